@@ -1,0 +1,41 @@
+# Shared by play.sh and check.sh: installs missing Debian packages, then configures and builds.
+# shellcheck shell=bash
+
+krodwell_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Packages the game needs to build and run.
+KRODWELL_GAME_PACKAGES=(g++ cmake ninja-build pkg-config libpugixml-dev libsdl2-dev libstb-dev
+    openjdk-17-jdk-headless)
+# On top of those, what the tests, the benchmarks, the fuzzers and the format check need.
+KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang
+    libclang-rt-14-dev clang-format)
+
+krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
+
+# Installs the named packages that are not installed yet; as non-root, names them and fails.
+krodwell_need_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        krodwell_log "missing Debian packages: ${missing[*]}"
+        krodwell_log "install them as root: apt-get install ${missing[*]}"
+        return 1
+    fi
+    krodwell_log "installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || return 1
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}
+
+# Configures (once) and builds one preset.
+krodwell_build() {
+    local preset=$1
+    shift
+    (cd "$krodwell_root" && cmake --preset "$preset" "$@" >/dev/null &&
+        cmake --build --preset "$preset" -j "$(nproc)")
+}
