@@ -272,9 +272,9 @@ TEST(CalculatorFailure, Messages) {
         {"(2+3", nullptr, "Invalid equation."},
         {"1 $", nullptr, "Invalid equation."},
         // The whole text is converted before anything is evaluated.
-        {"2*-3+x", nullptr, nullMap},
-        {"1$2+y", &kX, "Unable to find the variable 'y'."},
-        {"2+ *3", nullptr, "Unrecognized unary operator: '*'."},
+        {"(2$3)+x", nullptr, nullMap},
+        {"(+)+y", &kX, "Unable to find the variable 'y'."},
+        {"(5%0)+ *3", nullptr, "Unrecognized unary operator: '*'."},
     });
 }
 
