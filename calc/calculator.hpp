@@ -24,9 +24,18 @@ using TokenQueue_t = std::queue<std::unique_ptr<TokenBase>>;
 class calculator {
 public:
     // Throws std::domain_error on malformed input. vars may be null and is only read.
-    static double calculate(const char* expr, const std::map<std::string, double>* vars = nullptr);
+    [[nodiscard]] static double calculate(const char* expr,
+                                          const std::map<std::string, double>* vars = nullptr);
 
     // Shunting-yard conversion; opPrecedence is the caller's table, copied.
-    static TokenQueue_t toRPN(const char* expr, const std::map<std::string, double>* vars,
-                              std::map<std::string, int> opPrecedence);
+    // A text missing from the table counts 0.
+    [[nodiscard]] static TokenQueue_t toRPN(const char* expr,
+                                            const std::map<std::string, double>* vars,
+                                            std::map<std::string, int> opPrecedence);
+
+    // The second stage of calculate on a queue from toRPN; takes the queue over.
+    [[nodiscard]] static double evaluate(TokenQueue_t rpn);
+
+    // The nine operator precedences calculate works with.
+    [[nodiscard]] static const std::map<std::string, int>& precedences();
 };

@@ -1,0 +1,163 @@
+// krodwell-calc: runs the game's expression evaluator on standard input, one expression a line,
+// and prints each value or the evaluator's error.
+#include "calc/calculator.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: krodwell-calc [--var NAME=VALUE]... [--help]\n"
+    "Reads one expression a line from standard input and prints its value (%.17g)\n"
+    "or \"error: \" and the reason, one line each.\n"
+    "  --var NAME=VALUE  sets a variable; NAME is letters and '_', VALUE a number.\n"
+    "                    Repeatable; a later value for the same NAME wins.\n"
+    "  --help            prints this text.\n";
+
+struct Options {
+    bool help = false;
+    bool haveVars = false;
+    std::map<std::string, double> vars;
+};
+
+[[nodiscard]] bool isName(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+[[nodiscard]] std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Returns the reason when the arguments are bad.
+[[nodiscard]] std::optional<std::string> parseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            options.help = true;
+            return std::nullopt;
+        }
+        if (arg != "--var") {
+            return "unknown argument '" + std::string(arg) + "'";
+        }
+        if (i + 1 == argc) {
+            return "--var needs NAME=VALUE";
+        }
+        const std::string_view assignment = argv[++i];
+        const auto equals = assignment.find('=');
+        if (equals == std::string_view::npos) {
+            return "--var needs NAME=VALUE, got '" + std::string(assignment) + "'";
+        }
+        const std::string_view name = assignment.substr(0, equals);
+        if (!isName(name)) {
+            return "bad variable name '" + std::string(name) + "'";
+        }
+        const std::string text(assignment.substr(equals + 1));
+        const std::optional<double> value = parseNumber(text);
+        if (!value) {
+            return "bad value '" + text + "' for " + std::string(name);
+        }
+        options.vars[std::string(name)] = *value;
+        options.haveVars = true;
+    }
+    return std::nullopt;
+}
+
+// The growing buffer of POSIX getline, released on every way out.
+struct LineBuffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    LineBuffer() = default;
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    ~LineBuffer() { std::free(data); }
+};
+
+// One output line for one input line; length excludes the line feed. The line is cut in place.
+[[nodiscard]] int printResult(char* line, std::size_t length,
+                              const std::map<std::string, double>* vars) {
+    if (length > 0 && line[length - 1] == '\r') {
+        --length;
+    }
+    if (std::memchr(line, '\0', length) != nullptr) {
+        return std::printf("error: The line holds a NUL byte.\n");
+    }
+    line[length] = '\0';
+    try {
+        return std::printf("%.17g\n", calculator::calculate(line, vars));
+    } catch (const std::domain_error& error) {
+        return std::printf("error: %s\n", error.what());
+    }
+}
+
+int run(const std::map<std::string, double>* vars) {
+    LineBuffer buffer;
+    ssize_t length = 0;
+    while ((length = ::getline(&buffer.data, &buffer.capacity, stdin)) >= 0) {
+        auto size = static_cast<std::size_t>(length);
+        if (size > 0 && buffer.data[size - 1] == '\n') {
+            --size;
+        }
+        if (printResult(buffer.data, size, vars) < 0) {
+            std::fprintf(stderr, "krodwell-calc: cannot write standard output: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    if (!std::feof(stdin)) {
+        std::fprintf(stderr, "krodwell-calc: cannot read standard input: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "krodwell-calc: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) try {
+    Options options;
+    if (const auto problem = parseArguments(argc, argv, options)) {
+        std::fprintf(stderr, "krodwell-calc: %s\n%.*s", problem->c_str(),
+                     static_cast<int>(kUsage.size()), kUsage.data());
+        return 2;
+    }
+    if (options.help) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    return run(options.haveVars ? &options.vars : nullptr);
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "krodwell-calc: %s\n", error.what());
+    return 1;
+}
