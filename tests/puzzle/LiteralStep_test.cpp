@@ -17,10 +17,10 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kSeeds = 150;
+constexpr long kSeeds = 400;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr long kSeeds = 150;
+constexpr long kSeeds = 400;
 #else
 constexpr long kSeeds = 2000;
 #endif
