@@ -17,9 +17,9 @@ namespace puzzle {
 [[nodiscard]] std::optional<int> answerValue(double result);
 
 struct Filling {
-    std::string text;      // digits, "+-*/" and the template's brackets
-    int value = 0;         // answerValue of the text
-    std::int64_t attempts; // draws of 22 numbers made to find it
+    std::string text;          // digits, "+-*/" and the template's brackets
+    int value = 0;             // answerValue of the text
+    std::int64_t attempts = 0; // draws of 22 numbers made to find it
 };
 
 // Draws until the filled value is acceptable: whole, below 100 in magnitude, not in excluded and,

@@ -5,6 +5,7 @@
 #include "puzzle/ReplaceAll.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace puzzle {
 namespace {

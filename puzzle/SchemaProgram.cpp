@@ -17,6 +17,7 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
     SchemaProgram program;
     bool operandNext = true; // what the infix grammar allows at this position
     int depth = 0;
+    int operands = 0;
     for (std::size_t pos = 0; pos < schema.size(); ++pos) {
         const char c = schema[pos];
         if (c == 'a' || c == 'o') {
@@ -32,8 +33,14 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
                        isOperand ? "operand where an operator belongs"
                                  : "operator where an operand belongs");
             }
-            program.steps_.push_back({isOperand ? Kind::Operand : Kind::Operator,
-                                      static_cast<std::uint8_t>(schema[pos + 1] - '0')});
+            // Slots are numbered from the left: a1 o1 a2 o2 ... each once.
+            const int number = schema[pos + 1] - '0';
+            if (number != (isOperand ? operands + 1 : operands)) {
+                reject(schema, pos, "slots must run a1 o1 a2 o2 ... in order");
+            }
+            operands += isOperand ? 1 : 0;
+            program.steps_.push_back(
+                {isOperand ? Kind::Operand : Kind::Operator, static_cast<std::uint8_t>(number)});
             operandNext = !isOperand;
             ++pos;
         } else if (c == '(') {
@@ -58,6 +65,9 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
     }
     if (operandNext) {
         reject(schema, schema.size(), "the template ends without an operand");
+    }
+    if (operands < 2) {
+        reject(schema, schema.size(), "a template needs at least two operands");
     }
     if (depth != 0) {
         reject(schema, schema.size(), "unclosed \"(\"");

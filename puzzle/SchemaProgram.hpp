@@ -18,8 +18,8 @@ struct SlotDraw {
 
 class SchemaProgram {
 public:
-    // Accepts operand slots "a1".."a9" and operator slots "o1".."o9" forming a well-formed
-    // infix expression with brackets; throws std::invalid_argument for anything else.
+    // Accepts a template: a1 o1 a2 ... a(n) in this order, 2 <= n <= 9, with balanced brackets
+    // that each hold an expression; throws std::invalid_argument for anything else.
     [[nodiscard]] static SchemaProgram compile(std::string_view schema);
 
     // The value that calculator::calculate gives for format(draw), bit for bit: same

@@ -14,8 +14,8 @@ struct StepQuestion {
     std::string filled;  // the question as evaluated, e.g. "8/2*3"
     std::string display; // as shown: "8÷2x3=?"
     int rightAnswer = 0;
-    std::array<int, 4> answers; // by answer slot, after the shuffle
-    std::int64_t attempts = 0;  // over the four fillings
+    std::array<int, 4> answers{}; // by answer slot, after the shuffle
+    std::int64_t attempts = 0;    // over the four fillings
 
     bool operator==(const StepQuestion&) const = default;
 };

@@ -45,7 +45,7 @@ TEST(SchemaProgram, FormatsAndEvaluatesWithInfixGrouping) {
          2.0 / (9.0 - (1.0 / 7.0))},
         {"((a1o1a2)o2a3)o3a4", drawOf({5, 0, 4, 2}, {Div, Mul, Sub}), "((5/0)*4)-2",
          (5.0 / 0.0) * 4.0 - 2.0},
-        {"a1o1a1", drawOf({6}, {Mul}), "6*6", 36.0}, // a repeated slot takes one draw
+        {"((a1))o1a2", drawOf({6, 7}, {Mul}), "((6))*7", 42.0},
     };
     for (const Case& c : cases) {
         const auto program = puzzle::SchemaProgram::compile(c.schema);
@@ -58,14 +58,15 @@ TEST(SchemaProgram, FormatsAndEvaluatesWithInfixGrouping) {
 
 TEST(SchemaProgram, RejectsWhatIsNotATemplate) {
     const char* const bad[] = {
-        "",      "a1a2",  "a1o1", "o1a1", "(a1o1a2", "a1o1a2)",  ")a1(",     "a0o1a2", "a10o1a2",
-        "a1o1a", "a1+a2", "()",   "a1()", "a1 o1a2", "(a1)(a2)", "a1o1a2o2", "b1o1a2", "a1o12a2",
+        "",        "a1a2",    "a1o1",  "o1a1", "(a1o1a2", "a1o1a2)", ")a1(",     "a0o1a2",
+        "a10o1a2", "a1o1a",   "a1+a2", "()",   "a1()",    "a1 o1a2", "(a1)(a2)", "a1o1a2o2",
+        "b1o1a2",  "a1o12a2", "a1",    "(a1)", "a2o1a1",  "a1o2a2",  "a1o1a1",   "a1o1a2o1a3",
     };
     for (const char* schema : bad) {
         EXPECT_THROW((void)puzzle::SchemaProgram::compile(schema), std::invalid_argument)
             << '"' << schema << '"';
     }
-    std::string deep = "a1";
+    std::string deep = "a1o1a2";
     for (int i = 0; i <= puzzle::SchemaProgram::kMaxDepth; ++i) {
         deep = "(" + deep + ")";
     }
