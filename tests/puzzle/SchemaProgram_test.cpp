@@ -67,9 +67,11 @@ TEST(SchemaProgram, RejectsWhatIsNotATemplate) {
             << '"' << schema << '"';
     }
     std::string deep = "a1o1a2";
-    for (int i = 0; i <= puzzle::SchemaProgram::kMaxDepth; ++i) {
+    for (int i = 0; i < puzzle::SchemaProgram::kMaxDepth; ++i) {
         deep = "(" + deep + ")";
     }
+    EXPECT_NO_THROW((void)puzzle::SchemaProgram::compile(deep));
+    deep = "(" + deep + ")";
     EXPECT_THROW((void)puzzle::SchemaProgram::compile(deep), std::invalid_argument);
     EXPECT_NO_THROW((void)puzzle::SchemaProgram::compile("((a1))o1a2"));
 }
