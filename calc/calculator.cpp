@@ -9,9 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory_resource>
 #include <stdexcept>
 #include <string_view>
-#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,6 +214,21 @@ enum class Fault : std::uint8_t {
     return Fault::unknownOperator;
 }
 
+// Working memory of one call: the stacks of a game-sized text stay in this buffer, longer texts
+// spill over to the heap.
+struct Scratch {
+    static constexpr std::size_t kDepth = 32;
+    std::array<std::byte, 2048> buffer;
+    std::pmr::monotonic_buffer_resource arena{buffer.data(), buffer.size()};
+
+    template <class T>
+    [[nodiscard]] std::pmr::vector<T> stack() {
+        std::pmr::vector<T> v(&arena);
+        v.reserve(kDepth);
+        return v;
+    }
+};
+
 // An entry of the operator stack. The text points into the expression, or at a literal "(".
 struct Pending {
     std::string_view text;
@@ -247,8 +263,9 @@ struct Pending {
 // The shunting-yard conversion. Precedence maps an operator text and its kind to a number; Sink
 // takes number(double) and op(const Pending&) in queue order. Conversion faults throw at once.
 template <class Precedence, class Sink>
-void convert(const char* p, const Vars* vars, const Precedence& precedence, Sink& sink) {
-    std::vector<Pending> stack;
+void convert(const char* p, const Vars* vars, const Precedence& precedence, Sink& sink,
+             Scratch& scratch) {
+    std::pmr::vector<Pending> stack = scratch.stack<Pending>();
     bool operandExpected = true;
     p = skipSpace(p);
     while (*p != '\0') {
@@ -333,7 +350,9 @@ struct QueueSink {
 // Evaluates while converting. An evaluation fault is held back until the conversion has run to
 // the end, because a conversion fault later in the text takes precedence over it.
 struct ValueSink {
-    std::vector<double> values;
+    explicit ValueSink(std::pmr::vector<double> stack) : values(std::move(stack)) {}
+
+    std::pmr::vector<double> values;
     Fault fault = Fault::none;
     std::string_view faultText;
 
@@ -377,12 +396,14 @@ TokenQueue_t calculator::toRPN(const char* expr, const std::map<std::string, dou
         return found == opPrecedence.end() ? 0 : found->second;
     };
     QueueSink sink;
-    convert(expr, vars, precedence, sink);
+    Scratch scratch;
+    convert(expr, vars, precedence, sink, scratch);
     return std::move(sink.queue);
 }
 
 double calculator::evaluate(TokenQueue_t rpn) {
-    std::vector<double> values;
+    Scratch scratch;
+    std::pmr::vector<double> values = scratch.stack<double>();
     while (!rpn.empty()) {
         const std::unique_ptr<TokenBase> token = std::move(rpn.front());
         rpn.pop();
@@ -413,8 +434,9 @@ double calculator::evaluate(TokenQueue_t rpn) {
 
 double calculator::calculate(const char* expr, const std::map<std::string, double>* vars) {
     const auto precedence = [](std::string_view, Op op) { return builtinPrecedence(op); };
-    ValueSink sink;
-    convert(expr, vars, precedence, sink);
+    Scratch scratch;
+    ValueSink sink(scratch.stack<double>());
+    convert(expr, vars, precedence, sink, scratch);
     if (sink.fault != Fault::none) {
         fail(sink.fault, sink.faultText);
     }

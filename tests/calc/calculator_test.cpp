@@ -1,0 +1,331 @@
+// Tests of the expression evaluator: queue shapes, values, failure messages and the limits of the
+// integer operators. Every outcome is also checked through toRPN + evaluate, the slow path, so the
+// two routes through the evaluator cannot disagree.
+#include "calc/calculator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using Vars = std::map<std::string, double>;
+using Table = std::map<std::string, int>;
+
+// A queue entry as data: a number or an operator text.
+using Entry = std::variant<double, std::string>;
+
+// A value or the message of the domain_error.
+using Outcome = std::variant<double, std::string>;
+
+const Vars kX{{"x", 4.0}};
+const Vars kSeveral{{"x", 4.0}, {"y", 0.5}, {"long_name", -2.0}, {"_", 10.0}, {"e", 5.0}};
+
+std::vector<Entry> entries(TokenQueue_t queue) {
+    std::vector<Entry> out;
+    for (; !queue.empty(); queue.pop()) {
+        const TokenBase* token = queue.front().get();
+        if (const auto* number = dynamic_cast<const Token<double>*>(token)) {
+            out.emplace_back(number->val);
+        } else if (const auto* op = dynamic_cast<const Token<std::string>*>(token)) {
+            out.emplace_back(op->val);
+        } else {
+            ADD_FAILURE() << "token of an unexpected kind";
+        }
+    }
+    return out;
+}
+
+template <class F>
+Outcome outcomeOf(F&& f) {
+    try {
+        return f();
+    } catch (const std::domain_error& error) {
+        return std::string(error.what());
+    }
+}
+
+Outcome viaCalculate(const char* expr, const Vars* vars) {
+    return outcomeOf([&] { return calculator::calculate(expr, vars); });
+}
+
+Outcome viaQueue(const char* expr, const Vars* vars) {
+    return outcomeOf([&] {
+        return calculator::evaluate(calculator::toRPN(expr, vars, calculator::precedences()));
+    });
+}
+
+// Same value (NaN matching NaN) or same message.
+bool sameOutcome(const Outcome& a, const Outcome& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* x = std::get_if<double>(&a)) {
+        const double y = std::get<double>(b);
+        return (std::isnan(*x) && std::isnan(y)) || *x == y;
+    }
+    return a == b;
+}
+
+std::string describe(const Outcome& outcome) {
+    if (const auto* value = std::get_if<double>(&outcome)) {
+        return std::to_string(*value);
+    }
+    return "error \"" + std::get<std::string>(outcome) + "\"";
+}
+
+struct RpnCase {
+    const char* expr;
+    const Vars* vars;
+    std::vector<Entry> queue;
+    const Table* table = nullptr; // null: the built-in table
+};
+
+TEST(CalculatorToRpn, QueueShapes) {
+    const Table looseStar{{"+", 5}, {"*", 1}};
+    const Table noBracket{{"+", 1}};
+    const std::vector<RpnCase> cases{
+        {"3+4*2", nullptr, {3.0, 4.0, 2.0, "*"s, "+"s}},
+        {"(3+4)*2", nullptr, {3.0, 4.0, "+"s, 2.0, "*"s}},
+        {"8-3-2", nullptr, {8.0, 3.0, "-"s, 2.0, "-"s}},
+        {"2^3^2", nullptr, {2.0, 3.0, "^"s, 2.0, "^"s}},
+        {"1<<2+1", nullptr, {1.0, 2.0, 1.0, "+"s, "<<"s}},
+        {"((1))", nullptr, {1.0}},
+        // Unary signs: a 0 in front, then the ordinary operator.
+        {"-3", nullptr, {0.0, 3.0, "-"s}},
+        {"+3", nullptr, {0.0, 3.0, "+"s}},
+        {"2*(-3)", nullptr, {2.0, 0.0, 3.0, "-"s, "*"s}},
+        {"2* -3", nullptr, {2.0, 0.0, "*"s, 3.0, "-"s}},
+        {"-2^2", nullptr, {0.0, 2.0, 2.0, "^"s, "-"s}},
+        // Adjacent symbols make one operator text; adjacent operands get nothing between them.
+        {"2*-3", nullptr, {2.0, 3.0, "*-"s}},
+        {"1 <= 2", nullptr, {1.0, 2.0, "<="s}},
+        {"2\xc3\x97"
+         "3",
+         nullptr,
+         {2.0, 3.0, "\xc3\x97"s}},
+        {"3.5.2", nullptr, {3.5, 2.0, "."s}},
+        {"2 3", nullptr, {2.0, 3.0}},
+        {"2(3)", nullptr, {2.0, 3.0}},
+        {"(2+3", nullptr, {2.0, 3.0, "+"s, "("s}},
+        // Unknown texts count 0: below every operator, above "(".
+        {"1<<2?3", nullptr, {1.0, 2.0, "<<"s, 3.0, "?"s}},
+        {"1?2<<3", nullptr, {1.0, 2.0, 3.0, "<<"s, "?"s}},
+        {"(1?2", nullptr, {1.0, 2.0, "?"s, "("s}},
+        // White space and numbers as strtod reads them.
+        {"", nullptr, {}},
+        {" \t\n\v\f\r", nullptr, {}},
+        {"  12.5  ", nullptr, {12.5}},
+        {"1e2+1", nullptr, {100.0, 1.0, "+"s}},
+        {"25E-1", nullptr, {2.5}},
+        {"1.5e+3", nullptr, {1500.0}},
+        {"007", nullptr, {7.0}},
+        {"0x1A", nullptr, {26.0}},
+        {"12345678901234567", nullptr, {12345678901234568.0}},
+        {"2e", &kSeveral, {2.0, 5.0}},
+        // Variables become their values.
+        {"x+1", &kX, {4.0, 1.0, "+"s}},
+        {"x1", &kX, {4.0, 1.0}},
+        {"long_name*_", &kSeveral, {-2.0, 10.0, "*"s}},
+        // The caller's table rules; a "(" missing from it counts 0 like any unknown text.
+        {"2*3+4", nullptr, {2.0, 3.0, 4.0, "+"s, "*"s}, &looseStar},
+        {"(2+3)", nullptr, {2.0, 3.0, "+"s}, &noBracket},
+        {"(1?2", nullptr, {1.0, "("s, 2.0, "?"s}, &noBracket},
+    };
+    for (const RpnCase& c : cases) {
+        const Table& table = c.table != nullptr ? *c.table : calculator::precedences();
+        EXPECT_EQ(entries(calculator::toRPN(c.expr, c.vars, table)), c.queue) << c.expr;
+    }
+}
+
+struct ValueCase {
+    const char* expr;
+    double value;
+    const Vars* vars = nullptr;
+};
+
+void expectValues(const std::vector<ValueCase>& cases) {
+    for (const ValueCase& c : cases) {
+        const Outcome got = viaCalculate(c.expr, c.vars);
+        ASSERT_TRUE(std::holds_alternative<double>(got)) << c.expr << ": " << describe(got);
+        EXPECT_DOUBLE_EQ(std::get<double>(got), c.value) << c.expr;
+        const Outcome slow = viaQueue(c.expr, c.vars);
+        EXPECT_TRUE(sameOutcome(got, slow)) << c.expr << ": " << describe(slow);
+    }
+}
+
+TEST(CalculatorValue, Arithmetic) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    expectValues({
+        {"3+4*2", 11},
+        {"(3+4)*2", 14},
+        {"8-3-2", 3},
+        {"3-4*2/8", 2},
+        {"2^3^2", 64},
+        {"2^(0-1)", 0.5},
+        {"2^0.5", 1.4142135623730951},
+        {"7/2", 3.5},
+        {"1/0", inf},
+        {"-1/0", -inf},
+        {"1e308*10", inf},
+        {" 1 +\t2\n", 3},
+        {"0x10+1", 17},
+        {"2 3", 3},
+        {"2(3)", 3},
+    });
+}
+
+TEST(CalculatorValue, UnarySigns) {
+    expectValues({
+        {"-3", -3},
+        {"2*(-3)", -6},
+        {"2* -3", -3},
+        {"-2^2", -4},
+        {"2-(-3)", 5},
+        {"-16>>2", -4},
+    });
+}
+
+TEST(CalculatorValue, IntegerOperatorsTruncateTowardZero) {
+    expectValues({
+        {"7%3", 1},
+        {"(0-7)%3", -1},
+        {"7%(0-3)", 1},
+        {"7.9%2.5", 1},
+        {"(0-2147483648)%(0-1)", 0},
+        {"1<<4", 16},
+        {"1<<2+1", 8},
+        {"8>>1+1", 2},
+        {"2.9<<1.9", 4},
+        {"1<<(0-0.5)", 1},
+        {"-2.9>>0", -2},
+        {"(0-5)>>1", -3},
+        {"1<<31", -2147483648.0},
+        {"3<<31", -2147483648.0},
+        {"2147483647.9>>0", 2147483647},
+        {"(0-2147483648.9)>>0", -2147483648.0},
+    });
+}
+
+TEST(CalculatorValue, Variables) {
+    const Vars half{{"x", 1.5}};
+    expectValues({
+        {"x*2", 3, &half},
+        {"x*y", 2, &kSeveral},
+        {"long_name^2", 4, &kSeveral},
+        {"-x", -4, &kSeveral},
+        {"_+x", 14, &kSeveral},
+        {"2x", 4, &kSeveral},
+    });
+}
+
+TEST(CalculatorValue, NotANumberIsAResult) {
+    for (const char* expr : {"0/0", "(1/0)-(1/0)"}) {
+        const Outcome got = viaCalculate(expr, nullptr);
+        ASSERT_TRUE(std::holds_alternative<double>(got)) << expr << ": " << describe(got);
+        EXPECT_TRUE(std::isnan(std::get<double>(got))) << expr;
+        EXPECT_TRUE(sameOutcome(got, viaQueue(expr, nullptr))) << expr;
+    }
+}
+
+struct FailureCase {
+    const char* expr;
+    const Vars* vars;
+    std::string message;
+};
+
+void expectFailures(const std::vector<FailureCase>& cases) {
+    for (const FailureCase& c : cases) {
+        const Outcome got = viaCalculate(c.expr, c.vars);
+        EXPECT_EQ(describe(got), describe(c.message)) << c.expr;
+        const Outcome slow = viaQueue(c.expr, c.vars);
+        EXPECT_EQ(describe(slow), describe(c.message)) << c.expr << " (toRPN + evaluate)";
+    }
+}
+
+TEST(CalculatorFailure, Messages) {
+    const std::string nullMap = "Detected variable, but the variable map is null.";
+    expectFailures({
+        {"*3", nullptr, "Unrecognized unary operator: '*'."},
+        {"(*2)", nullptr, "Unrecognized unary operator: '*'."},
+        {".5", nullptr, "Unrecognized unary operator: '.'."},
+        {"\x80", nullptr, "Unrecognized unary operator: '\x80'."},
+        {"x+1", nullptr, nullMap},
+        {"1+(x", nullptr, nullMap},
+        {"y", &kX, "Unable to find the variable 'y'."},
+        {"xy+1", &kX, "Unable to find the variable 'xy'."},
+        {"X", &kX, "Unable to find the variable 'X'."},
+        {"2*-3", nullptr, "Unknown operator: '*-'."},
+        {"2+*3", nullptr, "Unknown operator: '+*'."},
+        {"1 $ 2", nullptr, "Unknown operator: '$'."},
+        {"3.5.2", nullptr, "Unknown operator: '.'."},
+        {"2 3(", nullptr, "Unknown operator: '('."},
+        {"2+", nullptr, "Invalid equation."},
+        {"+", nullptr, "Invalid equation."},
+        {"-", nullptr, "Invalid equation."},
+        {"(2+3", nullptr, "Invalid equation."},
+        {"1 $", nullptr, "Invalid equation."},
+        // The whole text is converted before anything is evaluated.
+        {"(2$3)+x", nullptr, nullMap},
+        {"(+)+y", &kX, "Unable to find the variable 'y'."},
+        {"(5%0)+ *3", nullptr, "Unrecognized unary operator: '*'."},
+    });
+}
+
+TEST(CalculatorFailure, GuardedCases) {
+    const std::string unmatched = "Closing bracket ')' without an opening bracket.";
+    const std::string noValue = "The expression has no value.";
+    const std::string byZero = "Division by zero in '%'.";
+    expectFailures({
+        {")", nullptr, unmatched},
+        {"1)", nullptr, unmatched},
+        {"(1))", nullptr, unmatched},
+        {"1$2)", nullptr, unmatched},
+        {"", nullptr, noValue},
+        {"   ", nullptr, noValue},
+        {"()", nullptr, noValue},
+        {"5%0", nullptr, byZero},
+        {"5%0.9", nullptr, byZero},
+        {"5%(0-0.9)", nullptr, byZero},
+        {"1<<32", nullptr, "Shift count outside 0 to 31 for '<<'."},
+        {"1>>32", nullptr, "Shift count outside 0 to 31 for '>>'."},
+        {"1<<(0-1)", nullptr, "Shift count outside 0 to 31 for '<<'."},
+        {"1<<(0/0)", nullptr, "Shift count outside 0 to 31 for '<<'."},
+        {"1>>(1/0)", nullptr, "Shift count outside 0 to 31 for '>>'."},
+        {"2147483648%3", nullptr, "Operand outside the 32-bit integer range for '%'."},
+        {"3%2147483648", nullptr, "Operand outside the 32-bit integer range for '%'."},
+        {"(0/0)%2", nullptr, "Operand outside the 32-bit integer range for '%'."},
+        {"(0-2147483649)>>1", nullptr, "Operand outside the 32-bit integer range for '>>'."},
+        {"1e10<<1", nullptr, "Operand outside the 32-bit integer range for '<<'."},
+        {"(1/0)<<1", nullptr, "Operand outside the 32-bit integer range for '<<'."},
+    });
+}
+
+TEST(CalculatorEvaluate, RejectsForeignAndNullTokens) {
+    TokenQueue_t withNull;
+    withNull.push(std::make_unique<Token<double>>(1.0));
+    withNull.push(nullptr);
+    withNull.push(std::make_unique<Token<double>>(2.0));
+
+    TokenQueue_t withForeign;
+    withForeign.push(std::make_unique<Token<double>>(1.0));
+    withForeign.push(std::make_unique<Token<int>>(2));
+
+    TokenQueue_t unknownOpFirst;
+    unknownOpFirst.push(std::make_unique<Token<std::string>>("?"));
+
+    for (TokenQueue_t* queue : {&withNull, &withForeign}) {
+        EXPECT_EQ(describe(outcomeOf([&] { return calculator::evaluate(std::move(*queue)); })),
+                  describe("Invalid token."s));
+    }
+    EXPECT_EQ(describe(outcomeOf([&] { return calculator::evaluate(std::move(unknownOpFirst)); })),
+              describe("Invalid equation."s));
+}
+
+} // namespace

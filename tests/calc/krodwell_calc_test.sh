@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Runs krodwell-calc on prepared input and checks its standard output, its standard error and its
+# exit code. Usage: krodwell_calc_test.sh TOOL GROUP, where GROUP is one of the functions below.
+set -uo pipefail
+tool=$1
+group=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run ARGS...: runs the tool on $work/in, leaves $work/out, $work/err and $rc.
+run() {
+    "$tool" "$@" <"$work/in" >"$work/out" 2>"$work/err"
+    rc=$?
+}
+
+# expect NAME RC STDOUT ARGS...: exact standard output, empty standard error.
+expect() {
+    local name=$1 want_rc=$2 want_out=$3
+    shift 3
+    run "$@"
+    printf '%s' "$want_out" >"$work/want"
+    [ "$rc" -eq "$want_rc" ] || fail "$name: exit code $rc, expected $want_rc"
+    cmp -s "$work/out" "$work/want" ||
+        fail "$name: output differs:$(diff "$work/want" "$work/out" | sed 's/^/\n  /')"
+    [ -s "$work/err" ] && fail "$name: unexpected standard error: $(cat "$work/err")"
+}
+
+# expect_error NAME RC PATTERN ARGS...: nothing on standard output, PATTERN on standard error.
+expect_error() {
+    local name=$1 want_rc=$2 pattern=$3
+    shift 3
+    run "$@"
+    [ "$rc" -eq "$want_rc" ] || fail "$name: exit code $rc, expected $want_rc"
+    [ -s "$work/out" ] && fail "$name: unexpected standard output: $(cat "$work/out")"
+    grep -q -- "$pattern" "$work/err" || fail "$name: standard error lacks '$pattern': $(cat "$work/err")"
+}
+
+values() {
+    # CRLF, an empty and a blank line, a NUL byte, and a last line without a line feed.
+    printf '1+2\n7/2\r\n0.1+0.2\n2*-3\n\n1/0\n   \nx\nab\0cd\n4' >"$work/in"
+    expect "values" 0 "3
+3.5
+0.30000000000000004
+error: Unknown operator: '*-'.
+error: The expression has no value.
+inf
+error: The expression has no value.
+error: Detected variable, but the variable map is null.
+error: The line holds a NUL byte.
+4
+"
+    : >"$work/in"
+    expect "empty input" 0 ""
+}
+
+vars() {
+    printf 'x*y\nz\nbig+h\n' >"$work/in"
+    expect "variables" 0 "-4
+error: Unable to find the variable 'z'.
+1016
+" --var x=1.5 --var y=-2 --var x=2 --var big=1e3 --var h=0x10
+}
+
+help() {
+    : >"$work/in"
+    for args in "--help" "--var x=1 --help"; do
+        # shellcheck disable=SC2086
+        run $args
+        [ "$rc" -eq 0 ] || fail "$args: exit code $rc"
+        grep -q '^Usage: krodwell-calc' "$work/out" || fail "$args: no usage on standard output"
+        [ -s "$work/err" ] && fail "$args: unexpected standard error"
+    done
+}
+
+args() {
+    printf '1\n' >"$work/in"
+    local -a bad=("--bogus" "extra" "--var" "--var x" "--var =1" "--var 1x=2" "--var x-y=2"
+        "--var x=" "--var x=1y" "--var x=1 --var" "--bogus --help")
+    for args in "${bad[@]}"; do
+        # shellcheck disable=SC2086
+        expect_error "$args" 2 "^Usage: krodwell-calc" $args
+    done
+}
+
+io() {
+    printf '1\n2\n' >"$work/in"
+    "$tool" <"$work/in" >/dev/full 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "full output: exit code $rc"
+    grep -q 'cannot write standard output' "$work/err" || fail "full output: $(cat "$work/err")"
+
+    "$tool" <"$work" >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "directory input: exit code $rc"
+    grep -q 'cannot read standard input' "$work/err" || fail "directory input: $(cat "$work/err")"
+
+    "$tool" <&- >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "closed input: exit code $rc"
+    grep -q 'cannot read standard input' "$work/err" || fail "closed input: $(cat "$work/err")"
+}
+
+case $group in
+values | vars | help | args | io) "$group" ;;
+*)
+    echo "unknown group '$group'" >&2
+    exit 2
+    ;;
+esac
+[ "$failures" -eq 0 ]
