@@ -18,6 +18,7 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
     bool operandNext = true; // what the infix grammar allows at this position
     int depth = 0;
     int operands = 0;
+    int pairs = 0;
     for (std::size_t pos = 0; pos < schema.size(); ++pos) {
         const char c = schema[pos];
         if (c == 'a' || c == 'o') {
@@ -47,8 +48,9 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
             if (!operandNext) {
                 reject(schema, pos, "\"(\" after an operand");
             }
-            if (++depth > kMaxDepth) {
-                reject(schema, pos, "brackets nested too deep");
+            ++depth;
+            if (++pairs > kMaxPairs) {
+                reject(schema, pos, "more bracket pairs than a template can hold");
             }
             program.steps_.push_back({Kind::Open, 0});
         } else if (c == ')') {
@@ -72,70 +74,74 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
     if (depth != 0) {
         reject(schema, schema.size(), "unclosed \"(\"");
     }
+    program.buildSequences();
     return program;
 }
 
-double SchemaProgram::evaluate(const SlotDraw& draw) const {
-    // Per bracket level: the sum so far, the product in progress and the pending operators.
-    // Folding only at "+", "-" and ")" gives the shunting-yard's left-associative grouping.
-    struct Level {
-        double sum;
-        double term;
-        std::uint8_t addOp;
-        std::uint8_t mulOp;
-        bool hasSum;
-        bool mulPending;
+void SchemaProgram::buildSequences() {
+    // Each bracket level becomes one flat run of elements, stored after the runs it encloses.
+    std::vector<std::vector<Element>> open(1);
+    std::vector<std::uint8_t> opBeforeGroup;
+    std::uint8_t pendingOp = 0;
+    const auto close = [this](const std::vector<Element>& run) {
+        sequences_.push_back(
+            {static_cast<std::uint16_t>(elements_.size()), static_cast<std::uint8_t>(run.size())});
+        elements_.insert(elements_.end(), run.begin(), run.end());
+        return static_cast<std::uint8_t>(kGroupBase + sequences_.size() - 1);
     };
-    std::array<Level, kMaxDepth + 1> levels;
-    int depth = 0;
-    levels[0] = {};
-
-    const auto fold = [](const Level& level) {
-        if (!level.hasSum) {
-            return level.term;
-        }
-        return level.addOp == 0 ? level.sum + level.term : level.sum - level.term;
-    };
-    const auto take = [](Level& level, double value) {
-        if (level.mulPending) {
-            level.term = level.mulOp == 2 ? level.term * value : level.term / value;
-            level.mulPending = false;
-        } else {
-            level.term = value;
-        }
-    };
-
     for (const Step& step : steps_) {
-        Level& level = levels[static_cast<std::size_t>(depth)];
         switch (step.kind) {
         case Kind::Operand:
-            take(level, static_cast<double>(draw.digit[step.slot]));
+            open.back().push_back({step.slot, pendingOp});
+            pendingOp = 0;
             break;
-        case Kind::Operator: {
-            const auto op = static_cast<std::uint8_t>(draw.op[step.slot] & 3u);
-            if (op >= 2) {
-                level.mulOp = op;
-                level.mulPending = true;
-            } else {
-                level.sum = fold(level);
-                level.hasSum = true;
-                level.addOp = op;
-            }
+        case Kind::Operator:
+            pendingOp = step.slot;
             break;
-        }
         case Kind::Open:
-            ++depth;
-            levels[static_cast<std::size_t>(depth)] = {};
+            open.emplace_back();
+            opBeforeGroup.push_back(pendingOp);
+            pendingOp = 0;
             break;
         case Kind::Close: {
-            const double value = fold(level);
-            --depth;
-            take(levels[static_cast<std::size_t>(depth)], value);
+            const std::uint8_t group = close(open.back());
+            open.pop_back();
+            open.back().push_back({group, opBeforeGroup.back()});
+            opBeforeGroup.pop_back();
             break;
         }
         }
     }
-    return fold(levels[0]);
+    close(open.back());
+}
+
+double SchemaProgram::evaluate(const SlotDraw& draw) const {
+    // Slots 1..11 hold the digits, kGroupBase on the values of the finished runs.
+    std::array<double, kGroupBase + kMaxPairs + 1> values;
+    for (std::size_t slot = 1; slot < kGroupBase; ++slot) {
+        values[slot] = draw.digit[slot];
+    }
+    std::size_t next = kGroupBase;
+    for (const Sequence& run : sequences_) {
+        // Sum of products, folded left to right as the shunting-yard groups it. A "-" is
+        // folded as adding the negated term, and the sum starts at -0.0, the identity of "+",
+        // so that every result is bit for bit the evaluator's.
+        const Element* element = elements_.data() + run.first;
+        double sum = -0.0;
+        double sign = 1.0;
+        double term = values[element[0].value];
+        for (std::size_t i = 1; i < run.count; ++i) {
+            const unsigned op = draw.op[element[i].opSlot] & 3u;
+            const double x = values[element[i].value];
+            const double product = op == 3 ? term / x : term * x;
+            const bool additive = op < 2;
+            sum = additive ? sum + sign * term : sum;
+            sign = additive ? (op == 0 ? 1.0 : -1.0) : sign;
+            term = additive ? x : product;
+        }
+        values[next++] = sum + sign * term;
+    }
+    return values[next - 1];
 }
 
 std::string SchemaProgram::format(const SlotDraw& draw) const {

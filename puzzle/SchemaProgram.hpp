@@ -29,7 +29,7 @@ public:
     // The filled text: each slot replaced by its digit or operator symbol.
     [[nodiscard]] std::string format(const SlotDraw& draw) const;
 
-    static constexpr int kMaxDepth = 32;
+    static constexpr int kMaxPairs = 32;
 
 private:
     enum class Kind : std::uint8_t { Operand, Operator, Open, Close };
@@ -38,7 +38,23 @@ private:
         std::uint8_t slot; // operand or operator slot number; unused for brackets
     };
 
-    std::vector<Step> steps_;
+    // One bracket level's run: elements [first, first + count), the first without operator.
+    struct Sequence {
+        std::uint16_t first;
+        std::uint8_t count;
+    };
+    // A digit slot (1..11) or kGroupBase + an earlier run, and the operator slot before it.
+    struct Element {
+        std::uint8_t value;
+        std::uint8_t opSlot;
+    };
+    static constexpr std::size_t kGroupBase = 12;
+
+    void buildSequences();
+
+    std::vector<Step> steps_;         // the template's tokens, for format()
+    std::vector<Sequence> sequences_; // innermost runs first, the whole expression last
+    std::vector<Element> elements_;
 };
 
 } // namespace puzzle

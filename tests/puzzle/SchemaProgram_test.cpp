@@ -67,7 +67,7 @@ TEST(SchemaProgram, RejectsWhatIsNotATemplate) {
             << '"' << schema << '"';
     }
     std::string deep = "a1o1a2";
-    for (int i = 0; i < puzzle::SchemaProgram::kMaxDepth; ++i) {
+    for (int i = 0; i < puzzle::SchemaProgram::kMaxPairs; ++i) {
         deep = "(" + deep + ")";
     }
     EXPECT_NO_THROW((void)puzzle::SchemaProgram::compile(deep));
