@@ -18,8 +18,9 @@ struct SlotDraw {
 
 class SchemaProgram {
 public:
-    // Accepts a template: a1 o1 a2 ... a(n) in this order, 2 <= n <= 9, with balanced brackets
-    // that each hold an expression; throws std::invalid_argument for anything else.
+    // Accepts a template: a1 o1 a2 ... a(n) in this order, 2 <= n <= 9, with at most kMaxPairs
+    // balanced bracket pairs that each hold an expression; throws std::invalid_argument for
+    // anything else.
     [[nodiscard]] static SchemaProgram compile(std::string_view schema);
 
     // The value that calculator::calculate gives for format(draw), bit for bit: same

@@ -21,7 +21,8 @@ struct StepQuestion {
 };
 
 // The step start's draws in order: the template, four fillings, 200 for the shuffle. Throws
-// std::out_of_range for an empty or missing group.
+// std::out_of_range for an empty or missing group, std::invalid_argument for a group entry that
+// is not a template.
 [[nodiscard]] StepQuestion buildStepQuestion(const SchemaGroups& groups, int category, int group);
 
 // "(a1o1a2)" -> "a1o1a2"; catalogue templates that start with "(" and end with ")" are always
