@@ -1,0 +1,170 @@
+// Template compilation and the two-level (sum of products) evaluator it feeds.
+#include "puzzle/SchemaProgram.hpp"
+
+#include <stdexcept>
+
+namespace puzzle {
+namespace {
+
+[[noreturn]] void reject(std::string_view schema, std::size_t pos, std::string_view why) {
+    throw std::invalid_argument("malformed template \"" + std::string(schema) + "\" at " +
+                                std::to_string(pos) + ": " + std::string(why));
+}
+
+} // namespace
+
+SchemaProgram SchemaProgram::compile(std::string_view schema) {
+    SchemaProgram program;
+    bool operandNext = true; // what the infix grammar allows at this position
+    int depth = 0;
+    int operands = 0;
+    int pairs = 0;
+    for (std::size_t pos = 0; pos < schema.size(); ++pos) {
+        const char c = schema[pos];
+        if (c == 'a' || c == 'o') {
+            if (pos + 1 >= schema.size() || schema[pos + 1] < '1' || schema[pos + 1] > '9') {
+                reject(schema, pos, "a slot needs a number from 1 to 9");
+            }
+            if (pos + 2 < schema.size() && schema[pos + 2] >= '0' && schema[pos + 2] <= '9') {
+                reject(schema, pos, "slot numbers have one digit");
+            }
+            const bool isOperand = c == 'a';
+            if (isOperand != operandNext) {
+                reject(schema, pos,
+                       isOperand ? "operand where an operator belongs"
+                                 : "operator where an operand belongs");
+            }
+            // Slots are numbered from the left: a1 o1 a2 o2 ... each once.
+            const int number = schema[pos + 1] - '0';
+            if (number != (isOperand ? operands + 1 : operands)) {
+                reject(schema, pos, "slots must run a1 o1 a2 o2 ... in order");
+            }
+            operands += isOperand ? 1 : 0;
+            program.steps_.push_back(
+                {isOperand ? Kind::Operand : Kind::Operator, static_cast<std::uint8_t>(number)});
+            operandNext = !isOperand;
+            ++pos;
+        } else if (c == '(') {
+            if (!operandNext) {
+                reject(schema, pos, "\"(\" after an operand");
+            }
+            ++depth;
+            if (++pairs > kMaxPairs) {
+                reject(schema, pos, "more bracket pairs than a template can hold");
+            }
+            program.steps_.push_back({Kind::Open, 0});
+        } else if (c == ')') {
+            if (operandNext) {
+                reject(schema, pos, "\")\" where an operand belongs");
+            }
+            if (--depth < 0) {
+                reject(schema, pos, "\")\" without \"(\"");
+            }
+            program.steps_.push_back({Kind::Close, 0});
+        } else {
+            reject(schema, pos, "unexpected character");
+        }
+    }
+    if (operandNext) {
+        reject(schema, schema.size(), "the template ends without an operand");
+    }
+    if (operands < 2) {
+        reject(schema, schema.size(), "a template needs at least two operands");
+    }
+    if (depth != 0) {
+        reject(schema, schema.size(), "unclosed \"(\"");
+    }
+    program.buildSequences();
+    return program;
+}
+
+void SchemaProgram::buildSequences() {
+    // Each bracket level becomes one flat run of elements, stored after the runs it encloses.
+    std::vector<std::vector<Element>> open(1);
+    std::vector<std::uint8_t> opBeforeGroup;
+    std::uint8_t pendingOp = 0;
+    const auto close = [this](const std::vector<Element>& run) {
+        sequences_.push_back(
+            {static_cast<std::uint16_t>(elements_.size()), static_cast<std::uint8_t>(run.size())});
+        elements_.insert(elements_.end(), run.begin(), run.end());
+        return static_cast<std::uint8_t>(kGroupBase + sequences_.size() - 1);
+    };
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Kind::Operand:
+            open.back().push_back({step.slot, pendingOp});
+            pendingOp = 0;
+            break;
+        case Kind::Operator:
+            pendingOp = step.slot;
+            break;
+        case Kind::Open:
+            open.emplace_back();
+            opBeforeGroup.push_back(pendingOp);
+            pendingOp = 0;
+            break;
+        case Kind::Close: {
+            const std::uint8_t group = close(open.back());
+            open.pop_back();
+            open.back().push_back({group, opBeforeGroup.back()});
+            opBeforeGroup.pop_back();
+            break;
+        }
+        }
+    }
+    close(open.back());
+}
+
+double SchemaProgram::evaluate(const SlotDraw& draw) const {
+    // Slots 1..11 hold the digits, kGroupBase on the values of the finished runs.
+    std::array<double, kGroupBase + kMaxPairs + 1> values;
+    for (std::size_t slot = 1; slot < kGroupBase; ++slot) {
+        values[slot] = draw.digit[slot];
+    }
+    std::size_t next = kGroupBase;
+    for (const Sequence& run : sequences_) {
+        // Sum of products, folded left to right as the shunting-yard groups it. A "-" is
+        // folded as adding the negated term, and the sum starts at -0.0, the identity of "+",
+        // so that every result is bit for bit the evaluator's.
+        const Element* element = elements_.data() + run.first;
+        double sum = -0.0;
+        double sign = 1.0;
+        double term = values[element[0].value];
+        for (std::size_t i = 1; i < run.count; ++i) {
+            const unsigned op = draw.op[element[i].opSlot] & 3u;
+            const double x = values[element[i].value];
+            const double product = op == 3 ? term / x : term * x;
+            const bool additive = op < 2;
+            sum = additive ? sum + sign * term : sum;
+            sign = additive ? (op == 0 ? 1.0 : -1.0) : sign;
+            term = additive ? x : product;
+        }
+        values[next++] = sum + sign * term;
+    }
+    return values[next - 1];
+}
+
+std::string SchemaProgram::format(const SlotDraw& draw) const {
+    static constexpr std::array<char, 4> kSymbols{'+', '-', '*', '/'};
+    std::string text;
+    text.reserve(steps_.size());
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Kind::Operand:
+            text += static_cast<char>('0' + draw.digit[step.slot]);
+            break;
+        case Kind::Operator:
+            text += kSymbols[draw.op[step.slot] & 3u];
+            break;
+        case Kind::Open:
+            text += '(';
+            break;
+        case Kind::Close:
+            text += ')';
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace puzzle

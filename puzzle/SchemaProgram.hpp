@@ -1,0 +1,61 @@
+// A template compiled once, so that each filling attempt evaluates its drawn digits and
+// operators directly instead of formatting, substituting and parsing a text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace puzzle {
+
+// One attempt's draws, indexed by slot number 1..11 (index 0 unused).
+struct SlotDraw {
+    std::array<std::uint8_t, 12> digit{}; // 0..9
+    std::array<std::uint8_t, 12> op{};    // 0 "+", 1 "-", 2 "*", 3 "/"
+};
+
+class SchemaProgram {
+public:
+    // Accepts a template: a1 o1 a2 ... a(n) in this order, 2 <= n <= 9, with at most kMaxPairs
+    // balanced bracket pairs that each hold an expression; throws std::invalid_argument for
+    // anything else.
+    [[nodiscard]] static SchemaProgram compile(std::string_view schema);
+
+    // The value that calculator::calculate gives for format(draw), bit for bit: same
+    // grouping, left to right, "*" and "/" before "+" and "-".
+    [[nodiscard]] double evaluate(const SlotDraw& draw) const;
+
+    // The filled text: each slot replaced by its digit or operator symbol.
+    [[nodiscard]] std::string format(const SlotDraw& draw) const;
+
+    static constexpr int kMaxPairs = 32;
+
+private:
+    enum class Kind : std::uint8_t { Operand, Operator, Open, Close };
+    struct Step {
+        Kind kind;
+        std::uint8_t slot; // operand or operator slot number; unused for brackets
+    };
+
+    // One bracket level's run: elements [first, first + count), the first without operator.
+    struct Sequence {
+        std::uint16_t first;
+        std::uint8_t count;
+    };
+    // A digit slot (1..11) or kGroupBase + an earlier run, and the operator slot before it.
+    struct Element {
+        std::uint8_t value;
+        std::uint8_t opSlot;
+    };
+    static constexpr std::size_t kGroupBase = 12;
+
+    void buildSequences();
+
+    std::vector<Step> steps_;         // the template's tokens, for format()
+    std::vector<Sequence> sequences_; // innermost runs first, the whole expression last
+    std::vector<Element> elements_;
+};
+
+} // namespace puzzle

@@ -1,0 +1,50 @@
+// The question-building part of a step start, with the fast filling.
+#include "puzzle/StepQuestion.hpp"
+
+#include "puzzle/Filling.hpp"
+#include "puzzle/ReplaceAll.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+namespace puzzle {
+
+std::string stripEnclosingPair(std::string schema) {
+    if (!schema.empty() && schema.front() == '(' && schema.back() == ')') {
+        schema.erase(0, 1);
+        schema.erase(schema.size() - 1);
+    }
+    return schema;
+}
+
+std::string displayText(const std::string& filled) {
+    return ReplaceAll(ReplaceAll(filled, "*", "x"), "/", "\xC3\xB7") + "=?";
+}
+
+StepQuestion buildStepQuestion(const SchemaGroups& groups, int category, int group) {
+    const SchemaProgram program =
+        SchemaProgram::compile(stripEnclosingPair(getquess(groups, category, group)));
+
+    StepQuestion step;
+    Filling question = fill(program, {}, false, 0, 0);
+    step.rightAnswer = question.value;
+    step.attempts = question.attempts;
+    step.answers[0] = question.value;
+    for (std::size_t k = 1; k < step.answers.size(); ++k) {
+        const Filling wrong =
+            fill(program, std::span<const int>(step.answers.data(), k), true, step.rightAnswer, 5);
+        step.answers[k] = wrong.value;
+        step.attempts += wrong.attempts;
+    }
+    step.filled = std::move(question.text);
+    step.display = displayText(step.filled);
+
+    for (int round = 0; round < 100; ++round) {
+        const auto i = static_cast<unsigned long>(lrand48()) % step.answers.size();
+        const auto j = static_cast<unsigned long>(lrand48()) % step.answers.size();
+        std::swap(step.answers[i], step.answers[j]);
+    }
+    return step;
+}
+
+} // namespace puzzle

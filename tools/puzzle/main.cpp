@@ -1,0 +1,194 @@
+// krodwell-puzzle: prints the template catalogue or the generator's output, or builds seeded
+// questions at one difficulty as JSON lines, to inspect and reproduce the puzzle core.
+#include "puzzle/GlobalArray.hpp"
+#include "puzzle/SchemaGenerator.hpp"
+#include "puzzle/SchemaGroups.hpp"
+#include "puzzle/StepQuestion.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+void printUsage() {
+    std::cerr << "usage: krodwell-puzzle --catalogue\n"
+                 "       krodwell-puzzle --generated\n"
+                 "       krodwell-puzzle --seed S --category C --group G --count N\n"
+                 "  --catalogue  the catalogue's templates, one a line, category 0 first\n"
+                 "  --generated  the schema generator's templates, the same way\n"
+                 "  --seed ...   N questions from srand48(S) at category C (0-7) and group G\n"
+                 "               (0-C), one JSON line each\n";
+}
+
+[[nodiscard]] std::optional<long> parseNumber(std::string_view text, long low, long high) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Options {
+    enum class Mode { None, Catalogue, Generated, Questions } mode = Mode::None;
+    std::optional<long> seed, category, group, count;
+};
+
+// Returns an error text, or nothing when the arguments are complete and consistent.
+[[nodiscard]] std::optional<std::string> parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--catalogue" || arg == "--generated") {
+            if (options.mode != Options::Mode::None) {
+                return "choose one of --catalogue, --generated and --seed";
+            }
+            options.mode =
+                arg == "--catalogue" ? Options::Mode::Catalogue : Options::Mode::Generated;
+            continue;
+        }
+        struct Numeric {
+            std::string_view name;
+            std::optional<long>* target;
+            long low, high;
+        };
+        const Numeric numerics[] = {
+            {"--seed", &options.seed, std::numeric_limits<long>::min(),
+             std::numeric_limits<long>::max()},
+            {"--category", &options.category, 0, puzzle::kCategoryCount - 1},
+            {"--group", &options.group, 0, puzzle::kGroupCount - 1},
+            {"--count", &options.count, 0, 10'000'000},
+        };
+        bool known = false;
+        for (const Numeric& numeric : numerics) {
+            if (arg != numeric.name) {
+                continue;
+            }
+            known = true;
+            if (numeric.target->has_value()) {
+                return std::string(numeric.name) + " given twice";
+            }
+            if (i + 1 >= argc) {
+                return std::string(numeric.name) + " needs a value";
+            }
+            *numeric.target = parseNumber(argv[++i], numeric.low, numeric.high);
+            if (!numeric.target->has_value()) {
+                const std::string range = numeric.target == &options.seed
+                                              ? std::string()
+                                              : " from " + std::to_string(numeric.low) + " to " +
+                                                    std::to_string(numeric.high);
+                return std::string(numeric.name) + " must be a whole number" + range + ", not '" +
+                       argv[i] + "'";
+            }
+        }
+        if (!known) {
+            return "unknown argument '" + std::string(arg) + "'";
+        }
+    }
+
+    const bool anyNumeric = options.seed || options.category || options.group || options.count;
+    if (options.mode != Options::Mode::None) {
+        if (anyNumeric) {
+            return "--seed, --category, --group and --count go without --catalogue and "
+                   "--generated";
+        }
+        return std::nullopt;
+    }
+    if (!anyNumeric) {
+        return "nothing to do";
+    }
+    if (!(options.seed && options.category && options.group && options.count)) {
+        return "--seed, --category, --group and --count go together";
+    }
+    if (*options.group > *options.category) {
+        return "group " + std::to_string(*options.group) + " of category " +
+               std::to_string(*options.category) + " holds no template";
+    }
+    options.mode = Options::Mode::Questions;
+    return std::nullopt;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+void printQuestions(const Options& options) {
+    puzzle::GlobalArray catalogue;
+    catalogue.initArrays();
+    const puzzle::SchemaGroups groups =
+        puzzle::groupSchemas(catalogue.get_schema_ques(), catalogue.get_schema_brack_count());
+    srand48(*options.seed);
+    for (long n = 0; n < *options.count && std::cout; ++n) {
+        const puzzle::StepQuestion step = puzzle::buildStepQuestion(
+            groups, static_cast<int>(*options.category), static_cast<int>(*options.group));
+        std::cout << "{\"question\": " << jsonString(step.display) << ", \"answers\": ["
+                  << step.answers[0] << ", " << step.answers[1] << ", " << step.answers[2] << ", "
+                  << step.answers[3] << "], \"right\": " << step.rightAnswer
+                  << ", \"attempts\": " << step.attempts << "}\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto error = parse(argc, argv, options)) {
+        std::cerr << "krodwell-puzzle: " << *error << "\n";
+        printUsage();
+        return kUsageExit;
+    }
+
+    switch (options.mode) {
+    case Options::Mode::Catalogue: {
+        puzzle::GlobalArray catalogue;
+        catalogue.initArrays();
+        for (const auto& category : catalogue.get_schema_ques()) {
+            for (const std::string& schema : category) {
+                std::cout << schema << '\n';
+            }
+        }
+        break;
+    }
+    case Options::Mode::Generated: {
+        puzzle::SchemaGenerator generator;
+        generator.generateSchema();
+        for (const std::string& schema : generator.generatedSchemas) {
+            std::cout << schema << '\n';
+        }
+        break;
+    }
+    case Options::Mode::Questions:
+        printQuestions(options);
+        break;
+    case Options::Mode::None:
+        break;
+    }
+
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "krodwell-puzzle: writing the output failed\n";
+        return 1;
+    }
+    return 0;
+}
