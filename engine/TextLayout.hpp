@@ -18,12 +18,14 @@ struct GlyphQuad {
     int page = 0;
     Vec2 position; // lower left of the quad in the label's space (origin lower left, y up)
     char32_t codePoint = 0;
+    int line = 0; // from the top, 0 first
 };
 
 struct TextLayout {
     std::vector<GlyphQuad> quads; // glyphs with a picture, in text order
     Size contentSize;             // widest line x (lines x lineHeight)
     int lineCount = 0;
+    std::vector<float> lineWidths; // pen advance of each line, top first
 };
 
 // Lines are aligned within the widest one. With maxLineWidth > 0 a line that would grow wider
