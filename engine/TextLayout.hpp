@@ -35,7 +35,7 @@ struct TextLayout {
 [[nodiscard]] TextLayout layoutText(const BitmapFont& font, std::string_view utf8,
                                     TextAlignment alignment, float maxLineWidth);
 
-// Each invalid or truncated sequence becomes one U+FFFD.
+// Bad bytes become U+FFFD: one for each stray byte, one for each cut-off start of a sequence.
 [[nodiscard]] std::u32string decodeUtf8(std::string_view utf8);
 
 } // namespace engine
