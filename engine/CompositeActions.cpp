@@ -74,9 +74,13 @@ std::unique_ptr<Action> RepeatForever::clone() const {
     return copy;
 }
 
-double RepeatForever::duration() const { return std::numeric_limits<double>::infinity(); }
+double RepeatForever::duration() const {
+    return std::numeric_limits<double>::infinity();
+}
 
-void RepeatForever::onStart() { startPart(*part_); }
+void RepeatForever::onStart() {
+    startPart(*part_);
+}
 
 double RepeatForever::onStep(double dt) {
     double left = dt;
@@ -94,6 +98,8 @@ double RepeatForever::onStep(double dt) {
     }
 }
 
-void RepeatForever::onStop() { part_->stop(); }
+void RepeatForever::onStop() {
+    part_->stop();
+}
 
 } // namespace engine

@@ -13,7 +13,8 @@ class Sequence final : public Action {
 public:
     // Null parts are left out.
     explicit Sequence(std::vector<std::unique_ptr<Action>> parts);
-    [[nodiscard]] static std::unique_ptr<Sequence> create(std::vector<std::unique_ptr<Action>> parts);
+    [[nodiscard]] static std::unique_ptr<Sequence>
+    create(std::vector<std::unique_ptr<Action>> parts);
     template <class... Parts>
     [[nodiscard]] static std::unique_ptr<Sequence> create(std::unique_ptr<Parts>... parts) {
         std::vector<std::unique_ptr<Action>> list;

@@ -54,11 +54,17 @@ bool GlView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     return true;
 }
 
-Size GlView::designResolutionSize() const { return hasDesign_ ? designSize_ : frameSize_; }
+Size GlView::designResolutionSize() const {
+    return hasDesign_ ? designSize_ : frameSize_;
+}
 
-float GlView::scaleX() const { return frameSize_.width / designResolutionSize().width; }
+float GlView::scaleX() const {
+    return frameSize_.width / designResolutionSize().width;
+}
 
-float GlView::scaleY() const { return frameSize_.height / designResolutionSize().height; }
+float GlView::scaleY() const {
+    return frameSize_.height / designResolutionSize().height;
+}
 
 Vec2 GlView::windowToDesign(Vec2 windowPoint) const {
     return {windowPoint.x / scaleX(), (frameSize_.height - windowPoint.y) / scaleY()};

@@ -22,7 +22,9 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() { return createObject<Node>(); }
+Node* Node::create() {
+    return createObject<Node>();
+}
 
 bool Node::addChild(Node* child) {
     return child != nullptr ? addChild(child, child->localZOrder_, child->tag_)

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Action.hpp"
 #include "engine/Geometry.hpp"
 #include "engine/Ref.hpp"
 
 namespace engine {
 
-class Action;
 class TouchListener;
 struct DrawList;
 

@@ -41,7 +41,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool::AutoreleasePool() { poolStack.push_back(this); }
+AutoreleasePool::AutoreleasePool() {
+    poolStack.push_back(this);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
@@ -52,7 +54,9 @@ AutoreleasePool::~AutoreleasePool() {
     }
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     while (!objects_.empty()) {

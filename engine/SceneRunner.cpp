@@ -11,9 +11,13 @@ namespace engine {
 
 SceneRunner::SceneRunner() : backend_(std::make_unique<HeadlessBackend>()) {}
 
-SceneRunner::~SceneRunner() { end(); }
+SceneRunner::~SceneRunner() {
+    end();
+}
 
-void SceneRunner::setGlView(std::unique_ptr<GlView> view) { view_ = std::move(view); }
+void SceneRunner::setGlView(std::unique_ptr<GlView> view) {
+    view_ = std::move(view);
+}
 
 Size SceneRunner::windowSize() const {
     return view_ ? view_->designResolutionSize() : Size{};

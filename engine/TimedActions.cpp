@@ -15,7 +15,9 @@ float lerp(float from, float to, float progress) {
 
 } // namespace
 
-std::unique_ptr<Delay> Delay::create(float seconds) { return std::make_unique<Delay>(seconds); }
+std::unique_ptr<Delay> Delay::create(float seconds) {
+    return std::make_unique<Delay>(seconds);
+}
 
 std::unique_ptr<Action> Delay::clone() const {
     auto copy = std::make_unique<Delay>(static_cast<float>(duration()));
@@ -33,7 +35,9 @@ std::unique_ptr<Action> MoveTo::clone() const {
     return copy;
 }
 
-void MoveTo::begin() { from_ = target()->position(); }
+void MoveTo::begin() {
+    from_ = target()->position();
+}
 
 void MoveTo::update(float progress) {
     target()->setPosition(lerp(from_.x, to_.x, progress), lerp(from_.y, to_.y, progress));
@@ -99,7 +103,9 @@ std::unique_ptr<Action> FadeTo::clone() const {
     return copy;
 }
 
-void FadeTo::begin() { from_ = target()->opacity(); }
+void FadeTo::begin() {
+    from_ = target()->opacity();
+}
 
 void FadeTo::update(float progress) {
     const float value = lerp(from_, to_, progress);

@@ -95,8 +95,8 @@ void TouchDispatcher::follow(TouchPhase phase, int touchId, Vec2 point) {
         }
         const RefPtr<Node> keep(listener->node());
         const auto handler = phase == TouchPhase::Moved   ? listener->onMoved
-                              : phase == TouchPhase::Ended ? listener->onEnded
-                                                           : listener->onCancelled;
+                             : phase == TouchPhase::Ended ? listener->onEnded
+                                                          : listener->onCancelled;
         if (handler) {
             handler(touch);
         }
