@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::int64_t maxCodePoint = 0x10FFFF;
 // Metrics beyond this are damage, not fonts; it keeps every value exact as a float.
-constexpr std::int64_t metricLimit = 1 << 20;
+constexpr std::int64_t metricLimit = 1 << 24;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';

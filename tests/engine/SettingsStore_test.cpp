@@ -1,0 +1,230 @@
+// Settings: values surviving a reopen, damaged files giving defaults and one log line with the
+// old file kept, and saves that fail without touching the old file.
+#include "engine/SettingsStore.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "tests/engine/ResourceFixtures.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::readText;
+
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+const SettingsMap awkward{
+    {"user_score", "27"},
+    {"", "empty key"},
+    {"k=ey", "va=lue"},
+    {"back\\slash", "\\x41"},
+    {"lines", "a\nb\r\nc\td"},
+    {std::string("nul\0key", 7), std::string("\0\x01\x7f", 3)},
+    {"utf8 \xc3\xa9", "\xf0\x9f\x8d\x8e and bytes \xff\xfe"},
+    {"empty", ""},
+};
+
+TEST(SettingsFormat, RoundTripsAnyBytes) {
+    const Result<SettingsMap> parsed = parseSettings(formatSettings(awkward));
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed.value(), awkward);
+    EXPECT_EQ(formatSettings({{"user_score", "27"}}), "krodwell settings 1\nuser_score=27\nend\n");
+}
+
+TEST(SettingsFormat, RefusesDamagedText) {
+    const std::string good = formatSettings({{"a", "1"}, {"b", "2"}});
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "not a settings file"},
+        {"<?xml version=\"1.0\"?>", "not a settings file"},
+        {good.substr(0, good.size() - 1), "cut off"},
+        {good.substr(0, good.find("end")), "cut off"},
+        {good.substr(0, good.find("b=")) + "b", "cut off"},
+        {good + "x", "text after the end line"},
+        {"krodwell settings 1\nnoequals\nend\n", "has no '='"},
+        {"krodwell settings 1\na=\\x4\nend\n", "bad escape"},
+        {"krodwell settings 1\na=\\q41\nend\n", "bad escape"},
+        {"krodwell settings 1\na=\\xZZ\nend\n", "bad escape"},
+        {"krodwell settings 1\na=tab\there\nend\n", "bare control"},
+        {"krodwell settings 1\na=1\na=2\nend\n", "repeats a key"},
+        {"krodwell settings 2\nend\n", "not a settings file"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const Result<SettingsMap> parsed = parseSettings(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_THAT(parsed.error(), HasSubstr(expected)) << text;
+    }
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    fs::path file() const { return folder.path() / "data" / "settings.txt"; }
+
+    testing::TempFolder folder;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
+    {
+        SettingsStore store(file()); // the folder does not exist yet
+        EXPECT_EQ(store.getString("user_score"), "");
+        EXPECT_EQ(store.getString("user_score", "none"), "none");
+        for (const auto& [key, value] : awkward) {
+            store.setString(key, value);
+        }
+        EXPECT_TRUE(store.hasUnsavedChanges());
+        const Status saved = store.flush();
+        ASSERT_TRUE(saved) << saved.error();
+        EXPECT_FALSE(store.hasUnsavedChanges());
+    }
+    SettingsStore reopened(file());
+    for (const auto& [key, value] : awkward) {
+        EXPECT_EQ(reopened.getString(key, "default"), value);
+    }
+    EXPECT_EQ(reopened.getString("missing", "default"), "default");
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, UnsavedChangesAreSavedWhenTheStoreCloses) {
+    {
+        SettingsStore store(file());
+        store.setString("user_score", "12");
+    }
+    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "12");
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsOneLogLineAndIsKeptAside) {
+    const std::string good = formatSettings({{"user_score", "27"}, {"user_score_hash", "ab"}});
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"cut off", good.substr(0, good.size() / 2)},
+        {"no end line", good.substr(0, good.find("end"))},
+        {"garbage", "\x89PNG\r\n\x1a\n binary"},
+        {"other format", "<?xml version=\"1.0\"?><userDefaultRoot/>"},
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        folder.write("data/settings.txt", content);
+        ::testing::internal::CaptureStderr();
+        {
+            const SettingsStore store(file());
+            EXPECT_EQ(store.getString("user_score", "default"), "default");
+        }
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lineCount(log), 1) << log;
+        EXPECT_THAT(log, HasSubstr("W/settings: " + file().string() + " is damaged"));
+        EXPECT_THAT(log, HasSubstr(".corrupt"));
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(readText(file().string() + ".corrupt"), content);
+    }
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsLoggedAndLeftAlone) {
+    fs::create_directories(file());
+    ::testing::internal::CaptureStderr();
+    SettingsStore store(file());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(log), 1) << log;
+    EXPECT_THAT(log, HasSubstr("cannot be read"));
+    EXPECT_TRUE(fs::is_directory(file()));
+
+    store.setString("user_score", "5");
+    const Status saved = store.flush();
+    ASSERT_FALSE(saved);
+    EXPECT_THAT(saved.error(), HasSubstr("cannot replace " + file().string()));
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    fs::remove(file());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "5");
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
+    SettingsStore first(file());
+    first.setString("user_score", "27");
+    ASSERT_TRUE(first.flush());
+    const std::string before = readText(file());
+
+    SettingsStore store(file());
+    store.setString("user_score", "28");
+    // A folder where the temporary file must go makes the write fail, even for root.
+    fs::create_directories(file().string() + ".tmp");
+    const Status saved = store.flush();
+    ASSERT_FALSE(saved);
+    EXPECT_THAT(saved.error(), HasSubstr("cannot create " + file().string() + ".tmp"));
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_EQ(store.getString("user_score"), "28");
+    EXPECT_TRUE(store.hasUnsavedChanges());
+
+    fs::remove(file().string() + ".tmp");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "28");
+}
+
+TEST_F(SettingsStoreTest, AFileInPlaceOfTheFolderFailsTheSave) {
+    folder.write("data", "not a folder");
+    ::testing::internal::CaptureStderr();
+    {
+        SettingsStore store(file());
+        store.setString("user_score", "1");
+        const Status saved = store.flush();
+        ASSERT_FALSE(saved);
+        EXPECT_THAT(saved.error(), HasSubstr("cannot create"));
+    } // the close tries once more and logs
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("E/settings: settings: cannot create"));
+    EXPECT_EQ(readText(folder.path() / "data"), "not a folder");
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsStorePath, LivesUnderTheUsersDataFolder) {
+    const ScopedEnv home("HOME", "/home/player");
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/krodwell/settings.txt"},
+        {nullptr, "/home/player/.local/share/krodwell/settings.txt"},
+        {"", "/home/player/.local/share/krodwell/settings.txt"},
+        {"relative/xdg", "/home/player/.local/share/krodwell/settings.txt"},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(SettingsStore::defaultPath("krodwell"), fs::path(c.expected));
+    }
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,140 @@
+// Text layout with a small hand-made font: sizes from the metrics, placement, alignment, wrap and
+// bad UTF-8.
+#include "engine/TextLayout.hpp"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// a: advance 5, b: advance 6 (kerning a-b -1), space: 3, W: 12, U+FFFD: 7; lines of 10.
+BitmapFont smallFont() {
+    BitmapFont font;
+    font.lineHeight = 10;
+    font.base = 8;
+    font.pages = {"page.png"};
+    font.glyphs[U'a'] = {{{0, 0}, {4, 6}}, 1, 2, 5, 0};
+    font.glyphs[U'b'] = {{{10, 0}, {5, 7}}, 0, 1, 6, 0};
+    font.glyphs[U' '] = {{{0, 0}, {0, 0}}, 0, 0, 3, 0};
+    font.glyphs[U'W'] = {{{20, 0}, {11, 8}}, 0, 0, 12, 0};
+    font.glyphs[0xFFFD] = {{{40, 0}, {6, 6}}, 0, 0, 7, 0};
+    font.kernings[BitmapFont::kerningKey(U'a', U'b')] = -1;
+    return font;
+}
+
+// The drawn characters of each line, read back from the quads.
+std::vector<std::string> drawnLines(const TextLayout& layout, const BitmapFont& font) {
+    std::vector<std::string> lines(static_cast<std::size_t>(layout.lineCount));
+    for (const GlyphQuad& q : layout.quads) {
+        const Glyph& g = *font.glyph(q.codePoint);
+        const float top = q.position.y + g.rect.size.height + g.yOffset;
+        const auto line =
+            static_cast<std::size_t>((layout.contentSize.height - top) / font.lineHeight);
+        lines.at(line) += q.codePoint < 0x80 ? static_cast<char>(q.codePoint) : '?';
+    }
+    return lines;
+}
+
+TEST(TextLayout, ContentSizeComesFromAdvancesKerningAndLines) {
+    const BitmapFont font = smallFont();
+    struct Case {
+        const char* text;
+        Size size;
+        int lines;
+        std::size_t quads;
+    };
+    const Case cases[] = {
+        {"", {0, 0}, 0, 0},        {"a", {5, 10}, 1, 1},    {"ab", {10, 10}, 1, 2},
+        {"ba", {11, 10}, 1, 2},    {"a b", {14, 10}, 1, 2}, {"a\nbb", {12, 20}, 2, 3},
+        {"\n", {0, 20}, 2, 0},     {"a?a", {10, 10}, 1, 2}, {"  ", {6, 10}, 1, 0},
+        {"a\xff", {12, 10}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextLayout layout = layoutText(font, c.text, TextAlignment::Left, 0);
+        EXPECT_EQ(layout.contentSize, c.size);
+        EXPECT_EQ(layout.lineCount, c.lines);
+        EXPECT_EQ(layout.quads.size(), c.quads);
+    }
+}
+
+TEST(TextLayout, PlacesQuadsFromTheLowerLeftWithOffsetsAndKerning) {
+    const BitmapFont font = smallFont();
+    const TextLayout layout = layoutText(font, "ab\nb", TextAlignment::Left, 0);
+    ASSERT_EQ(layout.quads.size(), 3u);
+    EXPECT_EQ(layout.quads[0].position, (Vec2{1, 12})); // 20 - yOffset 2 - height 6
+    EXPECT_EQ(layout.quads[1].position, (Vec2{4, 12})); // pen 5, kerning -1
+    EXPECT_EQ(layout.quads[2].position, (Vec2{0, 2}));  // second line: 10 - 1 - 7
+    EXPECT_EQ(layout.quads[1].textureRect, (Rect{{10, 0}, {5, 7}}));
+    EXPECT_EQ(layout.quads[1].page, 0);
+}
+
+TEST(TextLayout, AlignsEachLineWithinTheWidestLine) {
+    const BitmapFont font = smallFont();
+    const std::pair<TextAlignment, float> cases[] = {
+        {TextAlignment::Left, 1.0f}, {TextAlignment::Center, 4.5f}, {TextAlignment::Right, 8.0f}};
+    for (const auto& [alignment, firstX] : cases) {
+        const TextLayout layout = layoutText(font, "a\nbb", alignment, 0);
+        ASSERT_EQ(layout.quads.size(), 3u);
+        EXPECT_EQ(layout.quads[0].position.x, firstX); // "a" is 7 narrower than "bb"
+        EXPECT_EQ(layout.quads[1].position.x, 0.0f);
+    }
+}
+
+TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAWordIsTooWide) {
+    const BitmapFont font = smallFont();
+    struct Case {
+        const char* text;
+        float maxWidth;
+        std::vector<std::string> lines;
+        float width;
+    };
+    const Case cases[] = {
+        {"aa aa", 10, {"aa", "aa"}, 10},
+        {"aa aa", 18, {"aa", "aa"}, 10}, // "aa a" would fit, but not inside a word
+        {"aa aa", 23, {"aaaa"}, 23},
+        {"aa   aa", 10, {"aa", "aa"}, 10}, // spaces at the break are dropped
+        {"aaaaa", 12, {"aa", "aa", "a"}, 10},
+        {"W", 5, {"W"}, 12},
+        {"ab", 1, {"a", "b"}, 6},
+        {"aa  ", 10, {"aa"}, 16}, // spaces never start a new line
+        {"a\naa aa", 10, {"a", "aa", "aa"}, 10},
+        {"aa aaaaa aa", 16, {"aa", "aaa", "aa", "aa"}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text << " in " << c.maxWidth);
+        const TextLayout layout = layoutText(font, c.text, TextAlignment::Left, c.maxWidth);
+        EXPECT_EQ(drawnLines(layout, font), c.lines);
+        EXPECT_EQ(layout.contentSize.width, c.width);
+        EXPECT_EQ(layout.contentSize.height, 10.0f * static_cast<float>(c.lines.size()));
+    }
+}
+
+TEST(TextLayout, RightAlignsWrappedLines) {
+    const BitmapFont font = smallFont();
+    const TextLayout layout = layoutText(font, "aa aaa", TextAlignment::Right, 16);
+    EXPECT_EQ(drawnLines(layout, font), (std::vector<std::string>{"aa", "aaa"}));
+    ASSERT_EQ(layout.quads.size(), 5u);
+    EXPECT_EQ(layout.quads[0].position.x, 6.0f); // 15 - 10 slack, plus xOffset 1
+    EXPECT_EQ(layout.quads[2].position.x, 1.0f);
+}
+
+TEST(TextLayout, DecodesUtf8AndReplacesEachBadSequence) {
+    const std::pair<const char*, std::u32string> cases[] = {
+        {"a\xc3\xa9", U"a\u00e9"},
+        {"\xe2\x82\xac\xf0\x9f\x8d\x8e", U"\u20ac\U0001F34E"},
+        {"\xe2\x82", U"\uFFFD"}, // cut short
+        {"\xe2\x82z", U"\uFFFDz"},
+        {"\xc0\xaf", U"\uFFFD\uFFFD"}, // overlong
+        {"\xe0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},           // surrogate
+        {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {"\x80z\xff", U"\uFFFDz\uFFFD"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        EXPECT_EQ(decodeUtf8(bytes), expected) << bytes;
+    }
+}
+
+} // namespace
+} // namespace engine
