@@ -212,6 +212,10 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
         values_.emplace(std::string(key), std::string(value));
     }
     unsaved_ = true;
+    const Status saved = flush();
+    if (!saved) {
+        logWrite(LogPriority::Error, logTag, saved.error());
+    }
 }
 
 void SettingsStore::load() {

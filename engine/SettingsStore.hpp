@@ -25,7 +25,7 @@ public:
     // gives an empty store and one warning in the log; a damaged one is moved aside to
     // "<file>.corrupt" so the player's data can still be recovered.
     explicit SettingsStore(std::filesystem::path file);
-    // Saves changes that were not flushed; a failure is logged.
+    // Retries a save that failed; a failure is logged.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -37,7 +37,8 @@ public:
 
     [[nodiscard]] std::string getString(std::string_view key,
                                         std::string_view defaultValue = {}) const;
-    // Changes memory only; flush() makes it last.
+    // Changes the value and, when it differs, saves the file at once: callers expect a set to
+    // last. A failed save is logged; the value stays in memory and the next save retries it.
     void setString(std::string_view key, std::string_view value);
     [[nodiscard]] bool hasUnsavedChanges() const { return unsaved_; }
 

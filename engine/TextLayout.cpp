@@ -191,7 +191,7 @@ TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignme
         start = end + 1;
     }
 
-    std::vector<float> widths;
+    std::vector<float>& widths = layout.lineWidths;
     widths.reserve(lines.size());
     for (const Span& line : lines) {
         widths.push_back(lineWidth(font, text, line));
@@ -216,7 +216,7 @@ TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignme
             }
             layout.quads.push_back({g->rect, g->page,
                                     Vec2{shift + left, top - g->yOffset - g->rect.size.height},
-                                    text[i]});
+                                    text[i], static_cast<int>(n)});
         }
     }
     return layout;

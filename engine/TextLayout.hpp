@@ -18,12 +18,14 @@ struct GlyphQuad {
     int page = 0;
     Vec2 position; // lower left of the quad in the label's space (origin lower left, y up)
     char32_t codePoint = 0;
+    int line = 0; // from the top, 0 first
 };
 
 struct TextLayout {
     std::vector<GlyphQuad> quads; // glyphs with a picture, in text order
     Size contentSize;             // widest line x (lines x lineHeight)
     int lineCount = 0;
+    std::vector<float> lineWidths; // pen advance of each line, top first
 };
 
 // Lines are aligned within the widest one. With maxLineWidth > 0 a line that would grow wider
@@ -33,7 +35,7 @@ struct TextLayout {
 [[nodiscard]] TextLayout layoutText(const BitmapFont& font, std::string_view utf8,
                                     TextAlignment alignment, float maxLineWidth);
 
-// Each invalid or truncated sequence becomes one U+FFFD.
+// Bad bytes become U+FFFD: one for each stray byte, one for each cut-off start of a sequence.
 [[nodiscard]] std::u32string decodeUtf8(std::string_view utf8);
 
 } // namespace engine

@@ -78,9 +78,6 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
         for (const auto& [key, value] : awkward) {
             store.setString(key, value);
         }
-        EXPECT_TRUE(store.hasUnsavedChanges());
-        const Status saved = store.flush();
-        ASSERT_TRUE(saved) << saved.error();
         EXPECT_FALSE(store.hasUnsavedChanges());
     }
     SettingsStore reopened(file());
@@ -91,12 +88,19 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
-TEST_F(SettingsStoreTest, UnsavedChangesAreSavedWhenTheStoreCloses) {
-    {
-        SettingsStore store(file());
-        store.setString("user_score", "12");
-    }
+TEST_F(SettingsStoreTest, EachChangeIsSavedAtOnce) {
+    SettingsStore store(file());
+    store.setString("user_score", "12");
     EXPECT_EQ(SettingsStore(file()).getString("user_score"), "12");
+    store.setString("user_score", "13");
+    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "13");
+
+    fs::remove(file());
+    store.setString("user_score", "13"); // unchanged: nothing to write
+    EXPECT_FALSE(fs::exists(file()));
+    const Status saved = store.flush();
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "13");
 }
 
 TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsOneLogLineAndIsKeptAside) {
@@ -129,42 +133,49 @@ TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsLoggedAndLeftAlone) {
     fs::create_directories(file());
     ::testing::internal::CaptureStderr();
     SettingsStore store(file());
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(lineCount(log), 1) << log;
-    EXPECT_THAT(log, HasSubstr("cannot be read"));
+    EXPECT_THAT(log, HasSubstr("W/settings: " + file().string() + " cannot be read"));
     EXPECT_TRUE(fs::is_directory(file()));
 
+    ::testing::internal::CaptureStderr();
     store.setString("user_score", "5");
-    const Status saved = store.flush();
-    ASSERT_FALSE(saved);
-    EXPECT_THAT(saved.error(), HasSubstr("cannot replace " + file().string()));
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log,
+              "E/settings: settings: cannot replace " + file().string() + " (Is a directory)\n");
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
     EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.getString("user_score"), "5");
+
     fs::remove(file());
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(SettingsStore(file()).getString("user_score"), "5");
 }
 
-TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWhole) {
-    SettingsStore first(file());
-    first.setString("user_score", "27");
-    ASSERT_TRUE(first.flush());
-    const std::string before = readText(file());
+TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndIsRetried) {
+    {
+        SettingsStore store(file());
+        store.setString("user_score", "27");
+        const std::string before = readText(file());
 
-    SettingsStore store(file());
-    store.setString("user_score", "28");
-    // A folder where the temporary file must go makes the write fail, even for root.
-    fs::create_directories(file().string() + ".tmp");
-    const Status saved = store.flush();
-    ASSERT_FALSE(saved);
-    EXPECT_THAT(saved.error(), HasSubstr("cannot create " + file().string() + ".tmp"));
-    EXPECT_EQ(readText(file()), before);
-    EXPECT_EQ(store.getString("user_score"), "28");
-    EXPECT_TRUE(store.hasUnsavedChanges());
+        // A folder where the temporary file must go makes the write fail, even for root.
+        fs::create_directories(file().string() + ".tmp");
+        ::testing::internal::CaptureStderr();
+        store.setString("user_score", "28");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log,
+                    HasSubstr("E/settings: settings: cannot create " + file().string() + ".tmp"));
+        EXPECT_EQ(readText(file()), before);
+        EXPECT_EQ(SettingsStore(file()).getString("user_score"), "27");
+        EXPECT_EQ(store.getString("user_score"), "28");
+        EXPECT_TRUE(store.hasUnsavedChanges());
+        const Status saved = store.flush();
+        ASSERT_FALSE(saved);
+        EXPECT_THAT(saved.error(), HasSubstr("cannot create " + file().string() + ".tmp"));
 
-    fs::remove(file().string() + ".tmp");
-    ASSERT_TRUE(store.flush());
+        fs::remove(file().string() + ".tmp");
+    } // closing retries the save
     EXPECT_EQ(SettingsStore(file()).getString("user_score"), "28");
 }
 
@@ -176,8 +187,9 @@ TEST_F(SettingsStoreTest, AFileInPlaceOfTheFolderFailsTheSave) {
         store.setString("user_score", "1");
         const Status saved = store.flush();
         ASSERT_FALSE(saved);
-        EXPECT_THAT(saved.error(), HasSubstr("cannot create"));
-    } // the close tries once more and logs
+        EXPECT_THAT(saved.error(),
+                    HasSubstr("settings: cannot create " + (folder.path() / "data").string()));
+    }
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(log, HasSubstr("E/settings: settings: cannot create"));
     EXPECT_EQ(readText(folder.path() / "data"), "not a folder");

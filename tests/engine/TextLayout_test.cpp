@@ -2,6 +2,7 @@
 // bad UTF-8.
 #include "engine/TextLayout.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -30,6 +31,7 @@ std::vector<std::string> drawnLines(const TextLayout& layout, const BitmapFont& 
         const float top = q.position.y + g.rect.size.height + g.yOffset;
         const auto line =
             static_cast<std::size_t>((layout.contentSize.height - top) / font.lineHeight);
+        EXPECT_EQ(q.line, static_cast<int>(line));
         lines.at(line) += q.codePoint < 0x80 ? static_cast<char>(q.codePoint) : '?';
     }
     return lines;
@@ -107,6 +109,8 @@ TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAWordIsTooWide) {
         EXPECT_EQ(drawnLines(layout, font), c.lines);
         EXPECT_EQ(layout.contentSize.width, c.width);
         EXPECT_EQ(layout.contentSize.height, 10.0f * static_cast<float>(c.lines.size()));
+        ASSERT_EQ(layout.lineWidths.size(), c.lines.size());
+        EXPECT_EQ(*std::max_element(layout.lineWidths.begin(), layout.lineWidths.end()), c.width);
     }
 }
 
