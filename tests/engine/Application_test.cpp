@@ -45,7 +45,7 @@ TEST(ApplicationTest, OverriddenCallbacksAreCalled) {
     EXPECT_EQ(app.run(), 1);
     EXPECT_EQ(*app.contextAttributes(), (GlContextAttributes{5, 6, 5, 0, 16, 0}));
     app.settings().setString("user_score", "27");
-    app.enterBackground(); // saves first
+    app.enterBackground(); // saves anything unsaved first
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_FALSE(app.settings().hasUnsavedChanges());
     SettingsStore reread(folder.path() / "s.txt");
