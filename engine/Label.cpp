@@ -22,7 +22,7 @@ Label* Label::createWithBMFont(std::string_view fontFile, std::string_view text,
 
 bool Label::initWithBMFont(std::string_view fontFile, std::string_view text,
                            TextAlignment alignment, int maxLineWidth, Vec2 imageOffset) {
-    if (!init()) {
+    if (!Node::init()) {
         return false;
     }
     fontFile_ = std::string(fontFile);

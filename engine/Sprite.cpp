@@ -32,19 +32,19 @@ bool Sprite::initWithFile(std::string_view file) {
     if (app == nullptr) {
         logFormat(LogPriority::Error, "engine", "sprite %.*s: no application to find it",
                   static_cast<int>(file.size()), file.data());
-        return init();
+        return Node::init();
     }
     const auto path = app->fileLookup().resolve(file);
     if (!path) {
         logFormat(LogPriority::Error, "engine", "sprite: picture %.*s not found",
                   static_cast<int>(file.size()), file.data());
-        return init();
+        return Node::init();
     }
     const auto size = readPngSize(*path);
     if (!size) {
         logFormat(LogPriority::Error, "engine", "sprite: %s is not a PNG picture",
                   path->string().c_str());
-        return init();
+        return Node::init();
     }
     SpriteFrame frame;
     frame.name = std::string(file);
@@ -61,13 +61,13 @@ bool Sprite::initWithSpriteFrameName(std::string_view frameName) {
     if (frame == nullptr) {
         logFormat(LogPriority::Error, "engine", "sprite: frame %.*s not found",
                   static_cast<int>(frameName.size()), frameName.data());
-        return init();
+        return Node::init();
     }
     return initWithSpriteFrame(*frame);
 }
 
 bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
-    if (!init()) {
+    if (!Node::init()) {
         return false;
     }
     setSpriteFrame(frame);

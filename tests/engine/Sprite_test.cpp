@@ -108,6 +108,18 @@ TEST_F(SpriteTest, LargerContentSizeKeepsThePictureCentredInTheButton) {
     EXPECT_EQ(quads[0].transform.apply({40, 20}), (Vec2{70, 35}));
 }
 
+// A sprite class whose own set-up picks its frame, as game classes do.
+class ButtonPicture : public Sprite {
+public:
+    bool init() override { return initWithSpriteFrameName("button.png"); }
+};
+
+TEST_F(SpriteTest, SubclassSetUpMayInitialiseFromAFrame) {
+    ButtonPicture* picture = createObject<ButtonPicture>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->contentSize(), (Size{40, 20}));
+}
+
 TEST_F(SpriteTest, UnknownFrameNameKeepsTheCurrentFrame) {
     Sprite* sprite = Sprite::createWithSpriteFrameName("button.png");
     EXPECT_FALSE(sprite->setSpriteFrame("nowhere.png"));
