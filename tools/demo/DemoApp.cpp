@@ -46,7 +46,12 @@ std::string quoted(const std::string& text) {
 }
 
 std::string point(engine::Vec2 p) {
-    return "[" + number(p.x) + "," + number(p.y) + "]";
+    std::string out = "[";
+    out += number(p.x);
+    out += ',';
+    out += number(p.y);
+    out += ']';
+    return out;
 }
 
 // The first screen: the worm, the button and the score.

@@ -50,7 +50,11 @@ bool writeText(const fs::path& file, const std::string& text) {
 }
 
 std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
-    const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+    std::string size = "{";
+    size += std::to_string(w);
+    size += ',';
+    size += std::to_string(h);
+    size += '}';
     return "<key>" + name + "</key><dict><key>frame</key><string>{{" + std::to_string(x) + "," +
            std::to_string(y) + "}," + size + "}</string><key>offset</key><string>{0,0}</string>" +
            "<key>rotated</key><false/><key>sourceSize</key><string>" + size + "</string></dict>";
