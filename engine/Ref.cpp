@@ -1,7 +1,6 @@
 // Reference counting and the per-thread stack of autorelease pools.
 #include "engine/Ref.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -11,8 +10,9 @@ namespace engine {
 
 namespace {
 
-// Innermost pool last. Pools are scopes, so the stack is the only state this needs.
-thread_local std::vector<AutoreleasePool*> poolStack;
+// Pools are scopes chained through their outer pool; a plain pointer has no destruction order
+// to get wrong, even for a pool that outlives the thread's other objects.
+thread_local AutoreleasePool* innermost = nullptr;
 
 } // namespace
 
@@ -41,16 +41,22 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool::AutoreleasePool() {
-    poolStack.push_back(this);
+AutoreleasePool::AutoreleasePool() : outer_(innermost) {
+    innermost = this;
 }
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
-    // Normally the innermost; tolerate any order so a misuse cannot leave a dangling entry.
-    const auto it = std::find(poolStack.rbegin(), poolStack.rend(), this);
-    if (it != poolStack.rend()) {
-        poolStack.erase(std::next(it).base());
+    // Normally the innermost; unlink from anywhere so a misuse cannot leave a dangling link.
+    if (innermost == this) {
+        innermost = outer_;
+        return;
+    }
+    for (AutoreleasePool* pool = innermost; pool != nullptr; pool = pool->outer_) {
+        if (pool->outer_ == this) {
+            pool->outer_ = outer_;
+            return;
+        }
     }
 }
 
@@ -69,7 +75,7 @@ void AutoreleasePool::drain() {
 }
 
 AutoreleasePool* AutoreleasePool::current() {
-    return poolStack.empty() ? nullptr : poolStack.back();
+    return innermost;
 }
 
 } // namespace engine

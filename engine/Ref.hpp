@@ -47,6 +47,7 @@ public:
     [[nodiscard]] static AutoreleasePool* current();
 
 private:
+    AutoreleasePool* outer_;
     std::vector<Ref*> objects_;
 };
 

@@ -1,6 +1,8 @@
 // Reference counts, autorelease pools and two-phase construction.
 #include "engine/Ref.hpp"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -57,6 +59,15 @@ TEST_F(RefTest, InnermostPoolCollectsAndOuterSurvives) {
     }
     EXPECT_EQ(Probe::destroyed, 1);
     EXPECT_EQ(AutoreleasePool::current(), &outer);
+}
+
+TEST_F(RefTest, PoolsEndingOutOfOrderLeaveNoDanglingPool) {
+    auto outer = std::make_unique<AutoreleasePool>();
+    auto inner = std::make_unique<AutoreleasePool>();
+    outer.reset();
+    EXPECT_EQ(AutoreleasePool::current(), inner.get());
+    inner.reset();
+    EXPECT_EQ(AutoreleasePool::current(), nullptr);
 }
 
 TEST_F(RefTest, RefPtrCopiesAndMovesKeepCountsRight) {
