@@ -91,6 +91,16 @@ const PlistValue* PlistValue::find(std::string_view key) const {
 
 namespace {
 
+// "<name>" for messages.
+std::string element(std::string_view name) {
+    std::string text;
+    text.reserve(name.size() + 2);
+    text += '<';
+    text += name;
+    text += '>';
+    return text;
+}
+
 std::string_view trimmed(std::string_view s) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!s.empty() && isSpace(s.front())) {
@@ -132,11 +142,11 @@ public:
         }
         if (name == "true" || name == "false") {
             if (node.first_child()) {
-                return fail(node, "<" + std::string(name) + "/> must be empty");
+                return fail(node, element(std::string(name) + "/") + " must be empty");
             }
             return PlistValue::boolean(name == "true");
         }
-        return fail(node, "unknown element <" + std::string(name) + ">");
+        return fail(node, "unknown element " + element(name));
     }
 
 private:
@@ -161,7 +171,7 @@ private:
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
                 text += child.value();
             } else if (child.type() == pugi::node_element) {
-                return fail(node, "<" + std::string(node.name()) + "> holds an element");
+                return fail(node, element(node.name()) + " holds an element");
             }
         }
         return text;
@@ -240,8 +250,7 @@ private:
             }
             if (!pendingKey) {
                 if (std::string_view(child.name()) != "key") {
-                    return fail(child,
-                                "<dict> expects <key>, found <" + std::string(child.name()) + ">");
+                    return fail(child, "<dict> expects <key>, found " + element(child.name()));
                 }
                 Result<std::string> key = textOf(child);
                 if (!key) {
@@ -278,7 +287,7 @@ private:
         }
         if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) &&
             !trimmed(child.value()).empty()) {
-            failure = fail(parent, "<" + std::string(parent.name()) + "> holds loose text");
+            failure = fail(parent, element(parent.name()) + " holds loose text");
             return false;
         }
         return true;

@@ -140,6 +140,10 @@ TEST_F(SpriteFrameCacheTest, ADamagedSheetAddsNothing) {
                          "</string><key>rotated</key><true/></dict>",
                   metadata(2)),
          "sheet.png", "\"tall.png\" lies outside its texture"},
+        {sheetXml(good + "<key>wide.png</key><dict><key>frame</key><string>{{50,0},{10,20}}"
+                         "</string><key>rotated</key><true/></dict>",
+                  metadata(2)),
+         "sheet.png", "\"wide.png\" lies outside its texture"},
         {sheetXml(good + "<key>bad.png</key><dict><key>frame</key><string>{{1,2},{3}}"
                          "</string></dict>",
                   metadata(2)),
