@@ -1,0 +1,279 @@
+// Timed actions on the virtual clock: ending exactly on time, sequences and repeats without
+// drift, tags, and call-backs that stop actions or remove their own node mid-step.
+#include "engine/Action.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/CallFunc.hpp"
+#include "engine/CompositeActions.hpp"
+#include "engine/TimedActions.hpp"
+#include "tests/engine/TestApp.hpp"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ActionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = app.runScene();
+        target = Node::create();
+        scene->addChild(target);
+    }
+    SceneRunner& runner() { return app.sceneRunner(); }
+    // Ticks frames until `done` holds; the virtual time then, or -1 after `limit` seconds.
+    double tickUntil(const std::function<bool()>& done, double limit, double step = kFrame) {
+        while (runner().time() < limit + step) {
+            (void)runner().tick(step);
+            if (done()) {
+                return runner().time();
+            }
+        }
+        return -1.0;
+    }
+
+    testing::TestApp app;
+    Scene* scene = nullptr;
+    Node* target = nullptr;
+};
+
+struct TimedCase {
+    const char* name;
+    std::function<std::unique_ptr<Action>()> make;
+    std::function<bool(const Node&)> atEnd;
+};
+
+TEST_F(ActionTest, TimedActionsReachTheirTargetExactlyOnTime) {
+    const TimedCase cases[] = {
+        {"move",
+         [] {
+             return MoveTo::create(1.0f, {30, -7});
+         },
+         [](const Node& n) {
+             return n.position() == Vec2{30, -7};
+         }},
+        {"scale", [] { return ScaleTo::create(1.0f, 0.9f); },
+         [](const Node& n) { return n.scaleX() == 0.9f && n.scaleY() == 0.9f; }},
+        {"scale per axis", [] { return ScaleTo::create(1.0f, 2.0f, 0.5f); },
+         [](const Node& n) { return n.scaleX() == 2.0f && n.scaleY() == 0.5f; }},
+        {"rotate", [] { return RotateTo::create(1.0f, -8.0f); },
+         [](const Node& n) { return n.rotation() == -8.0f; }},
+        {"fade", [] { return FadeTo::create(1.0f, 155); },
+         [](const Node& n) { return n.opacity() == 155; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = Node::create();
+        scene->addChild(n);
+        Action* action = n->runAction(c.make());
+        for (int frame = 1; frame < 60; ++frame) {
+            (void)runner().tick(kFrame);
+        }
+        EXPECT_FALSE(c.atEnd(*n)) << "finished early";
+        EXPECT_FALSE(action->isDone());
+        (void)runner().tick(kFrame);
+        EXPECT_TRUE(c.atEnd(*n)) << "not finished after exactly one second";
+        EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(ActionTest, MoveGoesInAStraightLineFromWhereTheNodeIsAtTheStart) {
+    target->setPosition(10, 10);
+    target->runAction(MoveTo::create(0.4f, {50, 30}));
+    (void)runner().tick(0.1);
+    EXPECT_FLOAT_EQ(target->position().x, 20.0f);
+    EXPECT_FLOAT_EQ(target->position().y, 15.0f);
+}
+
+TEST_F(ActionTest, RotationTurnsTheShortWayAndEndsOnTheGivenAngle) {
+    target->setRotation(350.0f);
+    target->runAction(RotateTo::create(1.0f, 10.0f));
+    (void)runner().tick(0.5);
+    EXPECT_FLOAT_EQ(target->rotation(), 360.0f);
+    (void)runner().tick(0.5);
+    EXPECT_FLOAT_EQ(target->rotation(), 10.0f);
+}
+
+struct SequenceCase {
+    int steps;
+    float stepSeconds;
+    double tick;
+};
+
+TEST_F(ActionTest, LongSequencesEndWithinOneFrameOfTheSumOfTheirSteps) {
+    const SequenceCase cases[] = {{100, 0.1f, kFrame},
+                                  {100, 0.07f, kFrame},
+                                  {37, 0.013f, kFrame},
+                                  {50, 0.25f, 0.1},
+                                  {1000, 0.01f, kFrame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.steps << " x " << c.stepSeconds << " s");
+        std::vector<std::unique_ptr<Action>> parts;
+        for (int i = 0; i < c.steps; ++i) {
+            parts.push_back(Delay::create(c.stepSeconds));
+        }
+        bool ended = false;
+        parts.push_back(CallFunc::create([&ended] { ended = true; }));
+        const double start = runner().time();
+        target->runAction(Sequence::create(std::move(parts)));
+        const double sum = c.steps * static_cast<double>(c.stepSeconds);
+        const double at = tickUntil([&] { return ended; }, start + sum + 1.0, c.tick) - start;
+        EXPECT_GE(at, sum - 1e-6);
+        EXPECT_LE(at, sum + c.tick + 1e-6);
+    }
+}
+
+TEST_F(ActionTest, SequenceCarriesTheRestOfAStepIntoTheNextPart) {
+    target->runAction(
+        Sequence::create(MoveTo::create(0.05f, {1, 0}), MoveTo::create(0.05f, {2, 0})));
+    (void)runner().tick(0.03);
+    EXPECT_FLOAT_EQ(target->position().x, 0.6f);
+    (void)runner().tick(0.03); // 0.01 s into the second move
+    EXPECT_NEAR(target->position().x, 1.2f, 1e-4f);
+    (void)runner().tick(0.04);
+    EXPECT_EQ(target->position(), (Vec2{2, 0}));
+    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, RepeatForeverCarriesTheRestIntoTheNextRun) {
+    int runs = 0;
+    target->runAction(RepeatForever::create(
+        Sequence::create(Delay::create(0.25f), CallFunc::create([&runs] { ++runs; }))));
+    app.advance(10.0);
+    EXPECT_EQ(runs, 40);
+    app.advance(1.0, 0.1);
+    EXPECT_EQ(runs, 44);
+    EXPECT_EQ(target->numberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, RepeatOfAnInstantPartRunsOnceAStepInsteadOfHanging) {
+    int calls = 0;
+    target->runAction(RepeatForever::create(CallFunc::create([&calls] { ++calls; })));
+    target->runAction(RepeatForever::create(Sequence::create(Delay::create(0.0f))));
+    app.advance(0.5, 0.1);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(ActionTest, StopByTagStopsOnlyThatAction) {
+    Action* move = target->runAction(MoveTo::create(1.0f, {100, 0}));
+    move->setTag(52);
+    auto crawl = ScaleTo::create(1.0f, 2.0f);
+    crawl->setTag(53);
+    target->runAction(std::move(crawl));
+    EXPECT_EQ(target->getActionByTag(52), move);
+    (void)runner().tick(0.5);
+    target->stopActionByTag(52);
+    EXPECT_EQ(target->getActionByTag(52), nullptr);
+    EXPECT_NE(target->getActionByTag(53), nullptr);
+    EXPECT_EQ(target->numberOfRunningActions(), 1u);
+    (void)runner().tick(0.5);
+    EXPECT_FLOAT_EQ(target->position().x, 50.0f); // stopped where it was
+    EXPECT_FLOAT_EQ(target->scale(), 2.0f);
+    target->stopActionByTag(99); // nothing has that tag
+    target->stopAllActions();
+    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, CallBackMayStopItsOwnSequenceAndStartTheNextOneUnderTheSameTag) {
+    std::vector<std::string> events;
+    std::function<void()> bite;
+    const auto crawl = [&](float seconds) {
+        auto sequence =
+            Sequence::create(MoveTo::create(seconds, {0, 0}), CallFunc::create([&] { bite(); }),
+                             CallFunc::create([&] { events.push_back("after"); }));
+        sequence->setTag(52);
+        return sequence;
+    };
+    bite = [&] {
+        events.push_back("bite");
+        target->stopActionByTag(52); // the sequence that is running this very call
+        if (events.size() < 3) {
+            target->runAction(crawl(0.5f));
+        }
+    };
+    target->runAction(crawl(0.5f));
+    app.advance(2.0);
+    // Each bite stops the running sequence, so "after" never comes.
+    EXPECT_EQ(events, (std::vector<std::string>{"bite", "bite", "bite"}));
+    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, CallBackMayRemoveItsOwnNode) {
+    // The panel slides out and removes itself as its last step, the only reference going.
+    Node* panel = Node::create();
+    scene->addChild(panel);
+    bool afterwards = false;
+    panel->runAction(Sequence::create(MoveTo::create(0.15f, {300, 0}),
+                                      CallFunc::create([panel] { panel->removeFromParent(); }),
+                                      CallFunc::create([&afterwards] { afterwards = true; })));
+    panel->runAction(Delay::create(5.0f));
+    app.advance(0.5);
+    EXPECT_EQ(scene->children().size(), 1u); // only the fixture's node is left
+    EXPECT_FALSE(afterwards);
+}
+
+TEST_F(ActionTest, CallBackMayStopEveryActionOfAnotherNode) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(MoveTo::create(1.0f, {100, 0}));
+    target->runAction(Sequence::create(Delay::create(0.5f), CallFunc::create([other] {
+                                           other->stopAllActions();
+                                           other->removeFromParent();
+                                       })));
+    app.advance(1.0);
+    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffStage) {
+    RefPtr<Node> offstage(Node::create());
+    offstage->runAction(MoveTo::create(1.0f, {100, 0}));
+    app.advance(1.0);
+    EXPECT_EQ(offstage->position(), (Vec2{0, 0}));
+    scene->addChild(offstage.get());
+    app.advance(0.5);
+    EXPECT_FLOAT_EQ(offstage->position().x, 50.0f);
+}
+
+TEST_F(ActionTest, ActionStartedInACallBackBeginsWithTheNextStep) {
+    target->runAction(Sequence::create(Delay::create(0.1f), CallFunc::create([this] {
+                                           target->runAction(MoveTo::create(0.2f, {20, 0}));
+                                       })));
+    (void)runner().tick(0.1);
+    EXPECT_EQ(target->position(), (Vec2{0, 0}));
+    (void)runner().tick(0.1);
+    EXPECT_FLOAT_EQ(target->position().x, 10.0f);
+}
+
+TEST_F(ActionTest, CloneRunsIndependently) {
+    auto original = Sequence::create(MoveTo::create(1.0f, {10, 0}));
+    original->setTag(7);
+    auto copy = original->clone();
+    EXPECT_EQ(copy->tag(), 7);
+    EXPECT_DOUBLE_EQ(copy->duration(), 1.0);
+    Node* other = Node::create();
+    scene->addChild(other);
+    target->runAction(std::move(original));
+    (void)runner().tick(0.5);
+    other->runAction(std::move(copy));
+    (void)runner().tick(0.5);
+    EXPECT_FLOAT_EQ(target->position().x, 10.0f);
+    EXPECT_FLOAT_EQ(other->position().x, 5.0f);
+}
+
+TEST_F(ActionTest, BadDurationsCountAsNothing) {
+    EXPECT_DOUBLE_EQ(Delay::create(-3.0f)->duration(), 0.0);
+    EXPECT_DOUBLE_EQ(Delay::create(std::nanf(""))->duration(), 0.0);
+    EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+    EXPECT_EQ(target->runAction(nullptr), nullptr);
+    target->runAction(MoveTo::create(-1.0f, {5, 5}));
+    (void)runner().tick(0.0);
+    EXPECT_EQ(target->position(), (Vec2{5, 5}));
+}
+
+} // namespace
+} // namespace engine

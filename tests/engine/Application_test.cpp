@@ -1,0 +1,71 @@
+// The application base: the singleton, launching, the life-cycle entries and the settings store
+// it opens at a path of its own choosing.
+#include "engine/Application.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/TestApp.hpp"
+
+namespace engine {
+namespace {
+
+TEST(ApplicationTest, IsTheSingletonWhileItLives) {
+    EXPECT_EQ(Application::instance(), nullptr);
+    {
+        testing::TestApp app;
+        EXPECT_EQ(Application::instance(), &app);
+    }
+    EXPECT_EQ(Application::instance(), nullptr);
+}
+
+// Asks for other attributes and counts its background calls.
+class CustomApp : public Application {
+public:
+    CustomApp() : Application("krodwell-test") {}
+    GlContextAttributes glContextAttributes() const override { return {5, 6, 5, 0, 16, 0}; }
+    bool applicationDidFinishLaunching() override { return false; }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    int backgrounds = 0;
+};
+
+TEST(ApplicationTest, RunAsksForTheContextAttributesThenLaunches) {
+    testing::TestApp app;
+    EXPECT_FALSE(app.contextAttributes().has_value());
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(*app.contextAttributes(), (GlContextAttributes{8, 8, 8, 8, 24, 8}));
+    app.launchResult = false;
+    EXPECT_EQ(app.run(), 1);
+}
+
+TEST(ApplicationTest, OverriddenCallbacksAreCalled) {
+    testing::TempFolder folder;
+    CustomApp app;
+    app.setSettingsPath(folder.path() / "s.txt");
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(*app.contextAttributes(), (GlContextAttributes{5, 6, 5, 0, 16, 0}));
+    app.settings().setString("user_score", "27");
+    app.enterBackground(); // saves anything unsaved first
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_FALSE(app.settings().hasUnsavedChanges());
+    SettingsStore reread(folder.path() / "s.txt");
+    EXPECT_EQ(reread.getString("user_score"), "27");
+}
+
+TEST(ApplicationTest, SettingsLiveAtTheChosenPathAndSurviveAReopen) {
+    testing::TempFolder other;
+    {
+        testing::TestApp app;
+        EXPECT_EQ(app.settings().path(), app.folder.path() / "settings.txt");
+        app.setSettingsPath(other.path() / "kept.txt");
+        app.settings().setString("user_score", "5");
+        EXPECT_TRUE(app.settings().flush());
+    }
+    testing::TestApp again;
+    again.setSettingsPath(other.path() / "kept.txt");
+    EXPECT_EQ(again.settings().getString("user_score", "none"), "5");
+    EXPECT_EQ(again.settings().getString("user_score_hash", "none"), "none");
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,121 @@
+// Bitmap-font labels: content size from the glyph metrics, wrapping, a set content size kept as
+// a box across text changes, the drawn glyphs, and a font that cannot be read.
+#include "engine/Label.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/DrawList.hpp"
+#include "tests/engine/TestApp.hpp"
+
+namespace engine {
+namespace {
+
+// 'A' advances 10 and 'B' 12, both 8 x 10 pictures 1 right of the pen and 2 below the line top.
+constexpr const char* kFont = "info face=\"t\" size=20\n"
+                              "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
+                              "page id=0 file=\"t.png\"\n"
+                              "chars count=3\n"
+                              "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=2 "
+                              "xadvance=10 page=0\n"
+                              "char id=66 x=10 y=0 width=8 height=10 xoffset=1 yoffset=2 "
+                              "xadvance=12 page=0\n"
+                              "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
+                              "xadvance=5 page=0\n";
+
+class LabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.folder.write("fonts/t.fnt", kFont);
+        app.folder.write("fonts/t.png", testing::pngHeader(64, 64));
+        app.fileLookup().setResolutionFolders({"hi", "fonts"});
+        scene = app.runScene();
+    }
+    std::vector<DrawQuad> draw() {
+        (void)app.sceneRunner().tick(1.0 / 60.0);
+        return static_cast<HeadlessBackend&>(app.sceneRunner().renderBackend()).lastFrame().quads;
+    }
+
+    testing::TestApp app;
+    Scene* scene = nullptr;
+};
+
+TEST_F(LabelTest, ContentSizeComesFromTheGlyphMetrics) {
+    struct Case {
+        const char* text;
+        int maxLineWidth;
+        Size size;
+    };
+    const Case cases[] = {
+        {"AB", 0, {22, 20}},    {"AB AB", 0, {49, 20}}, {"AB AB", 30, {22, 40}},
+        {"A\nBB", 0, {24, 40}}, {"", 0, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label =
+            Label::createWithBMFont("t.fnt", c.text, TextAlignment::Center, c.maxLineWidth);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->hasFont());
+        EXPECT_EQ(label->contentSize(), c.size);
+    }
+}
+
+TEST_F(LabelTest, TextChangeLaysOutAgain) {
+    Label* label = Label::createWithBMFont("t.fnt", "A");
+    EXPECT_EQ(label->contentSize(), (Size{10, 20}));
+    label->setString("ABBA");
+    EXPECT_EQ(label->contentSize(), (Size{44, 20}));
+    label->setMaxLineWidth(25);
+    EXPECT_EQ(label->contentSize().height, 40);
+}
+
+TEST_F(LabelTest, GlyphsAreDrawnAroundTheAnchor) {
+    Label* label = Label::createWithBMFont("t.fnt", "AB");
+    label->setPosition(100, 100); // anchored at its centre (11, 10)
+    scene->addChild(label);
+    const auto quads = draw();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].texture, (app.folder.path() / "fonts/t.png").string());
+    EXPECT_EQ(quads[0].textureRect, (Rect{{0, 0}, {8, 10}}));
+    EXPECT_EQ(quads[0].transform.apply({0, 0}), (Vec2{90, 98}));
+    EXPECT_EQ(quads[1].transform.apply({0, 0}), (Vec2{100, 98}));
+}
+
+TEST_F(LabelTest, SetContentSizeIsABoxThatOutlivesTextChanges) {
+    struct Case {
+        TextAlignment alignment;
+        float firstGlyphX;
+    };
+    const Case cases[] = {
+        {TextAlignment::Left, 1}, {TextAlignment::Center, 40}, {TextAlignment::Right, 79}};
+    for (const auto& c : cases) {
+        Label* label = Label::createWithBMFont("t.fnt", "A", c.alignment, 100);
+        label->setContentSize({100, 40});
+        label->setAnchorPoint({0, 0});
+        label->setString("AB");
+        EXPECT_EQ(label->contentSize(), (Size{100, 40}));
+        scene->removeAllChildren();
+        scene->addChild(label);
+        const auto quads = draw();
+        ASSERT_EQ(quads.size(), 2u);
+        // The 22-point text aligned in 100 points, centred in 40 (so its glyphs' tops are 2 + 10).
+        EXPECT_EQ(quads[0].transform.apply({0, 0}), (Vec2{c.firstGlyphX, 18}));
+    }
+}
+
+TEST_F(LabelTest, UnreadableFontGivesAnEmptyLabel) {
+    app.folder.write("fonts/broken.fnt", "common lineHeight=0\n");
+    for (const char* font : {"missing.fnt", "broken.fnt"}) {
+        SCOPED_TRACE(font);
+        Label* label = Label::createWithBMFont(font, "AB", TextAlignment::Center, 100);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->hasFont());
+        EXPECT_EQ(label->contentSize(), (Size{0, 0}));
+        label->setString("BA");
+        EXPECT_EQ(label->string(), "BA");
+        scene->addChild(label);
+    }
+    EXPECT_TRUE(draw().empty());
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,225 @@
+// The scene runner: scene changes with and without a cross-fade, requests made from call-backs,
+// the tick's guards, the draw list and the autorelease pool.
+#include "engine/SceneRunner.hpp"
+
+#include <array>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/CallFunc.hpp"
+#include "engine/CompositeActions.hpp"
+#include "engine/Layer.hpp"
+#include "engine/TimedActions.hpp"
+#include "tests/engine/TestApp.hpp"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Tells when it is destroyed.
+class ProbeScene : public Scene {
+public:
+    bool* destroyed = nullptr;
+    ~ProbeScene() override {
+        if (destroyed != nullptr) {
+            *destroyed = true;
+        }
+    }
+};
+
+class SceneRunnerTest : public ::testing::Test {
+protected:
+    // `gone` outlives the application, so scenes released at its end can still report.
+    ProbeScene* probe(bool& destroyed, Color4B color = {}) {
+        ProbeScene* scene = createObject<ProbeScene>();
+        scene->destroyed = &destroyed;
+        scene->addChild(ColorLayer::create(color));
+        return scene;
+    }
+    SceneRunner& runner() { return app.sceneRunner(); }
+    const DrawList& frame() {
+        return static_cast<HeadlessBackend&>(runner().renderBackend()).lastFrame();
+    }
+
+    std::array<bool, 3> gone{};
+    testing::TestApp app;
+};
+
+TEST_F(SceneRunnerTest, CrossFadeRunsBothScenesThenReleasesTheOldOne) {
+    ProbeScene* old = probe(gone[0], {255, 0, 0, 255});
+    runner().runWithScene(old);
+    Node* mover = old->children().front().get();
+    mover->runAction(MoveTo::create(1.0f, {60, 0}));
+    (void)runner().tick(kFrame);
+
+    ProbeScene* next = probe(gone[1], {0, 0, 255, 255});
+    runner().replaceScene(next, 0.15f);
+    EXPECT_EQ(runner().runningScene(), old); // not before the next tick
+    (void)runner().tick(kFrame);
+    EXPECT_EQ(runner().runningScene(), next);
+    EXPECT_TRUE(runner().isInTransition());
+    EXPECT_TRUE(old->isRunning());
+    EXPECT_TRUE(next->isRunning());
+    ASSERT_EQ(frame().quads.size(), 2u); // old below, new above, fading across
+    EXPECT_EQ(frame().quads[0].color, (Color3B{255, 0, 0}));
+    EXPECT_EQ(frame().quads[1].color, (Color3B{0, 0, 255}));
+    EXPECT_GT(frame().quads[0].opacity, frame().quads[1].opacity);
+    EXPECT_EQ(static_cast<int>(frame().quads[0].opacity) + frame().quads[1].opacity, 255);
+
+    for (int i = 2; i < 9; ++i) {
+        (void)runner().tick(kFrame);
+    }
+    EXPECT_TRUE(runner().isInTransition());
+    EXPECT_FALSE(gone[0]);
+    EXPECT_FLOAT_EQ(mover->position().x, 9.0f); // the old scene's actions went on
+    (void)runner().tick(kFrame);                // 0.15 s after the change
+    EXPECT_FALSE(runner().isInTransition());
+    EXPECT_TRUE(gone[0]);
+    EXPECT_FALSE(gone[1]);
+    ASSERT_EQ(frame().quads.size(), 1u);
+    EXPECT_EQ(frame().quads[0].opacity, 255);
+}
+
+TEST_F(SceneRunnerTest, ReplacementFromACallBackWaitsForTheNextTick) {
+    ProbeScene* old = probe(gone[0]);
+    runner().runWithScene(old);
+    RefPtr<ProbeScene> next(probe(gone[1]));
+    old->runAction(Sequence::create(Delay::create(0.1f), CallFunc::create([&] {
+                                        runner().replaceScene(next.get(), 0.0f);
+                                        EXPECT_EQ(runner().runningScene(), old);
+                                    })));
+    app.advance(0.1, 0.05);
+    EXPECT_EQ(runner().runningScene(), old);
+    EXPECT_FALSE(gone[0]);
+    (void)runner().tick(0.05);
+    EXPECT_EQ(runner().runningScene(), next.get());
+    EXPECT_TRUE(gone[0]);
+}
+
+TEST_F(SceneRunnerTest, LastRequestBeforeATickWinsAndTheOtherIsReleased) {
+    runner().runWithScene(probe(gone[0]));
+    runner().replaceScene(probe(gone[1]), 0.0f);
+    runner().replaceScene(probe(gone[2]), 0.0f);
+    (void)runner().tick(kFrame);
+    EXPECT_TRUE(gone[0]);
+    EXPECT_TRUE(gone[1]);
+    EXPECT_FALSE(gone[2]);
+}
+
+TEST_F(SceneRunnerTest, RequestDuringATransitionWaitsForItsEnd) {
+    runner().runWithScene(probe(gone[0]));
+    ProbeScene* b = probe(gone[1]);
+    runner().replaceScene(b, 0.1f);
+    (void)runner().tick(0.05);
+    ProbeScene* c = probe(gone[2]);
+    runner().replaceScene(c, 0.1f);
+    (void)runner().tick(0.05); // the first fade ends here
+    EXPECT_TRUE(gone[0]);
+    EXPECT_EQ(runner().runningScene(), b);
+    (void)runner().tick(0.05); // the second begins
+    EXPECT_EQ(runner().runningScene(), c);
+    EXPECT_TRUE(runner().isInTransition());
+    (void)runner().tick(0.05);
+    EXPECT_TRUE(gone[1]);
+    EXPECT_FALSE(gone[2]);
+}
+
+TEST_F(SceneRunnerTest, TickRefusesBadTimeSteps) {
+    app.runScene();
+    for (const double dt : {-0.1, std::nan(""), HUGE_VAL}) {
+        EXPECT_FALSE(runner().tick(dt));
+    }
+    EXPECT_DOUBLE_EQ(runner().time(), 0.0);
+    bool nested = true;
+    runner().runningScene()->runAction(CallFunc::create([&] { nested = runner().tick(kFrame); }));
+    EXPECT_TRUE(runner().tick(0.5));
+    EXPECT_FALSE(nested);
+    EXPECT_DOUBLE_EQ(runner().time(), 0.5);
+}
+
+TEST_F(SceneRunnerTest, TickDrainsThePool) {
+    app.runScene();
+    (void)runner().tick(kFrame);
+    ProbeScene* loose = createObject<ProbeScene>();
+    loose->destroyed = &gone[0];
+    EXPECT_FALSE(gone[0]);
+    (void)runner().tick(kFrame);
+    EXPECT_TRUE(gone[0]);
+}
+
+TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
+    Scene* scene = app.runScene();
+    ColorLayer* front = ColorLayer::create({1, 0, 0, 255});
+    ColorLayer* back = ColorLayer::create({2, 0, 0, 255});
+    ColorLayer* hidden = ColorLayer::create({3, 0, 0, 255});
+    ColorLayer* faint = ColorLayer::create({4, 0, 0, 100}, {10, 10});
+    scene->addChild(front, 2);
+    scene->addChild(back, 1);
+    scene->addChild(hidden, 3);
+    hidden->setVisible(false);
+    hidden->addChild(ColorLayer::create({5, 0, 0, 255}));
+    front->setOpacity(128);
+    front->addChild(faint, -1);
+    (void)runner().tick(kFrame);
+    ASSERT_EQ(frame().quads.size(), 3u);
+    EXPECT_EQ(frame().quads[0].color.r, 2);
+    EXPECT_EQ(frame().quads[1].color.r, 4); // behind its parent
+    EXPECT_EQ(frame().quads[1].opacity, 50);
+    EXPECT_EQ(frame().quads[1].size, (Size{10, 10}));
+    EXPECT_EQ(frame().quads[2].color.r, 1);
+    EXPECT_EQ(frame().quads[2].opacity, 128);
+    EXPECT_EQ(frame().quads[2].size, (Size{480, 800})); // the design area: the frame here
+    EXPECT_TRUE(frame().quads[2].texture.empty());
+}
+
+TEST_F(SceneRunnerTest, NodesRunOnlyWhileTheirSceneIsOnStage) {
+    Scene* scene = Scene::create();
+    Node* child = Node::create();
+    scene->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    runner().runWithScene(scene);
+    EXPECT_TRUE(child->isRunning());
+    Node* late = Node::create();
+    child->addChild(late);
+    EXPECT_TRUE(late->isRunning());
+    RefPtr<Node> kept(child);
+    child->removeFromParent();
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_FALSE(late->isRunning());
+}
+
+TEST_F(SceneRunnerTest, SecondRunWithSceneReplacesWithoutTransition) {
+    runner().runWithScene(probe(gone[0]));
+    ProbeScene* second = probe(gone[1]);
+    runner().runWithScene(second);
+    (void)runner().tick(kFrame);
+    EXPECT_EQ(runner().runningScene(), second);
+    EXPECT_FALSE(runner().isInTransition());
+    EXPECT_TRUE(gone[0]);
+    runner().runWithScene(nullptr);
+    runner().replaceScene(nullptr, 1.0f);
+    (void)runner().tick(kFrame);
+    EXPECT_EQ(runner().runningScene(), second);
+}
+
+TEST_F(SceneRunnerTest, WindowSizeIsTheFrameUntilADesignResolutionIsSet) {
+    GlView* view = runner().glView();
+    EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
+    EXPECT_FALSE(view->setDesignResolutionSize(0, 320, ResolutionPolicy::ExactFit));
+    EXPECT_FALSE(view->setDesignResolutionSize(240, NAN, ResolutionPolicy::ExactFit));
+    EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
+    EXPECT_TRUE(view->setDesignResolutionSize(240, 320, ResolutionPolicy::ExactFit));
+    EXPECT_EQ(runner().windowSize(), (Size{240, 320}));
+    EXPECT_FLOAT_EQ(view->scaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(view->scaleY(), 2.5f);
+    EXPECT_FALSE(view->setFrameSize({-1, 10}));
+    EXPECT_EQ(view->frameSize(), (Size{480, 800}));
+    EXPECT_FALSE(runner().setAnimationInterval(0.0));
+    EXPECT_TRUE(runner().setAnimationInterval(1.0 / 30.0));
+    EXPECT_DOUBLE_EQ(runner().animationInterval(), 1.0 / 30.0);
+}
+
+} // namespace
+} // namespace engine

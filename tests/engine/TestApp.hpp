@@ -1,0 +1,51 @@
+// A small application for engine tests: its own temporary resource root and settings file, a GL
+// view of a chosen frame size, and helpers to run a scene and tick the virtual clock.
+#pragma once
+
+#include <cmath>
+
+#include "engine/Application.hpp"
+#include "tests/engine/ResourceFixtures.hpp"
+
+namespace engine::testing {
+
+class TestApp final : public Application {
+public:
+    explicit TestApp(Size frame = {480.0f, 800.0f}) : Application("krodwell-test") {
+        setSettingsPath(folder.path() / "settings.txt");
+        fileLookup().setResourceRoot(folder.path());
+        sceneRunner().setGlView(GlView::create("test", frame));
+    }
+
+    // Scenes and settings go while the temporary folder still exists.
+    ~TestApp() override {
+        sceneRunner().end();
+        setSettingsPath(folder.path() / "settings.txt");
+    }
+
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        return launchResult;
+    }
+
+    // A fresh scene, entered at once.
+    Scene* runScene() {
+        Scene* scene = Scene::create();
+        sceneRunner().runWithScene(scene);
+        return scene;
+    }
+
+    // Ticks whole frames of `step` seconds until `seconds` have passed.
+    void advance(double seconds, double step = 1.0 / 60.0) {
+        const auto frames = static_cast<long>(std::llround(seconds / step));
+        for (long i = 0; i < frames; ++i) {
+            (void)sceneRunner().tick(step);
+        }
+    }
+
+    TempFolder folder;
+    int launches = 0;
+    bool launchResult = true;
+};
+
+} // namespace engine::testing

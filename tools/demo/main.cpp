@@ -1,0 +1,150 @@
+// krodwell-demo: runs the engine headless on its virtual clock at 60 frames per second, taps the
+// demo's button and the empty board, and prints every event as a JSON line.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "tools/demo/DemoApp.hpp"
+#include "tools/demo/PlaceholderArt.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: krodwell-demo [--seconds S] [--data DIR]\n"
+                               "  --seconds S  virtual seconds to run, more than 0 and at most "
+                               "3600 (default 4)\n"
+                               "  --data DIR   keep resources and settings in DIR (default: a "
+                               "temporary folder, removed at the end)\n";
+
+struct Options {
+    double seconds = 4.0;
+    fs::path data;
+};
+
+// Nothing (after a message) when the arguments are not understood.
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "krodwell-demo: %s needs a value\n%s", argv[i], kUsage);
+            return false;
+        }
+        const char* value = argv[++i];
+        if (arg == "--seconds") {
+            char* end = nullptr;
+            errno = 0;
+            const double seconds = std::strtod(value, &end);
+            if (end == value || *end != '\0' || errno != 0 || !std::isfinite(seconds) ||
+                seconds <= 0.0 || seconds > 3600.0) {
+                std::fprintf(stderr,
+                             "krodwell-demo: --seconds wants a number in (0, 3600], not "
+                             "\"%s\"\n",
+                             value);
+                return false;
+            }
+            options.seconds = seconds;
+        } else if (arg == "--data") {
+            options.data = value;
+        } else {
+            std::fprintf(stderr, "krodwell-demo: unknown option %s\n%s", argv[i - 1], kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A temporary folder removed when the demo ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "krodwell-demo-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            fs::remove_all(path_, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Tap {
+    double at;
+    engine::TouchPhase phase;
+    engine::Vec2 window;
+    const char* phaseName;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return 2;
+    }
+    ScratchFolder scratch;
+    const fs::path root = options.data.empty() ? scratch.path() : options.data;
+    if (root.empty()) {
+        std::fputs("krodwell-demo: cannot create a temporary folder\n", stderr);
+        return 1;
+    }
+    if (const engine::Status art = demo::writePlaceholderArt(root); !art) {
+        std::fprintf(stderr, "krodwell-demo: %s\n", art.error().c_str());
+        return 1;
+    }
+
+    demo::DemoApp app(root, stdout);
+    if (app.run() != 0) {
+        return 1;
+    }
+    engine::SceneRunner& runner = app.sceneRunner();
+
+    // Window pixels on the 640 x 960 frame: the button's centre, then an empty spot.
+    const std::vector<Tap> taps = {
+        {0.5, engine::TouchPhase::Began, {320, 720}, "began"},
+        {0.6, engine::TouchPhase::Ended, {322, 718}, "ended"},
+        {1.0, engine::TouchPhase::Began, {100, 100}, "began"},
+        {1.1, engine::TouchPhase::Ended, {100, 100}, "ended"},
+    };
+    std::size_t next = 0;
+    const double step = runner.animationInterval();
+    const auto frames = static_cast<long>(std::llround(options.seconds / step));
+    bool fading = false;
+    for (long frame = 0; frame < frames; ++frame) {
+        while (next < taps.size() && taps[next].at <= runner.time() + 1e-9) {
+            const Tap& tap = taps[next++];
+            app.report("touch", std::string("\"phase\":\"") + tap.phaseName + "\",\"window\":[" +
+                                    std::to_string(static_cast<int>(tap.window.x)) + "," +
+                                    std::to_string(static_cast<int>(tap.window.y)) + "]");
+            runner.handleTouch(tap.phase, 0, tap.window);
+        }
+        (void)runner.tick(step);
+        if (runner.isInTransition() != fading) {
+            fading = runner.isInTransition();
+            app.report(fading ? "transition_started" : "transition_done");
+        }
+    }
+    const auto& last = static_cast<engine::HeadlessBackend&>(runner.renderBackend()).lastFrame();
+    app.report("summary", "\"frames\":" + std::to_string(runner.frames()) +
+                              ",\"quads\":" + std::to_string(last.quads.size()));
+    return 0;
+}
