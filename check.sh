@@ -8,7 +8,11 @@ cd "$krodwell_root"
 krodwell_need_packages "${KRODWELL_GAME_PACKAGES[@]}" "${KRODWELL_TEST_PACKAGES[@]}"
 
 krodwell_log "format check"
-git ls-files -z '*.cpp' '*.hpp' '*.h' '*.c' | xargs -0 -r clang-format --dry-run -Werror
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files -z '*.cpp' '*.hpp' '*.h' '*.c'
+else
+    find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0
+fi | xargs -0 -r clang-format --dry-run -Werror
 
 for preset in plain asan; do
     krodwell_log "build and test: $preset"
