@@ -48,4 +48,10 @@ std::string getquess(const SchemaGroups& groups, int category, int group) {
     return chosen[static_cast<std::size_t>(lrand48()) % chosen.size()];
 }
 
+SchemaGroups catalogueGroups() {
+    GlobalArray catalogue;
+    catalogue.initArrays();
+    return groupSchemas(catalogue.get_schema_ques(), catalogue.get_schema_brack_count());
+}
+
 } // namespace puzzle

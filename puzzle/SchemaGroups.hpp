@@ -14,6 +14,9 @@ using SchemaGroups = std::vector<std::vector<std::vector<std::string>>>;
 [[nodiscard]] SchemaGroups groupSchemas(const std::vector<std::vector<std::string>>& ques,
                                         const std::vector<std::vector<int>>& brackCount);
 
+// The whole catalogue, built and grouped.
+[[nodiscard]] SchemaGroups catalogueGroups();
+
 // One lrand48 draw picks a copy of a template of groups[category][group]. Throws
 // std::out_of_range for a difficulty outside the table or an empty group.
 [[nodiscard]] std::string getquess(const SchemaGroups& groups, int category, int group);

@@ -19,10 +19,7 @@ namespace {
 // Question texts from every difficulty, as the game would ask them.
 const std::vector<std::string>& questionTexts() {
     static const std::vector<std::string> texts = [] {
-        puzzle::GlobalArray catalogue;
-        catalogue.initArrays();
-        const puzzle::SchemaGroups groups =
-            puzzle::groupSchemas(catalogue.get_schema_ques(), catalogue.get_schema_brack_count());
+        const puzzle::SchemaGroups groups = puzzle::catalogueGroups();
         std::vector<std::string> out;
         const long perDifficulty = bench::seedCount() < 100 ? 3 : 30;
         for (int category = 0; category < puzzle::kCategoryCount; ++category) {

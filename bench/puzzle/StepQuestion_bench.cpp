@@ -14,12 +14,7 @@
 namespace {
 
 const puzzle::SchemaGroups& catalogueGroups() {
-    static const puzzle::SchemaGroups groups = [] {
-        puzzle::GlobalArray catalogue;
-        catalogue.initArrays();
-        return puzzle::groupSchemas(catalogue.get_schema_ques(),
-                                    catalogue.get_schema_brack_count());
-    }();
+    static const puzzle::SchemaGroups groups = puzzle::catalogueGroups();
     return groups;
 }
 

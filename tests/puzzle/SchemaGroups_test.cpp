@@ -9,17 +9,11 @@
 
 namespace {
 
-puzzle::SchemaGroups catalogueGroups() {
-    puzzle::GlobalArray catalogue;
-    catalogue.initArrays();
-    return puzzle::groupSchemas(catalogue.get_schema_ques(), catalogue.get_schema_brack_count());
-}
-
 TEST(SchemaGroups, GroupsKeepCatalogueOrder) {
     puzzle::GlobalArray catalogue;
     catalogue.initArrays();
     const auto ques = catalogue.get_schema_ques();
-    const puzzle::SchemaGroups groups = catalogueGroups();
+    const puzzle::SchemaGroups groups = puzzle::catalogueGroups();
     ASSERT_EQ(groups.size(), 8u);
     for (std::size_t category = 0; category < 8; ++category) {
         ASSERT_EQ(groups[category].size(), 10u);
@@ -55,7 +49,7 @@ TEST(SchemaGroups, RejectsMismatchedTables) {
 }
 
 TEST(SchemaGroups, GetquessDrawsOnceFromTheGroup) {
-    const puzzle::SchemaGroups groups = catalogueGroups();
+    const puzzle::SchemaGroups groups = puzzle::catalogueGroups();
     for (long seed : {1L, 77L, 123456L}) {
         srand48(seed);
         const long draw = lrand48();
@@ -72,7 +66,7 @@ TEST(SchemaGroups, GetquessDrawsOnceFromTheGroup) {
 }
 
 TEST(SchemaGroups, GetquessRejectsEmptyOrMissingGroups) {
-    const puzzle::SchemaGroups groups = catalogueGroups();
+    const puzzle::SchemaGroups groups = puzzle::catalogueGroups();
     const int bad[][2] = {{0, 1}, {7, 8}, {3, 9}, {-1, 0}, {8, 0}, {0, -1}, {0, 10}};
     for (const auto& [category, group] : bad) {
         EXPECT_THROW((void)puzzle::getquess(groups, category, group), std::out_of_range)

@@ -134,10 +134,7 @@ std::string jsonString(std::string_view text) {
 }
 
 void printQuestions(const Options& options) {
-    puzzle::GlobalArray catalogue;
-    catalogue.initArrays();
-    const puzzle::SchemaGroups groups =
-        puzzle::groupSchemas(catalogue.get_schema_ques(), catalogue.get_schema_brack_count());
+    const puzzle::SchemaGroups groups = puzzle::catalogueGroups();
     srand48(*options.seed);
     for (long n = 0; n < *options.count && std::cout; ++n) {
         const puzzle::StepQuestion step = puzzle::buildStepQuestion(
