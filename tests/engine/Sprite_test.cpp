@@ -31,10 +31,7 @@ protected:
         ASSERT_TRUE(app.spriteFrameCache().addSheet("sheet.plist", "", app.fileLookup()));
         scene = app.runScene();
     }
-    std::vector<DrawQuad> draw() {
-        (void)app.sceneRunner().tick(1.0 / 60.0);
-        return static_cast<HeadlessBackend&>(app.sceneRunner().renderBackend()).lastFrame().quads;
-    }
+    std::vector<DrawQuad> draw() { return app.drawFrame(); }
 
     testing::TestApp app;
     Scene* scene = nullptr;

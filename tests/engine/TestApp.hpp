@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "engine/Application.hpp"
+#include "engine/RenderBackend.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 
 namespace engine::testing {
@@ -41,6 +43,12 @@ public:
         for (long i = 0; i < frames; ++i) {
             (void)sceneRunner().tick(step);
         }
+    }
+
+    // Ticks one frame and returns what the headless backend was handed to draw.
+    std::vector<DrawQuad> drawFrame() {
+        (void)sceneRunner().tick(1.0 / 60.0);
+        return static_cast<HeadlessBackend&>(sceneRunner().renderBackend()).lastFrame().quads;
     }
 
     TempFolder folder;
