@@ -1,6 +1,5 @@
 #include "puzzle/StepQuestion.hpp"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
