@@ -39,6 +39,13 @@ public:
     // Ends a run before its time; what it changed stays as it is.
     void stop();
 
+    // Started from a call-back in the middle of a tick: the first step is this many seconds,
+    // taken at the end of that tick, and the tick's ordinary walk leaves the action alone.
+    void setStartLag(double lag) { startLag_ = lag; }
+    [[nodiscard]] bool hasStartLag() const { return startLag_ >= 0.0; }
+    // Takes the lag over: returns it and clears it.
+    [[nodiscard]] double takeStartLag();
+
 protected:
     Action() = default;
 
@@ -60,6 +67,7 @@ private:
     int tag_ = kNoTag;
     bool done_ = false;
     bool stopped_ = false;
+    double startLag_ = -1.0;
 };
 
 // An action of fixed duration, driven by its progress from 0 to 1.

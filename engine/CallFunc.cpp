@@ -1,6 +1,8 @@
 // Call-back actions.
 #include "engine/CallFunc.hpp"
 
+#include "engine/ActionClock.hpp"
+
 namespace engine {
 
 std::unique_ptr<CallFunc> CallFunc::create(std::function<void()> function) {
@@ -17,6 +19,8 @@ double CallFunc::onStep(double dt) {
     // Finished before the call, so a call that stops this action finds it already over.
     finish();
     if (function_) {
+        // dt is what is left of the tick after the moment this call is due.
+        const ActionClock::Scope moment(dt);
         function_();
     }
     return dt;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/Action.hpp"
+#include "engine/ActionClock.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Log.hpp"
 #include "engine/TouchListener.hpp"
@@ -283,6 +284,10 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     Action* raw = action.get();
     actions_.push_back(std::move(action));
     raw->start(*this);
+    if (ActionClock* clock = ActionClock::current()) {
+        raw->setStartLag(clock->lag());
+        clock->noteLateStart(*this);
+    }
     return raw;
 }
 
@@ -329,12 +334,36 @@ std::size_t Node::numberOfRunningActions() const {
 
 void Node::stepActions(double dt) {
     steppingActions_ = true;
-    // Actions run from a call-back in this step start with the next one.
+    // Actions started by call-backs of this tick are caught up by the runner's clock instead.
     const std::size_t count = actions_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Action* action = actions_[i].get();
-        if (action->isRunning()) {
+        if (action->isRunning() && !action->hasStartLag()) {
             (void)action->step(dt);
+        }
+    }
+    steppingActions_ = false;
+    purgeActions();
+}
+
+void Node::stepLateActions() {
+    const RefPtr<Node> keep(this);
+    if (!isRunning()) {
+        // Off stage nothing is stepped; the actions start with the node's first tick on stage.
+        for (const auto& action : actions_) {
+            (void)action->takeStartLag();
+        }
+        return;
+    }
+    steppingActions_ = true;
+    const std::size_t count = actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Action* action = actions_[i].get();
+        if (action->hasStartLag()) {
+            const double lag = action->takeStartLag();
+            if (action->isRunning()) {
+                (void)action->step(lag);
+            }
         }
     }
     steppingActions_ = false;

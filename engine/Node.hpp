@@ -124,6 +124,7 @@ protected:
 
 private:
     friend class SceneRunner;
+    friend class ActionClock;
 
     void insertChild(Node* child);
     void detachChild(std::size_t index, bool cleanup);
@@ -131,6 +132,8 @@ private:
     void markWorldDirty();
     // One step of every action that was running when the step began.
     void stepActions(double dt);
+    // Steps, by their lag, the actions that call-backs of this tick started.
+    void stepLateActions();
     void purgeActions();
     [[nodiscard]] bool hasActions() const { return !actions_.empty(); }
     // Appends the visible subtree in drawing order; `fade` scales every opacity (transitions).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Action.hpp"
+#include "engine/ActionClock.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
@@ -135,11 +136,13 @@ void SceneRunner::stepActions(double dt) {
     if (running_) {
         collect(collect, *running_);
     }
+    ActionClock clock;
     for (const auto& node : nodes) {
         if (node->isRunning()) {
             node->stepActions(dt);
         }
     }
+    clock.catchUp();
 }
 
 void SceneRunner::draw() {

@@ -239,14 +239,52 @@ TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffStage) {
     EXPECT_FLOAT_EQ(offstage->position().x, 50.0f);
 }
 
-TEST_F(ActionTest, ActionStartedInACallBackBeginsWithTheNextStep) {
-    target->runAction(Sequence::create(Delay::create(0.1f), CallFunc::create([this] {
-                                           target->runAction(MoveTo::create(0.2f, {20, 0}));
+TEST_F(ActionTest, ActionStartedInACallBackBeginsAtTheCallBacksMoment) {
+    // The call-back is due 0.05 s into a tick of 0.1 s; what it starts has run 0.05 s by the end
+    // of that tick, on this node and on one that had no action before.
+    Node* other = Node::create();
+    scene->addChild(other);
+    target->runAction(Sequence::create(Delay::create(0.05f), CallFunc::create([this, other] {
+                                           target->runAction(MoveTo::create(1.0f, {100, 0}));
+                                           other->runAction(MoveTo::create(1.0f, {0, 100}));
                                        })));
     (void)runner().tick(0.1);
-    EXPECT_EQ(target->position(), (Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(target->position().x, 5.0f);
+    EXPECT_FLOAT_EQ(other->position().y, 5.0f);
     (void)runner().tick(0.1);
-    EXPECT_FLOAT_EQ(target->position().x, 10.0f);
+    EXPECT_FLOAT_EQ(target->position().x, 15.0f);
+    EXPECT_FLOAT_EQ(other->position().y, 15.0f);
+}
+
+TEST_F(ActionTest, ChainsOfCallBacksKeepExactTime) {
+    // A crawl whose end starts the next crawl, as the worm does between bites: however many
+    // links, the last one ends within one frame of the sum of the durations.
+    constexpr int kLinks = 40;
+    constexpr float kCrawl = 0.255f;
+    int links = 0;
+    std::function<void()> next = [&] {
+        if (++links < kLinks) {
+            target->runAction(Sequence::create(MoveTo::create(kCrawl, {float(links), 0}),
+                                               CallFunc::create([&] { next(); })));
+        }
+    };
+    target->runAction(
+        Sequence::create(MoveTo::create(kCrawl, {0, 0}), CallFunc::create([&] { next(); })));
+    const double end = tickUntil([&] { return links == kLinks; }, 20.0);
+    EXPECT_GE(end, kLinks * double(kCrawl) - 1e-6);
+    EXPECT_LT(end, kLinks * double(kCrawl) + kFrame);
+}
+
+TEST_F(ActionTest, CallBackStartingActionsOffStageLeavesThemForTheirFirstTickOnStage) {
+    RefPtr<Node> offstage(Node::create());
+    target->runAction(Sequence::create(Delay::create(0.05f), CallFunc::create([&offstage] {
+                                           offstage->runAction(MoveTo::create(1.0f, {100, 0}));
+                                       })));
+    (void)runner().tick(0.1);
+    EXPECT_EQ(offstage->position(), (Vec2{0, 0}));
+    scene->addChild(offstage.get());
+    (void)runner().tick(0.5);
+    EXPECT_FLOAT_EQ(offstage->position().x, 50.0f);
 }
 
 TEST_F(ActionTest, CloneRunsIndependently) {
