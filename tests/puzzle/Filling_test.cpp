@@ -1,3 +1,4 @@
+// The filling: which values it accepts, how the tolerance widens, and how many draws it takes.
 #include "puzzle/Filling.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The template catalogue: its counts, its order, the bracket chains and the level-pass table.
 #include "puzzle/GlobalArray.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Text substitution as the templates and the question display use it.
 #include "puzzle/ReplaceAll.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The letter-form generator, one step at a time and as a whole against the catalogue.
 #include "puzzle/SchemaGenerator.hpp"
 
 #include "puzzle/GlobalArray.hpp"

@@ -1,3 +1,4 @@
+// Grouping the catalogue by bracket pairs, and the one-draw pick of a template.
 #include "puzzle/SchemaGroups.hpp"
 
 #include "puzzle/GlobalArray.hpp"

@@ -1,3 +1,4 @@
+// Compiled templates: their text and value for given draws, and what they refuse to compile.
 #include "puzzle/SchemaProgram.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// One step's question: a known seed, four distinct answers everywhere, and the display text.
 #include "puzzle/StepQuestion.hpp"
 
 #include <gtest/gtest.h>
