@@ -177,7 +177,10 @@ private:
         return text;
     }
 
-    Result<PlistValue> integer(const pugi::xml_node& node) const {
+    // The element's text as a number of type T: white space around it and a leading "+" allowed,
+    // nothing else.
+    template <class T>
+    Result<T> numberOf(const pugi::xml_node& node, const std::string& problem) const {
         Result<std::string> content = textOf(node);
         if (!content) {
             return Failure{content.error()};
@@ -186,30 +189,29 @@ private:
         if (!digits.empty() && digits.front() == '+') {
             digits.remove_prefix(1);
         }
-        std::int64_t value = 0;
+        T value{};
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-            return fail(node,
-                        "<integer> is not a 64-bit whole number: \"" + content.value() + "\"");
+            return fail(node, problem + ": \"" + content.value() + "\"");
         }
-        return PlistValue::integer(value);
+        return value;
+    }
+
+    Result<PlistValue> integer(const pugi::xml_node& node) const {
+        Result<std::int64_t> value =
+            numberOf<std::int64_t>(node, "<integer> is not a 64-bit whole number");
+        if (!value) {
+            return Failure{value.error()};
+        }
+        return PlistValue::integer(value.value());
     }
 
     Result<PlistValue> real(const pugi::xml_node& node) const {
-        Result<std::string> content = textOf(node);
-        if (!content) {
-            return Failure{content.error()};
+        Result<double> value = numberOf<double>(node, "<real> is not a number");
+        if (!value) {
+            return Failure{value.error()};
         }
-        std::string_view digits = trimmed(content.value());
-        if (!digits.empty() && digits.front() == '+') {
-            digits.remove_prefix(1);
-        }
-        double value = 0.0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-            return fail(node, "<real> is not a number: \"" + content.value() + "\"");
-        }
-        return PlistValue::real(value);
+        return PlistValue::real(value.value());
     }
 
     Result<PlistValue> array(const pugi::xml_node& node, int depth) {

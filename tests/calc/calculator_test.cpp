@@ -2,6 +2,7 @@
 // integer operators. Every outcome is also checked through toRPN + evaluate, the slow path, so the
 // two routes through the evaluator cannot disagree.
 #include "calc/calculator.hpp"
+#include "tests/calc/support/Outcome.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,16 @@
 namespace {
 
 using namespace std::string_literals;
-using Vars = std::map<std::string, double>;
+using calc_testing::Outcome;
+using calc_testing::outcomeOf;
+using calc_testing::sameOutcome;
+using calc_testing::Vars;
+using calc_testing::viaCalculate;
+using calc_testing::viaQueue;
 using Table = std::map<std::string, int>;
 
 // A queue entry as data: a number or an operator text.
 using Entry = std::variant<double, std::string>;
-
-// A value or the message of the domain_error.
-using Outcome = std::variant<double, std::string>;
 
 const Vars kX{{"x", 4.0}};
 const Vars kSeveral{{"x", 4.0}, {"y", 0.5}, {"long_name", -2.0}, {"_", 10.0}, {"e", 5.0}};
@@ -40,37 +43,6 @@ std::vector<Entry> entries(TokenQueue_t queue) {
         }
     }
     return out;
-}
-
-template <class F>
-Outcome outcomeOf(F&& f) {
-    try {
-        return f();
-    } catch (const std::domain_error& error) {
-        return std::string(error.what());
-    }
-}
-
-Outcome viaCalculate(const char* expr, const Vars* vars) {
-    return outcomeOf([&] { return calculator::calculate(expr, vars); });
-}
-
-Outcome viaQueue(const char* expr, const Vars* vars) {
-    return outcomeOf([&] {
-        return calculator::evaluate(calculator::toRPN(expr, vars, calculator::precedences()));
-    });
-}
-
-// Same value (NaN matching NaN) or same message.
-bool sameOutcome(const Outcome& a, const Outcome& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    if (const auto* x = std::get_if<double>(&a)) {
-        const double y = std::get<double>(b);
-        return (std::isnan(*x) && std::isnan(y)) || *x == y;
-    }
-    return a == b;
 }
 
 std::string describe(const Outcome& outcome) {

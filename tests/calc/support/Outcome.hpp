@@ -1,0 +1,49 @@
+// What an evaluation ends in, a value or the domain_error's message, by either route through the
+// evaluator; the tests and the fuzz target compare the two routes with it.
+#pragma once
+
+#include "calc/calculator.hpp"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+namespace calc_testing {
+
+using Vars = std::map<std::string, double>;
+using Outcome = std::variant<double, std::string>;
+
+template <class F>
+Outcome outcomeOf(F&& f) {
+    try {
+        return f();
+    } catch (const std::domain_error& error) {
+        return std::string(error.what());
+    }
+}
+
+inline Outcome viaCalculate(const char* expr, const Vars* vars) {
+    return outcomeOf([&] { return calculator::calculate(expr, vars); });
+}
+
+inline Outcome viaQueue(const char* expr, const Vars* vars) {
+    return outcomeOf([&] {
+        return calculator::evaluate(calculator::toRPN(expr, vars, calculator::precedences()));
+    });
+}
+
+// Same value (NaN matching NaN) or same message.
+inline bool sameOutcome(const Outcome& a, const Outcome& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* x = std::get_if<double>(&a)) {
+        const double y = std::get<double>(b);
+        return (std::isnan(*x) && std::isnan(y)) || *x == y;
+    }
+    return a == b;
+}
+
+} // namespace calc_testing
