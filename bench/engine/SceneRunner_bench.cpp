@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Application.hpp"
-#include "engine/CompositeActions.hpp"
-#include "engine/Layer.hpp"
-#include "engine/TimedActions.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/nodes/Layer.hpp"
+#include "engine/runner/Application.hpp"
 
 namespace {
 

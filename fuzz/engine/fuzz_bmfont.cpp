@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/BitmapFont.hpp"
-#include "engine/TextLayout.hpp"
+#include "engine/resources/BitmapFont.hpp"
+#include "engine/resources/TextLayout.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 // Timed actions on the virtual clock: ending exactly on time, sequences and repeats without
 // drift, tags, and call-backs that stop actions or remove their own node mid-step.
-#include "engine/Action.hpp"
+#include "engine/actions/Action.hpp"
 
 #include <functional>
 #include <string>
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CallFunc.hpp"
-#include "engine/CompositeActions.hpp"
-#include "engine/TimedActions.hpp"
+#include "engine/actions/CallBack.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/TimedActions.hpp"
 #include "tests/engine/TestApp.hpp"
 
 namespace engine {
@@ -118,7 +118,7 @@ TEST_F(ActionTest, LongSequencesEndWithinOneFrameOfTheSumOfTheirSteps) {
             parts.push_back(Delay::create(c.stepSeconds));
         }
         bool ended = false;
-        parts.push_back(CallFunc::create([&ended] { ended = true; }));
+        parts.push_back(CallBack::create([&ended] { ended = true; }));
         const double start = runner().time();
         target->runAction(Sequence::create(std::move(parts)));
         const double sum = c.steps * static_cast<double>(c.stepSeconds);
@@ -143,7 +143,7 @@ TEST_F(ActionTest, SequenceCarriesTheRestOfAStepIntoTheNextPart) {
 TEST_F(ActionTest, RepeatForeverCarriesTheRestIntoTheNextRun) {
     int runs = 0;
     target->runAction(RepeatForever::create(
-        Sequence::create(Delay::create(0.25f), CallFunc::create([&runs] { ++runs; }))));
+        Sequence::create(Delay::create(0.25f), CallBack::create([&runs] { ++runs; }))));
     app.advance(10.0);
     EXPECT_EQ(runs, 40);
     app.advance(1.0, 0.1);
@@ -153,7 +153,7 @@ TEST_F(ActionTest, RepeatForeverCarriesTheRestIntoTheNextRun) {
 
 TEST_F(ActionTest, RepeatOfAnInstantPartRunsOnceAStepInsteadOfHanging) {
     int calls = 0;
-    target->runAction(RepeatForever::create(CallFunc::create([&calls] { ++calls; })));
+    target->runAction(RepeatForever::create(CallBack::create([&calls] { ++calls; })));
     target->runAction(RepeatForever::create(Sequence::create(Delay::create(0.0f))));
     app.advance(0.5, 0.1);
     EXPECT_EQ(calls, 5);
@@ -184,8 +184,8 @@ TEST_F(ActionTest, CallBackMayStopItsOwnSequenceAndStartTheNextOneUnderTheSameTa
     std::function<void()> bite;
     const auto crawl = [&](float seconds) {
         auto sequence =
-            Sequence::create(MoveTo::create(seconds, {0, 0}), CallFunc::create([&] { bite(); }),
-                             CallFunc::create([&] { events.push_back("after"); }));
+            Sequence::create(MoveTo::create(seconds, {0, 0}), CallBack::create([&] { bite(); }),
+                             CallBack::create([&] { events.push_back("after"); }));
         sequence->setTag(52);
         return sequence;
     };
@@ -209,8 +209,8 @@ TEST_F(ActionTest, CallBackMayRemoveItsOwnNode) {
     scene->addChild(panel);
     bool afterwards = false;
     panel->runAction(Sequence::create(MoveTo::create(0.15f, {300, 0}),
-                                      CallFunc::create([panel] { panel->removeFromParent(); }),
-                                      CallFunc::create([&afterwards] { afterwards = true; })));
+                                      CallBack::create([panel] { panel->removeFromParent(); }),
+                                      CallBack::create([&afterwards] { afterwards = true; })));
     panel->runAction(Delay::create(5.0f));
     app.advance(0.5);
     EXPECT_EQ(scene->children().size(), 1u); // only the fixture's node is left
@@ -221,7 +221,7 @@ TEST_F(ActionTest, CallBackMayStopEveryActionOfAnotherNode) {
     Node* other = Node::create();
     scene->addChild(other);
     other->runAction(MoveTo::create(1.0f, {100, 0}));
-    target->runAction(Sequence::create(Delay::create(0.5f), CallFunc::create([other] {
+    target->runAction(Sequence::create(Delay::create(0.5f), CallBack::create([other] {
                                            other->stopAllActions();
                                            other->removeFromParent();
                                        })));
@@ -244,7 +244,7 @@ TEST_F(ActionTest, ActionStartedInACallBackBeginsAtTheCallBacksMoment) {
     // of that tick, on this node and on one that had no action before.
     Node* other = Node::create();
     scene->addChild(other);
-    target->runAction(Sequence::create(Delay::create(0.05f), CallFunc::create([this, other] {
+    target->runAction(Sequence::create(Delay::create(0.05f), CallBack::create([this, other] {
                                            target->runAction(MoveTo::create(1.0f, {100, 0}));
                                            other->runAction(MoveTo::create(1.0f, {0, 100}));
                                        })));
@@ -265,11 +265,11 @@ TEST_F(ActionTest, ChainsOfCallBacksKeepExactTime) {
     std::function<void()> next = [&] {
         if (++links < kLinks) {
             target->runAction(Sequence::create(MoveTo::create(kCrawl, {float(links), 0}),
-                                               CallFunc::create([&] { next(); })));
+                                               CallBack::create([&] { next(); })));
         }
     };
     target->runAction(
-        Sequence::create(MoveTo::create(kCrawl, {0, 0}), CallFunc::create([&] { next(); })));
+        Sequence::create(MoveTo::create(kCrawl, {0, 0}), CallBack::create([&] { next(); })));
     const double end = tickUntil([&] { return links == kLinks; }, 20.0);
     EXPECT_GE(end, kLinks * double(kCrawl) - 1e-6);
     EXPECT_LT(end, kLinks * double(kCrawl) + kFrame);
@@ -277,7 +277,7 @@ TEST_F(ActionTest, ChainsOfCallBacksKeepExactTime) {
 
 TEST_F(ActionTest, CallBackStartingActionsOffStageLeavesThemForTheirFirstTickOnStage) {
     RefPtr<Node> offstage(Node::create());
-    target->runAction(Sequence::create(Delay::create(0.05f), CallFunc::create([&offstage] {
+    target->runAction(Sequence::create(Delay::create(0.05f), CallBack::create([&offstage] {
                                            offstage->runAction(MoveTo::create(1.0f, {100, 0}));
                                        })));
     (void)runner().tick(0.1);

@@ -1,6 +1,6 @@
 // The application base: the singleton, launching, the life-cycle entries and the settings store
 // it opens at a path of its own choosing.
-#include "engine/Application.hpp"
+#include "engine/runner/Application.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // BMFont text files: metrics, pages and kerning; damaged files; the font cache.
-#include "engine/BitmapFont.hpp"
+#include "engine/resources/BitmapFont.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Resolution-folder lookup: order of the folders, then the root; names that leave the root.
-#include "engine/FileLookup.hpp"
+#include "engine/resources/FileLookup.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Frame animations: each frame for its time, the original frame back at the end of every run and
 // when stopped, and animations that have nothing to animate.
-#include "engine/FrameAnimation.hpp"
+#include "engine/actions/FrameAnimation.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/CompositeActions.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/TimedActions.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/nodes/Sprite.hpp"
 #include "tests/engine/TestApp.hpp"
 
 namespace engine {

@@ -1,10 +1,10 @@
 // Bitmap-font labels: content size from the glyph metrics, wrapping, a set content size kept as
 // a box across text changes, the drawn glyphs, and a font that cannot be read.
-#include "engine/Label.hpp"
+#include "engine/nodes/Label.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/DrawList.hpp"
+#include "engine/drawing/DrawList.hpp"
 #include "tests/engine/TestApp.hpp"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // Log lines: priority letter, tag and text on standard error.
-#include "engine/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The node tree: child order, refused additions, transforms and their caching, opacity, and
 // what removal with and without clean-up does to actions and listeners.
-#include "engine/Node.hpp"
+#include "engine/nodes/Node.hpp"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/Layer.hpp"
-#include "engine/TimedActions.hpp"
-#include "engine/TouchListener.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/input/TouchListener.hpp"
+#include "engine/nodes/Layer.hpp"
 
 namespace engine {
 namespace {

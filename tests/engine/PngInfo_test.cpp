@@ -1,5 +1,5 @@
 // Picture sizes from PNG headers, and the headers that are refused.
-#include "engine/PngInfo.hpp"
+#include "engine/resources/PngInfo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Property lists: every value kind, and the clear errors of malformed files.
-#include "engine/PropertyList.hpp"
+#include "engine/resources/PropertyList.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Reference counts, autorelease pools and two-phase construction.
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
 // The scene runner: scene changes with and without a cross-fade, requests made from call-backs,
 // the tick's guards, the draw list and the autorelease pool.
-#include "engine/SceneRunner.hpp"
+#include "engine/runner/SceneRunner.hpp"
 
 #include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/CallFunc.hpp"
-#include "engine/CompositeActions.hpp"
-#include "engine/Layer.hpp"
-#include "engine/TimedActions.hpp"
+#include "engine/actions/CallBack.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/nodes/Layer.hpp"
 #include "tests/engine/TestApp.hpp"
 
 namespace engine {
@@ -86,7 +86,7 @@ TEST_F(SceneRunnerTest, ReplacementFromACallBackWaitsForTheNextTick) {
     ProbeScene* old = probe(gone[0]);
     runner().runWithScene(old);
     RefPtr<ProbeScene> next(probe(gone[1]));
-    old->runAction(Sequence::create(Delay::create(0.1f), CallFunc::create([&] {
+    old->runAction(Sequence::create(Delay::create(0.1f), CallBack::create([&] {
                                         runner().replaceScene(next.get(), 0.0f);
                                         EXPECT_EQ(runner().runningScene(), old);
                                     })));
@@ -133,7 +133,7 @@ TEST_F(SceneRunnerTest, TickRefusesBadTimeSteps) {
     }
     EXPECT_DOUBLE_EQ(runner().time(), 0.0);
     bool nested = true;
-    runner().runningScene()->runAction(CallFunc::create([&] { nested = runner().tick(kFrame); }));
+    runner().runningScene()->runAction(CallBack::create([&] { nested = runner().tick(kFrame); }));
     EXPECT_TRUE(runner().tick(0.5));
     EXPECT_FALSE(nested);
     EXPECT_DOUBLE_EQ(runner().time(), 0.5);
@@ -207,10 +207,10 @@ TEST_F(SceneRunnerTest, SecondRunWithSceneReplacesWithoutTransition) {
 TEST_F(SceneRunnerTest, WindowSizeIsTheFrameUntilADesignResolutionIsSet) {
     GlView* view = runner().glView();
     EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
-    EXPECT_FALSE(view->setDesignResolutionSize(0, 320, ResolutionPolicy::ExactFit));
-    EXPECT_FALSE(view->setDesignResolutionSize(240, NAN, ResolutionPolicy::ExactFit));
+    EXPECT_FALSE(view->setDesignResolutionSize(0, 320, FitPolicy::ExactFit));
+    EXPECT_FALSE(view->setDesignResolutionSize(240, NAN, FitPolicy::ExactFit));
     EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
-    EXPECT_TRUE(view->setDesignResolutionSize(240, 320, ResolutionPolicy::ExactFit));
+    EXPECT_TRUE(view->setDesignResolutionSize(240, 320, FitPolicy::ExactFit));
     EXPECT_EQ(runner().windowSize(), (Size{240, 320}));
     EXPECT_FLOAT_EQ(view->scaleX(), 2.0f);
     EXPECT_FLOAT_EQ(view->scaleY(), 2.5f);

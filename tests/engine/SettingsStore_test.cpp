@@ -1,6 +1,6 @@
 // Settings: values surviving a reopen, damaged files giving defaults and one log line with the
 // old file kept, and saves that fail without touching the old file.
-#include "engine/SettingsStore.hpp"
+#include "engine/resources/SettingsStore.hpp"
 
 #include <algorithm>
 #include <cstdlib>

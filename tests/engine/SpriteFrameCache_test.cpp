@@ -1,11 +1,11 @@
 // Sprite sheets: the four packer layouts, where the texture comes from, and damaged sheets that
 // must leave the cache untouched.
-#include "engine/SpriteFrameCache.hpp"
+#include "engine/resources/SpriteFrameCache.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/SpriteSheet.hpp"
+#include "engine/resources/SpriteSheet.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 
 namespace engine {

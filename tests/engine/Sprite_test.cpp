@@ -1,11 +1,11 @@
 // Sprites: pictures found through the resolution folders, frames from a loaded sheet, where the
 // picture sits in the sprite, and sprites whose picture is missing.
-#include "engine/Sprite.hpp"
+#include "engine/nodes/Sprite.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/DrawList.hpp"
-#include "engine/Layer.hpp"
+#include "engine/drawing/DrawList.hpp"
+#include "engine/nodes/Layer.hpp"
 #include "tests/engine/TestApp.hpp"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Application.hpp"
-#include "engine/RenderBackend.hpp"
+#include "engine/drawing/RenderBackend.hpp"
+#include "engine/runner/Application.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 
 namespace engine::testing {

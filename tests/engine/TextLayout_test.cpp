@@ -1,6 +1,6 @@
 // Text layout with a small hand-made font: sizes from the metrics, placement, alignment, wrap and
 // bad UTF-8.
-#include "engine/TextLayout.hpp"
+#include "engine/resources/TextLayout.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

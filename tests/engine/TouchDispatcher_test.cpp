@@ -1,13 +1,13 @@
 // Touch dispatch: scene-graph priority, claiming, swallowing, hidden nodes, changes to the tree
 // made by the listeners themselves, and the exact-fit mapping of window points.
-#include "engine/TouchDispatcher.hpp"
+#include "engine/input/TouchDispatcher.hpp"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/Layer.hpp"
+#include "engine/nodes/Layer.hpp"
 #include "tests/engine/TestApp.hpp"
 
 namespace engine {
@@ -186,8 +186,8 @@ TEST_F(TouchTest, WindowPointsMapToDesignPointsByExactFit) {
         SCOPED_TRACE(::testing::Message() << c.window.x << "," << c.window.y);
         GlView* view = app.sceneRunner().glView();
         ASSERT_TRUE(view->setFrameSize(c.frame));
-        ASSERT_TRUE(view->setDesignResolutionSize(c.design.width, c.design.height,
-                                                  ResolutionPolicy::ExactFit));
+        ASSERT_TRUE(
+            view->setDesignResolutionSize(c.design.width, c.design.height, FitPolicy::ExactFit));
         touch(TouchPhase::Began, c.window);
         EXPECT_FLOAT_EQ(last.location.x, c.expected.x);
         EXPECT_FLOAT_EQ(last.location.y, c.expected.y);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/CallFunc.hpp"
-#include "engine/CompositeActions.hpp"
-#include "engine/FrameAnimation.hpp"
-#include "engine/Label.hpp"
-#include "engine/Layer.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/TimedActions.hpp"
+#include "engine/actions/CallBack.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/FrameAnimation.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/nodes/Label.hpp"
+#include "engine/nodes/Layer.hpp"
+#include "engine/nodes/Sprite.hpp"
 
 namespace demo {
 
@@ -82,7 +82,7 @@ public:
         };
         addTouchListener(misses);
         runAction(engine::Sequence::create(engine::Delay::create(3.0f),
-                                           engine::CallFunc::create(this, &PlayLayer::leave)));
+                                           engine::CallBack::create(this, &PlayLayer::leave)));
         return true;
     }
 
@@ -97,7 +97,7 @@ private:
         crawl->setTag(kCrawlTag);
         worm_->runAction(std::move(crawl));
         auto move = engine::Sequence::create(engine::MoveTo::create(2.0f, {40, 300}),
-                                             engine::CallFunc::create(this, &PlayLayer::arrived));
+                                             engine::CallBack::create(this, &PlayLayer::arrived));
         move->setTag(kMoveTag);
         worm_->runAction(std::move(move));
     }
@@ -186,7 +186,7 @@ bool DemoApp::applicationDidFinishLaunching() {
     runner.setDisplayStats(false);
     (void)runner.setAnimationInterval(1.0 / 60.0);
     engine::GlView& view = *runner.glView();
-    (void)view.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ExactFit);
+    (void)view.setDesignResolutionSize(320, 480, engine::FitPolicy::ExactFit);
     fileLookup().setResolutionFolders({"fonts"});
     const engine::Status sheet = spriteFrameCache().addSheet("demo.plist", "", fileLookup());
     if (!sheet) {

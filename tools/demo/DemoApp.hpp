@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Application.hpp"
+#include "engine/runner/Application.hpp"
 
 namespace demo {
 

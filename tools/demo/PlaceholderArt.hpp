@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/Result.hpp"
+#include "engine/core/Result.hpp"
 
 namespace demo {
 

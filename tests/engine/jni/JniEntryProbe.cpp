@@ -1,7 +1,7 @@
 // Start hook for the probe module: counts its calls and notes the VM it could see, and exposes
 // both to the test through plain C symbols.
-#include "engine/JniSupport.hpp"
-#include "engine/StartHook.hpp"
+#include "engine/jni/JniSupport.hpp"
+#include "engine/runner/StartHook.hpp"
 
 namespace {
 int hookCalls = 0;

@@ -1,0 +1,81 @@
+// Reference counting and the per-thread stack of autorelease pools.
+#include "engine/core/Ref.hpp"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+// Pools are scopes chained through their outer pool; a plain pointer has no destruction order
+// to get wrong, even for a pool that outlives the thread's other objects.
+thread_local AutoreleasePool* innermost = nullptr;
+
+} // namespace
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    assert(count_ > 0 && "retain of a destroyed object");
+    ++count_;
+}
+
+void Ref::release() {
+    assert(count_ > 0 && "release of a destroyed object");
+    if (--count_ == 0) {
+        delete this;
+    }
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool* pool = AutoreleasePool::current();
+    if (pool == nullptr) {
+        // Without a pool the reference would be lost for good: a programmer error.
+        logWrite(LogPriority::Fatal, "engine", "autorelease without an autorelease pool");
+        std::abort();
+    }
+    pool->add(this);
+    return this;
+}
+
+AutoreleasePool::AutoreleasePool() : outer_(innermost) {
+    innermost = this;
+}
+
+AutoreleasePool::~AutoreleasePool() {
+    drain();
+    // Normally the innermost; unlink from anywhere so a misuse cannot leave a dangling link.
+    if (innermost == this) {
+        innermost = outer_;
+        return;
+    }
+    for (AutoreleasePool* pool = innermost; pool != nullptr; pool = pool->outer_) {
+        if (pool->outer_ == this) {
+            pool->outer_ = outer_;
+            return;
+        }
+    }
+}
+
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
+
+void AutoreleasePool::drain() {
+    while (!objects_.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(objects_);
+        for (Ref* object : batch) {
+            object->release();
+        }
+    }
+}
+
+AutoreleasePool* AutoreleasePool::current() {
+    return innermost;
+}
+
+} // namespace engine

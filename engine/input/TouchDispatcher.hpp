@@ -1,0 +1,38 @@
+// Hands touches to the one-by-one listeners of a scene, front-most first, and follows each
+// claimed touch to its end. Callers pass design-space points; the scene runner converts.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/input/TouchListener.hpp"
+
+namespace engine {
+
+class TouchDispatcher {
+public:
+    void dispatch(TouchPhase phase, int touchId, Vec2 designPoint, Node& scene);
+    // Forgets a touch without telling its listeners (the scene under it went away).
+    void forget(int touchId) { touches_.erase(touchId); }
+    [[nodiscard]] std::size_t trackedTouches() const { return touches_.size(); }
+
+    // The listeners of the scene in the order a beginning touch is offered to them: reverse
+    // drawing order (higher z first, later arrival first among equals, children before their
+    // parent). A hidden node's own listeners stay in the list, since widgets check visibility
+    // themselves; the subtree of a hidden node is left out.
+    [[nodiscard]] static std::vector<std::shared_ptr<TouchListener>> listenersInOrder(Node& scene);
+
+private:
+    struct Tracked {
+        Touch touch;
+        std::vector<std::shared_ptr<TouchListener>> claimants;
+    };
+
+    void begin(int touchId, Vec2 point, Node& scene);
+    void follow(TouchPhase phase, int touchId, Vec2 point);
+
+    std::map<int, Tracked> touches_;
+};
+
+} // namespace engine

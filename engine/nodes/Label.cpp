@@ -1,0 +1,111 @@
+// Bitmap-font labels: layout on every change, one quad per glyph when drawn.
+#include "engine/nodes/Label.hpp"
+
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/drawing/DrawList.hpp"
+#include "engine/runner/Application.hpp"
+
+namespace engine {
+
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Label* Label::createWithBMFont(std::string_view fontFile, std::string_view text,
+                               TextAlignment alignment, int maxLineWidth, Vec2 imageOffset) {
+    return createObject<Label>([&](Label& label) {
+        return label.initWithBMFont(fontFile, text, alignment, maxLineWidth, imageOffset);
+    });
+}
+
+bool Label::initWithBMFont(std::string_view fontFile, std::string_view text,
+                           TextAlignment alignment, int maxLineWidth, Vec2 imageOffset) {
+    if (!Node::init()) {
+        return false;
+    }
+    fontFile_ = std::string(fontFile);
+    text_ = std::string(text);
+    alignment_ = alignment;
+    maxLineWidth_ = maxLineWidth > 0 ? static_cast<float>(maxLineWidth) : 0.0f;
+    imageOffset_ = imageOffset;
+    relayout();
+    return true;
+}
+
+void Label::setString(std::string_view text) {
+    text_ = std::string(text);
+    relayout();
+}
+
+void Label::setAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    relayout();
+}
+
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = std::isfinite(width) && width > 0.0f ? width : 0.0f;
+    relayout();
+}
+
+void Label::setContentSize(Size size) {
+    boxed_ = true;
+    Node::setContentSize(size);
+}
+
+void Label::relayout() {
+    layout_ = TextLayout{};
+    pages_.clear();
+    Application* app = Application::instance();
+    const BitmapFont* font =
+        app != nullptr ? app->fontCache().load(fontFile_, app->fileLookup()) : nullptr;
+    hasFont_ = font != nullptr;
+    if (font == nullptr) {
+        if (app == nullptr) {
+            logFormat(LogPriority::Error, "engine", "label: no application to load font %s",
+                      fontFile_.c_str());
+        }
+    } else {
+        layout_ = layoutText(*font, text_, alignment_, maxLineWidth_);
+        for (const auto& page : font->pages) {
+            pages_.push_back(page.string());
+        }
+    }
+    if (!boxed_) {
+        Node::setContentSize(layout_.contentSize);
+    }
+}
+
+Vec2 Label::textOrigin() const {
+    if (!boxed_) {
+        return imageOffset_;
+    }
+    const Size box = contentSize();
+    const Size text = layout_.contentSize;
+    const float slack = box.width - text.width;
+    const float x = alignment_ == TextAlignment::Center  ? slack * 0.5f
+                    : alignment_ == TextAlignment::Right ? slack
+                                                         : 0.0f;
+    return Vec2{x, (box.height - text.height) * 0.5f} + imageOffset_;
+}
+
+void Label::draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity) const {
+    const Vec2 origin = textOrigin();
+    for (const auto& glyph : layout_.quads) {
+        if (glyph.page < 0 || static_cast<std::size_t>(glyph.page) >= pages_.size()) {
+            continue;
+        }
+        const Vec2 at = origin + glyph.position;
+        DrawQuad quad;
+        quad.texture = pages_[static_cast<std::size_t>(glyph.page)];
+        quad.textureRect = glyph.textureRect;
+        quad.size = glyph.textureRect.size;
+        quad.transform = world * AffineTransform{1, 0, 0, 1, at.x, at.y};
+        quad.color = color();
+        quad.opacity = opacity;
+        list.quads.push_back(std::move(quad));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,425 @@
+// The node tree, its transforms and the bookkeeping of actions and touch listeners.
+#include "engine/nodes/Node.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/actions/Action.hpp"
+#include "engine/actions/ActionClock.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/drawing/DrawList.hpp"
+#include "engine/input/TouchListener.hpp"
+
+namespace engine {
+
+Node::~Node() {
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+    }
+    for (auto& listener : listeners_) {
+        listener->node_ = nullptr;
+    }
+}
+
+Node* Node::create() {
+    return createObject<Node>();
+}
+
+bool Node::addChild(Node* child) {
+    return child != nullptr ? addChild(child, child->localZOrder_, child->tag_)
+                            : addChild(child, 0, kNoTag);
+}
+
+bool Node::addChild(Node* child, int localZOrder) {
+    return addChild(child, localZOrder, child != nullptr ? child->tag_ : kNoTag);
+}
+
+bool Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child == nullptr) {
+        logWrite(LogPriority::Error, "engine", "addChild: the child is null");
+        return false;
+    }
+    if (child->parent_ != nullptr) {
+        logWrite(LogPriority::Error, "engine", "addChild: the child already has a parent");
+        return false;
+    }
+    for (const Node* n = this; n != nullptr; n = n->parent_) {
+        if (n == child) {
+            logWrite(LogPriority::Error, "engine", "addChild: a node cannot be its own descendant");
+            return false;
+        }
+    }
+    child->localZOrder_ = localZOrder;
+    child->tag_ = tag;
+    insertChild(child);
+    child->parent_ = this;
+    child->markWorldDirty();
+    if (running_) {
+        child->onEnter();
+    }
+    return true;
+}
+
+void Node::insertChild(Node* child) {
+    const auto at = std::upper_bound(
+        children_.begin(), children_.end(), child->localZOrder_,
+        [](int z, const RefPtr<Node>& sibling) { return z < sibling->localZOrder_; });
+    children_.insert(at, RefPtr<Node>(child));
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) {
+        return;
+    }
+    detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    // Keep the child alive until its exit and clean-up have run.
+    const RefPtr<Node> child = children_[index];
+    if (child->running_) {
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    // onExit may have reordered the children; find the child again.
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+    }
+    child->parent_ = nullptr;
+    child->markWorldDirty();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_ != nullptr) {
+        parent_->removeChild(this, cleanup);
+    }
+}
+
+void Node::removeAllChildren() {
+    while (!children_.empty()) {
+        detachChild(children_.size() - 1, true);
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& child : children_) {
+        if (child->tag_ == tag) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    localZOrder_ = z;
+    if (parent_ == nullptr) {
+        return;
+    }
+    auto& siblings = parent_->children_;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) {
+        const RefPtr<Node> self = *it;
+        siblings.erase(it);
+        parent_->insertChild(this);
+    }
+}
+
+void Node::setPosition(Vec2 position) {
+    position_ = position;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scale;
+    scaleY_ = scale;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    markTransformDirty();
+}
+
+Vec2 Node::anchorPointInPoints() const {
+    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    markTransformDirty();
+}
+
+void Node::setPlacedByCorner(bool byCorner) {
+    placedByCorner_ = byCorner;
+    markTransformDirty();
+}
+
+std::uint8_t Node::displayedOpacity() const {
+    float value = opacity_;
+    for (const Node* n = parent_; n != nullptr; n = n->parent_) {
+        value = value * static_cast<float>(n->opacity_) / 255.0f;
+    }
+    return static_cast<std::uint8_t>(std::lround(value));
+}
+
+void Node::markTransformDirty() {
+    localDirty_ = true;
+    markWorldDirty();
+}
+
+void Node::markWorldDirty() {
+    // A clean world transform implies clean ancestors, so a dirty node has a dirty subtree.
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    for (auto& child : children_) {
+        child->markWorldDirty();
+    }
+}
+
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (localDirty_) {
+        float c = 1.0f;
+        float s = 0.0f;
+        if (rotation_ != 0.0f) {
+            const double radians = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+            c = static_cast<float>(std::cos(radians));
+            s = static_cast<float>(std::sin(radians));
+        }
+        // Clockwise in a y-up space: x' = x cos + y sin, y' = -x sin + y cos.
+        AffineTransform m{c * scaleX_, -s * scaleX_, s * scaleY_, c * scaleY_, 0.0f, 0.0f};
+        const Vec2 pivot = anchorPointInPoints();
+        const Vec2 placed = placedByCorner_ ? position_ + pivot : position_;
+        const Vec2 turnedPivot = m.apply(pivot);
+        m.tx = placed.x - turnedPivot.x;
+        m.ty = placed.y - turnedPivot.y;
+        local_ = m;
+        localDirty_ = false;
+    }
+    return local_;
+}
+
+const AffineTransform& Node::nodeToWorldTransform() const {
+    if (worldDirty_) {
+        world_ = parent_ != nullptr ? parent_->nodeToWorldTransform() * nodeToParentTransform()
+                                    : nodeToParentTransform();
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    const AffineTransform& m = nodeToWorldTransform();
+    const float det = m.a * m.d - m.b * m.c;
+    if (det == 0.0f || !std::isfinite(det)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan};
+    }
+    return m.inverse().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+void Node::onEnter() {
+    running_ = true;
+    const std::vector<RefPtr<Node>> snapshot = children_;
+    for (const auto& child : snapshot) {
+        if (child->parent_ == this && !child->running_) {
+            child->onEnter();
+        }
+    }
+}
+
+void Node::onExit() {
+    running_ = false;
+    const std::vector<RefPtr<Node>> snapshot = children_;
+    for (const auto& child : snapshot) {
+        if (child->parent_ == this && child->running_) {
+            child->onExit();
+        }
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    for (auto& listener : listeners_) {
+        listener->node_ = nullptr;
+    }
+    listeners_.clear();
+    const std::vector<RefPtr<Node>> snapshot = children_;
+    for (const auto& child : snapshot) {
+        child->cleanup();
+    }
+}
+
+Action* Node::runAction(std::unique_ptr<Action> action) {
+    if (!action) {
+        logWrite(LogPriority::Error, "engine", "runAction: the action is null");
+        return nullptr;
+    }
+    Action* raw = action.get();
+    actions_.push_back(std::move(action));
+    raw->start(*this);
+    if (ActionClock* clock = ActionClock::current()) {
+        raw->setStartLag(clock->lag());
+        clock->noteLateStart(*this);
+    }
+    return raw;
+}
+
+void Node::stopAction(Action* action) {
+    for (auto& owned : actions_) {
+        if (owned.get() == action) {
+            action->stop();
+            break;
+        }
+    }
+    purgeActions();
+}
+
+void Node::stopActionByTag(int tag) {
+    for (auto& action : actions_) {
+        if (action->isRunning() && action->tag() == tag) {
+            action->stop();
+            break;
+        }
+    }
+    purgeActions();
+}
+
+void Node::stopAllActions() {
+    for (auto& action : actions_) {
+        action->stop();
+    }
+    purgeActions();
+}
+
+Action* Node::getActionByTag(int tag) const {
+    for (const auto& action : actions_) {
+        if (action->isRunning() && action->tag() == tag) {
+            return action.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t Node::numberOfRunningActions() const {
+    return static_cast<std::size_t>(std::count_if(
+        actions_.begin(), actions_.end(), [](const auto& action) { return action->isRunning(); }));
+}
+
+void Node::stepActions(double dt) {
+    steppingActions_ = true;
+    // Actions started by call-backs of this tick are caught up by the runner's clock instead.
+    const std::size_t count = actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Action* action = actions_[i].get();
+        if (action->isRunning() && !action->hasStartLag()) {
+            (void)action->step(dt);
+        }
+    }
+    steppingActions_ = false;
+    purgeActions();
+}
+
+void Node::stepLateActions() {
+    const RefPtr<Node> keep(this);
+    if (!isRunning()) {
+        // Off stage nothing is stepped; the actions start with the node's first tick on stage.
+        for (const auto& action : actions_) {
+            (void)action->takeStartLag();
+        }
+        return;
+    }
+    steppingActions_ = true;
+    const std::size_t count = actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Action* action = actions_[i].get();
+        if (action->hasStartLag()) {
+            const double lag = action->takeStartLag();
+            if (action->isRunning()) {
+                (void)action->step(lag);
+            }
+        }
+    }
+    steppingActions_ = false;
+    purgeActions();
+}
+
+void Node::purgeActions() {
+    // While a step walks the list, its entries stay put; the walk purges when it is done.
+    if (steppingActions_) {
+        return;
+    }
+    std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });
+}
+
+bool Node::addTouchListener(std::shared_ptr<TouchListener> listener) {
+    if (!listener) {
+        logWrite(LogPriority::Error, "engine", "addTouchListener: the listener is null");
+        return false;
+    }
+    if (listener->node_ != nullptr) {
+        logWrite(LogPriority::Error, "engine",
+                 "addTouchListener: the listener is already registered on a node");
+        return false;
+    }
+    listener->node_ = this;
+    listeners_.push_back(std::move(listener));
+    return true;
+}
+
+void Node::removeTouchListener(const TouchListener* listener) {
+    std::erase_if(listeners_, [listener](const auto& owned) {
+        if (owned.get() != listener) {
+            return false;
+        }
+        owned->node_ = nullptr;
+        return true;
+    });
+}
+
+void Node::draw(DrawList&, const AffineTransform&, std::uint8_t) const {}
+
+void Node::visit(DrawList& list, float parentOpacity, float fade) const {
+    if (!visible_) {
+        return;
+    }
+    const float opacity = parentOpacity * static_cast<float>(opacity_) / 255.0f;
+    const auto shown = static_cast<std::uint8_t>(std::lround(opacity * fade));
+    const AffineTransform& world = nodeToWorldTransform();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        children_[i]->visit(list, opacity, fade);
+    }
+    draw(list, world, shown);
+    for (; i < children_.size(); ++i) {
+        children_[i]->visit(list, opacity, fade);
+    }
+}
+
+} // namespace engine

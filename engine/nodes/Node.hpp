@@ -1,0 +1,172 @@
+// The scene-graph node: a place in the tree (parent, children by local z-order, tag), a 2D
+// placement (position, scale, rotation, anchor, content size), a look (visibility, opacity,
+// colour), the timed actions that run on it and the touch listeners registered on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/actions/Action.hpp"
+#include "engine/core/Geometry.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+
+class TouchListener;
+struct DrawList;
+
+class Node : public Ref {
+public:
+    static constexpr int kNoTag = -1;
+
+    Node() = default;
+    ~Node() override;
+
+    // Autoreleased; use the factories rather than the constructor.
+    [[nodiscard]] static Node* create();
+    // The set-up step of two-phase construction; false makes the factory yield null.
+    virtual bool init() { return true; }
+
+    // --- Tree. Children are kept in drawing order: ascending local z-order, ties in order of
+    // arrival. Adding refuses null, a node that already has a parent and the node's own ancestors.
+    bool addChild(Node* child);
+    bool addChild(Node* child, int localZOrder);
+    bool addChild(Node* child, int localZOrder, int tag);
+    // Clean-up stops the actions of the child's subtree and drops its touch listeners.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeAllChildren();
+    [[nodiscard]] Node* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<RefPtr<Node>>& children() const { return children_; }
+    // The first child with the tag, or null.
+    [[nodiscard]] Node* getChildByTag(int tag) const;
+    template <class T>
+    [[nodiscard]] T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
+
+    void setTag(int tag) { tag_ = tag; }
+    [[nodiscard]] int tag() const { return tag_; }
+    // Changing it moves the node behind its siblings of the same order, as a new arrival would.
+    void setLocalZOrder(int z);
+    [[nodiscard]] int localZOrder() const { return localZOrder_; }
+
+    // --- Placement, in the parent's points. Rotation in degrees, clockwise.
+    void setPosition(Vec2 position);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    [[nodiscard]] Vec2 position() const { return position_; }
+    void setScale(float scale);
+    void setScaleX(float scale);
+    void setScaleY(float scale);
+    // The x scale; the same as the y scale unless they were set apart.
+    [[nodiscard]] float scale() const { return scaleX_; }
+    [[nodiscard]] float scaleX() const { return scaleX_; }
+    [[nodiscard]] float scaleY() const { return scaleY_; }
+    void setRotation(float degrees);
+    [[nodiscard]] float rotation() const { return rotation_; }
+    // In fractions of the content size; the pivot of scale and rotation. Default (0, 0).
+    void setAnchorPoint(Vec2 anchor);
+    [[nodiscard]] Vec2 anchorPoint() const { return anchor_; }
+    [[nodiscard]] Vec2 anchorPointInPoints() const;
+    virtual void setContentSize(Size size);
+    [[nodiscard]] Size contentSize() const { return contentSize_; }
+    // Layers are placed by their lower-left corner; other nodes by their anchor point.
+    [[nodiscard]] bool isPlacedByCorner() const { return placedByCorner_; }
+
+    // --- Look. Opacity cascades: what is drawn is the product of the node's and its ancestors'.
+    void setVisible(bool visible) { visible_ = visible; }
+    [[nodiscard]] bool isVisible() const { return visible_; }
+    void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    [[nodiscard]] std::uint8_t opacity() const { return opacity_; }
+    [[nodiscard]] std::uint8_t displayedOpacity() const;
+    void setColor(Color3B color) { color_ = color; }
+    [[nodiscard]] Color3B color() const { return color_; }
+
+    // --- Transforms: node space to parent space, node space to design (scene) space.
+    [[nodiscard]] const AffineTransform& nodeToParentTransform() const;
+    [[nodiscard]] const AffineTransform& nodeToWorldTransform() const;
+    // A design-space point in this node's space. A node scaled to nothing has no inverse; every
+    // coordinate is then NaN, which lies inside no rectangle.
+    [[nodiscard]] Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    [[nodiscard]] Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+
+    // --- Membership of the running scene.
+    [[nodiscard]] bool isRunning() const { return running_; }
+    // Called when the node joins and leaves the running scene; overrides call the base.
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops the actions and drops the touch listeners of the node and its subtree.
+    virtual void cleanup();
+
+    // --- Actions. The node owns them; the returned pointer lives until the action ends.
+    Action* runAction(std::unique_ptr<Action> action);
+    void stopAction(Action* action);
+    // Stops the oldest running action with the tag.
+    void stopActionByTag(int tag);
+    void stopAllActions();
+    [[nodiscard]] Action* getActionByTag(int tag) const;
+    [[nodiscard]] std::size_t numberOfRunningActions() const;
+
+    // --- Touch listeners, offered touches in scene-graph order while the node is running.
+    bool addTouchListener(std::shared_ptr<TouchListener> listener);
+    void removeTouchListener(const TouchListener* listener);
+    [[nodiscard]] const std::vector<std::shared_ptr<TouchListener>>& touchListeners() const {
+        return listeners_;
+    }
+
+protected:
+    void setPlacedByCorner(bool byCorner);
+    // Appends what this node itself shows; `world` maps node space to design space.
+    virtual void draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity) const;
+
+private:
+    friend class SceneRunner;
+    friend class ActionClock;
+
+    void insertChild(Node* child);
+    void detachChild(std::size_t index, bool cleanup);
+    void markTransformDirty();
+    void markWorldDirty();
+    // One step of every action that was running when the step began.
+    void stepActions(double dt);
+    // Steps, by their lag, the actions that call-backs of this tick started.
+    void stepLateActions();
+    void purgeActions();
+    [[nodiscard]] bool hasActions() const { return !actions_.empty(); }
+    // Appends the visible subtree in drawing order; `fade` scales every opacity (transitions).
+    void visit(DrawList& list, float parentOpacity, float fade) const;
+
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;
+    int tag_ = kNoTag;
+    int localZOrder_ = 0;
+
+    Vec2 position_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    Vec2 anchor_;
+    Size contentSize_;
+    bool placedByCorner_ = false;
+
+    bool visible_ = true;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
+
+    mutable AffineTransform local_;
+    mutable AffineTransform world_;
+    mutable bool localDirty_ = true;
+    mutable bool worldDirty_ = true;
+
+    bool running_ = false;
+
+    std::vector<std::unique_ptr<Action>> actions_;
+    bool steppingActions_ = false;
+
+    std::vector<std::shared_ptr<TouchListener>> listeners_;
+};
+
+} // namespace engine

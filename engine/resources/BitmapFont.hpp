@@ -1,0 +1,63 @@
+// Bitmap fonts in the BMFont text format: glyph pictures on one or more page textures, with
+// metrics and kerning, plus a cache so every label of a font shares one copy.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Geometry.hpp"
+#include "engine/core/Result.hpp"
+#include "engine/resources/FileLookup.hpp"
+
+namespace engine {
+
+struct Glyph {
+    Rect rect;          // in the page texture, pixels, origin at its top left
+    float xOffset = 0;  // from the pen to the picture's left edge
+    float yOffset = 0;  // from the line's top down to the picture's top edge
+    float xAdvance = 0; // pen movement after the glyph
+    int page = 0;
+};
+
+struct BitmapFont {
+    float lineHeight = 0;
+    float base = 0;                           // from the line's top to the baseline
+    Size scale;                               // page texture size the metrics refer to
+    std::vector<std::filesystem::path> pages; // by page id
+    std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<std::uint64_t, float> kernings; // see kerningKey
+
+    [[nodiscard]] static constexpr std::uint64_t kerningKey(char32_t first, char32_t second) {
+        return (std::uint64_t{first} << 32) | second;
+    }
+    // Extra pen movement between two glyphs; 0 when the pair has none.
+    [[nodiscard]] float kerning(char32_t first, char32_t second) const;
+    [[nodiscard]] const Glyph* glyph(char32_t codePoint) const;
+};
+
+// Reads the text format; page files are taken relative to fontDir and may not climb out of it.
+// Needs one "common" line with a positive lineHeight, every declared page exactly once, glyphs
+// on existing pages and inside the page size, and each glyph id once.
+[[nodiscard]] Result<BitmapFont> parseBitmapFont(std::string_view text,
+                                                 const std::filesystem::path& fontDir);
+
+class FontCache {
+public:
+    // The font the name resolves to, read on first use and kept by resolved path. Null when it
+    // cannot be found or read; the reason is logged and kept in lastError().
+    const BitmapFont* load(std::string_view fontFile, const FileLookup& lookup);
+    [[nodiscard]] const std::string& lastError() const { return lastError_; }
+    [[nodiscard]] std::size_t size() const { return fonts_.size(); }
+    void clear() { fonts_.clear(); }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<const BitmapFont>> fonts_;
+    std::string lastError_;
+};
+
+} // namespace engine

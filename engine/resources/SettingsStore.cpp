@@ -1,0 +1,294 @@
+// Settings file reading and atomic replacement on POSIX file systems.
+#include "engine/resources/SettingsStore.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view header = "krodwell settings 1\n";
+constexpr std::string_view footer = "end\n";
+constexpr std::string_view logTag = "settings";
+
+// Backslash, '=' and control bytes become "\xHH"; everything else, UTF-8 included, stays.
+void escape(std::string_view text, std::string& out) {
+    static constexpr char hex[] = "0123456789abcdef";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '=' || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0x0f];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            return std::nullopt; // the writer never leaves a control byte bare
+        }
+        if (c != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 3 >= text.size() || text[i + 1] != 'x') {
+            return std::nullopt;
+        }
+        const int high = hexDigit(text[i + 2]);
+        const int low = hexDigit(text[i + 3]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 3;
+    }
+    return out;
+}
+
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
+
+// Reads a whole file; nothing and errno on failure.
+std::optional<std::string> readAll(const fs::path& path, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = errno;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string formatSettings(const SettingsMap& values) {
+    std::string out(header);
+    for (const auto& [key, value] : values) {
+        escape(key, out);
+        out += '=';
+        escape(value, out);
+        out += '\n';
+    }
+    out += footer;
+    return out;
+}
+
+Result<SettingsMap> parseSettings(std::string_view text) {
+    if (text.substr(0, header.size()) != header) {
+        return Failure{"settings: not a settings file (unknown first line)"};
+    }
+    text.remove_prefix(header.size());
+    SettingsMap values;
+    std::size_t lineNumber = 1;
+    while (true) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            return Failure{"settings: the file is cut off at line " + std::to_string(lineNumber)};
+        }
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (line == footer.substr(0, footer.size() - 1)) {
+            if (!text.empty()) {
+                return Failure{"settings: text after the end line"};
+            }
+            return values;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return Failure{"settings: line " + std::to_string(lineNumber) + " has no '='"};
+        }
+        std::optional<std::string> key = unescape(line.substr(0, equals));
+        std::optional<std::string> value = unescape(line.substr(equals + 1));
+        if (!key || !value) {
+            return Failure{"settings: line " + std::to_string(lineNumber) +
+                           " has a bad escape or a bare control character"};
+        }
+        if (!values.emplace(std::move(*key), std::move(*value)).second) {
+            return Failure{"settings: line " + std::to_string(lineNumber) + " repeats a key"};
+        }
+    }
+}
+
+SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) {
+    load();
+}
+
+SettingsStore::~SettingsStore() {
+    if (!unsaved_) {
+        return;
+    }
+    const Status saved = flush();
+    if (!saved) {
+        logWrite(LogPriority::Error, logTag, saved.error());
+    }
+}
+
+fs::path SettingsStore::defaultPath(std::string_view appName) {
+    fs::path home;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) {
+        home = xdg;
+    } else if (const char* user = std::getenv("HOME"); user != nullptr && *user != '\0') {
+        home = fs::path(user) / ".local" / "share";
+    } else {
+        home = fs::path(".local") / "share";
+    }
+    return home / fs::path(appName) / "settings.txt";
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? std::string(defaultValue) : it->second;
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second == value) {
+            return;
+        }
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
+    unsaved_ = true;
+    const Status saved = flush();
+    if (!saved) {
+        logWrite(LogPriority::Error, logTag, saved.error());
+    }
+}
+
+void SettingsStore::load() {
+    int error = 0;
+    const std::optional<std::string> text = readAll(path_, error);
+    if (!text && error == ENOENT) {
+        return; // first run
+    }
+    std::string problem;
+    if (!text) {
+        problem = "cannot be read (" + errnoText(error) + ")";
+    } else {
+        Result<SettingsMap> parsed = parseSettings(*text);
+        if (parsed) {
+            values_ = std::move(parsed).value();
+            return;
+        }
+        problem = "is damaged (" + parsed.error() + ")";
+    }
+    std::string message = path_.string() + " " + problem + "; starting with no settings";
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        const fs::path aside = path_.string() + ".corrupt";
+        if (::rename(path_.c_str(), aside.c_str()) == 0) {
+            message += "; the old file is kept as " + aside.string();
+        } else {
+            message += "; it could not be moved aside (" + errnoText(errno) + ")";
+        }
+    }
+    logWrite(LogPriority::Warn, logTag, message);
+}
+
+Status SettingsStore::flush() {
+    const std::string text = formatSettings(values_);
+    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return Failure{"settings: cannot create " + folder.string() + " (" + ec.message() + ")"};
+    }
+    const fs::path temporary = path_.string() + ".tmp";
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        return Failure{"settings: cannot create " + temporary.string() + " (" + errnoText(errno) +
+                       ")"};
+    }
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temporary.c_str());
+        return Failure{"settings: cannot write " + temporary.string() + " (" +
+                       errnoText(written ? errno : writeError) + ")"};
+    }
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        return Failure{"settings: cannot replace " + path_.string() + " (" +
+                       errnoText(renameError) + ")"};
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        const int syncError = errno;
+        if (dir >= 0) {
+            ::close(dir);
+        }
+        return Failure{"settings: " + path_.string() + " was written but its folder not synced (" +
+                       errnoText(syncError) + ")"};
+    }
+    ::close(dir);
+    unsaved_ = false;
+    return {};
+}
+
+} // namespace engine

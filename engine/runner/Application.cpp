@@ -1,0 +1,63 @@
+// The application singleton and its life cycle.
+#include "engine/runner/Application.hpp"
+
+#include <cstdlib>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+Application* current = nullptr;
+
+} // namespace
+
+Application::Application(std::string_view name)
+    : name_(name), settingsPath_(SettingsStore::defaultPath(name)) {
+    if (current != nullptr) {
+        logWrite(LogPriority::Fatal, "engine", "a second application object was created");
+        std::abort();
+    }
+    current = this;
+}
+
+Application::~Application() {
+    // The scenes go first, while the application is still reachable from their destructors.
+    runner_.end();
+    current = nullptr;
+}
+
+Application* Application::instance() {
+    return current;
+}
+
+int Application::run() {
+    attributes_ = glContextAttributes();
+    return applicationDidFinishLaunching() ? 0 : 1;
+}
+
+void Application::enterBackground() {
+    if (settings_ && settings_->hasUnsavedChanges()) {
+        (void)settings_->flush();
+    }
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    applicationWillEnterForeground();
+}
+
+SettingsStore& Application::settings() {
+    if (!settings_) {
+        settings_ = std::make_unique<SettingsStore>(settingsPath_);
+    }
+    return *settings_;
+}
+
+void Application::setSettingsPath(std::filesystem::path path) {
+    settings_.reset();
+    settingsPath_ = std::move(path);
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+// The application base: one object per process, reached through instance(). It owns the engine's
+// services (scene runner, file lookup, sprite frames, fonts, settings) and receives the platform's
+// life-cycle calls through the virtual callbacks that a game overrides.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/resources/BitmapFont.hpp"
+#include "engine/resources/FileLookup.hpp"
+#include "engine/resources/SettingsStore.hpp"
+#include "engine/resources/SpriteFrameCache.hpp"
+#include "engine/runner/SceneRunner.hpp"
+
+namespace engine {
+
+// Bits per channel of the drawing surface the application asks for.
+struct GlContextAttributes {
+    int red = 8;
+    int green = 8;
+    int blue = 8;
+    int alpha = 8;
+    int depth = 24;
+    int stencil = 8;
+
+    friend constexpr bool operator==(const GlContextAttributes&,
+                                     const GlContextAttributes&) = default;
+};
+
+class Application {
+public:
+    // Registers the object as the application; a second one alive at the same time is a
+    // programmer error and ends the process. The name picks the default settings folder.
+    explicit Application(std::string_view name);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Null while no application exists.
+    [[nodiscard]] static Application* instance();
+
+    // Asked before the drawing surface exists.
+    [[nodiscard]] virtual GlContextAttributes glContextAttributes() const { return {}; }
+    // The end of launching: the game sets itself up and runs its first scene.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // Launches: keeps the context attributes for the backend, then calls the launch callback.
+    // Returns 0 when it reported success, 1 otherwise.
+    int run();
+    // Life-cycle entries for backends: going to the background first saves the settings.
+    void enterBackground();
+    void enterForeground();
+    // What glContextAttributes() gave when run() asked; nothing before.
+    [[nodiscard]] const std::optional<GlContextAttributes>& contextAttributes() const {
+        return attributes_;
+    }
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] SceneRunner& sceneRunner() { return runner_; }
+    [[nodiscard]] const SceneRunner& sceneRunner() const { return runner_; }
+    [[nodiscard]] FileLookup& fileLookup() { return files_; }
+    [[nodiscard]] SpriteFrameCache& spriteFrameCache() { return frames_; }
+    [[nodiscard]] FontCache& fontCache() { return fonts_; }
+
+    // The store opens on first use, at settingsPath(). Default: SettingsStore::defaultPath(name).
+    [[nodiscard]] SettingsStore& settings();
+    // Saves and closes an open store; the next use opens the new file.
+    void setSettingsPath(std::filesystem::path path);
+    [[nodiscard]] const std::filesystem::path& settingsPath() const { return settingsPath_; }
+
+private:
+    std::string name_;
+    std::optional<GlContextAttributes> attributes_;
+    FileLookup files_;
+    SpriteFrameCache frames_;
+    FontCache fonts_;
+    std::filesystem::path settingsPath_;
+    std::unique_ptr<SettingsStore> settings_;
+    // Last, so scenes go before the caches and the settings they may use while leaving.
+    SceneRunner runner_;
+};
+
+} // namespace engine

@@ -1,0 +1,188 @@
+// Scene changes, the virtual clock and the touch entry point.
+#include "engine/runner/SceneRunner.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.hpp"
+#include "engine/actions/ActionClock.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+SceneRunner::SceneRunner() : backend_(std::make_unique<HeadlessBackend>()) {}
+
+SceneRunner::~SceneRunner() {
+    end();
+}
+
+void SceneRunner::setGlView(std::unique_ptr<GlView> view) {
+    view_ = std::move(view);
+}
+
+Size SceneRunner::windowSize() const {
+    return view_ ? view_->designResolutionSize() : Size{};
+}
+
+bool SceneRunner::setAnimationInterval(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
+        logFormat(LogPriority::Error, "engine", "refused animation interval %g", seconds);
+        return false;
+    }
+    interval_ = seconds;
+    return true;
+}
+
+void SceneRunner::runWithScene(Scene* scene) {
+    if (scene == nullptr) {
+        logWrite(LogPriority::Error, "engine", "runWithScene: the scene is null");
+        return;
+    }
+    if (running_ || pending_) {
+        logWrite(LogPriority::Warn, "engine", "runWithScene: a scene runs already; replacing it");
+        replaceScene(scene, 0.0f);
+        return;
+    }
+    enter(scene);
+}
+
+void SceneRunner::replaceScene(Scene* scene, float crossFadeSeconds) {
+    if (scene == nullptr) {
+        logWrite(LogPriority::Error, "engine", "replaceScene: the scene is null");
+        return;
+    }
+    if (!running_ && !ticking_) {
+        enter(scene);
+        return;
+    }
+    pending_ = RefPtr<Scene>(scene);
+    pendingFade_ = std::isfinite(crossFadeSeconds) ? std::max(crossFadeSeconds, 0.0f) : 0.0f;
+}
+
+void SceneRunner::enter(Scene* scene) {
+    running_ = RefPtr<Scene>(scene);
+    scene->onEnter();
+}
+
+void SceneRunner::leave(RefPtr<Scene>& scene) {
+    if (!scene) {
+        return;
+    }
+    const RefPtr<Scene> keep = std::move(scene);
+    if (keep->isRunning()) {
+        keep->onExit();
+    }
+    keep->cleanup();
+}
+
+void SceneRunner::applyPendingScene() {
+    if (!pending_ || outgoing_) {
+        return;
+    }
+    RefPtr<Scene> next = std::move(pending_);
+    if (next == running_) {
+        return;
+    }
+    if (pendingFade_ <= kTimeEpsilon || !running_) {
+        leave(running_);
+    } else {
+        outgoing_ = std::move(running_);
+        fadeDuration_ = pendingFade_;
+        fadeElapsed_ = 0.0;
+    }
+    enter(next.get());
+}
+
+bool SceneRunner::tick(double dt) {
+    if (ticking_) {
+        logWrite(LogPriority::Error, "engine", "tick inside a tick refused");
+        return false;
+    }
+    if (!std::isfinite(dt) || dt < 0.0) {
+        logFormat(LogPriority::Error, "engine", "tick refused: %g is no time step", dt);
+        return false;
+    }
+    ticking_ = true;
+    time_ += dt;
+    ++frames_;
+    applyPendingScene();
+    stepActions(dt);
+    if (outgoing_) {
+        fadeElapsed_ += dt;
+        if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) {
+            leave(outgoing_);
+        }
+    }
+    draw();
+    ticking_ = false;
+    pool_.drain();
+    return true;
+}
+
+void SceneRunner::stepActions(double dt) {
+    // Collected first: call-backs may add, remove and release nodes while actions run.
+    std::vector<RefPtr<Node>> nodes;
+    const auto collect = [&nodes](auto& self, Node& node) -> void {
+        if (node.hasActions()) {
+            nodes.emplace_back(&node);
+        }
+        for (const auto& child : node.children()) {
+            self(self, *child);
+        }
+    };
+    if (outgoing_) {
+        collect(collect, *outgoing_);
+    }
+    if (running_) {
+        collect(collect, *running_);
+    }
+    ActionClock clock;
+    for (const auto& node : nodes) {
+        if (node->isRunning()) {
+            node->stepActions(dt);
+        }
+    }
+    clock.catchUp();
+}
+
+void SceneRunner::draw() {
+    DrawList list;
+    if (view_) {
+        list.designSize = view_->designResolutionSize();
+        list.frameSize = view_->frameSize();
+    }
+    float fadeIn = 1.0f;
+    if (outgoing_) {
+        fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
+        outgoing_->visit(list, 255.0f, 1.0f - fadeIn);
+    }
+    if (running_) {
+        running_->visit(list, 255.0f, fadeIn);
+    }
+    backend_->render(list);
+}
+
+void SceneRunner::handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint) {
+    if (!view_ || !running_ || outgoing_ || ticking_) {
+        touches_.forget(touchId);
+        return;
+    }
+    if (!std::isfinite(windowPoint.x) || !std::isfinite(windowPoint.y)) {
+        logWrite(LogPriority::Error, "engine", "touch refused: the point is not finite");
+        return;
+    }
+    touches_.dispatch(phase, touchId, view_->windowToDesign(windowPoint), *running_);
+}
+
+void SceneRunner::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
+}
+
+void SceneRunner::end() {
+    pending_.reset();
+    leave(outgoing_);
+    leave(running_);
+    pool_.drain();
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+// Runs the game's scenes on a virtual clock: it owns the GL view and the draw backend, swaps
+// scenes (with a cross-fade), steps every action when ticked, turns window touches into design
+// touches for the listeners, and drains the autorelease pool after each tick.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Ref.hpp"
+#include "engine/drawing/RenderBackend.hpp"
+#include "engine/input/TouchDispatcher.hpp"
+#include "engine/nodes/Scene.hpp"
+#include "engine/runner/GlView.hpp"
+
+namespace engine {
+
+class SceneRunner {
+public:
+    SceneRunner();
+    ~SceneRunner();
+    SceneRunner(const SceneRunner&) = delete;
+    SceneRunner& operator=(const SceneRunner&) = delete;
+
+    // Null until one is set.
+    [[nodiscard]] GlView* glView() const { return view_.get(); }
+    void setGlView(std::unique_ptr<GlView> view);
+    // The design resolution once set; before that the frame size; (0, 0) without a view.
+    [[nodiscard]] Size windowSize() const;
+
+    // Seconds between frames for loops that draw in real time; default 1/60. Refuses values
+    // that are not positive and finite.
+    bool setAnimationInterval(double seconds);
+    [[nodiscard]] double animationInterval() const { return interval_; }
+    // The statistics overlay flag; headless drawing has no overlay to show.
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    [[nodiscard]] bool isDisplayingStats() const { return displayStats_; }
+
+    // The first scene, entered at once. With a scene already running it counts as a
+    // replacement without a transition.
+    void runWithScene(Scene* scene);
+    // The scene is built by the caller beforehand. The change takes effect at the start of the
+    // next tick (never in the middle of a dispatch or an action step); during a cross-fade both
+    // scenes run and draw, and the old one is released when it is over. A request made while
+    // a transition runs waits for its end; of several requests before a tick the last one wins.
+    void replaceScene(Scene* scene, float crossFadeSeconds = 0.0f);
+    // The scene being shown, or faded to during a transition.
+    [[nodiscard]] Scene* runningScene() const { return running_.get(); }
+    [[nodiscard]] bool isInTransition() const { return static_cast<bool>(outgoing_); }
+
+    // Advances the virtual clock by dt seconds: scene change, actions, transition, drawing, pool.
+    // False (and nothing happens) for a negative or non-finite dt or a tick inside a tick.
+    bool tick(double dt);
+    // Seconds of virtual time since the runner was made.
+    [[nodiscard]] double time() const { return time_; }
+    [[nodiscard]] std::uint64_t frames() const { return frames_; }
+
+    // The one entry for touches: window pixels, origin top left, y down. Ignored without a view
+    // or a scene, and while a transition runs (touches in flight then end unheard).
+    void handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint);
+
+    // Headless by default.
+    void setRenderBackend(std::unique_ptr<RenderBackend> backend);
+    [[nodiscard]] RenderBackend& renderBackend() { return *backend_; }
+    [[nodiscard]] AutoreleasePool& autoreleasePool() { return pool_; }
+
+    // Takes every scene off the stage and releases it.
+    void end();
+
+private:
+    void enter(Scene* scene);
+    static void leave(RefPtr<Scene>& scene);
+    void applyPendingScene();
+    void stepActions(double dt);
+    void draw();
+
+    AutoreleasePool pool_;
+    std::unique_ptr<GlView> view_;
+    std::unique_ptr<RenderBackend> backend_;
+    TouchDispatcher touches_;
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> outgoing_;
+    double fadeDuration_ = 0.0;
+    double fadeElapsed_ = 0.0;
+    RefPtr<Scene> pending_;
+    float pendingFade_ = 0.0f;
+
+    double interval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    double time_ = 0.0;
+    std::uint64_t frames_ = 0;
+    bool ticking_ = false;
+};
+
+} // namespace engine
