@@ -20,8 +20,12 @@ void SceneRunner::setGlView(std::unique_ptr<GlView> view) {
     view_ = std::move(view);
 }
 
-Size SceneRunner::windowSize() const {
+Size SceneRunner::designSize() const {
     return view_ ? view_->designResolutionSize() : Size{};
+}
+
+Size SceneRunner::frameSize() const {
+    return view_ ? view_->frameSize() : Size{};
 }
 
 bool SceneRunner::setAnimationInterval(double seconds) {

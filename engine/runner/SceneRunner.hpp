@@ -25,7 +25,9 @@ public:
     [[nodiscard]] GlView* glView() const { return view_.get(); }
     void setGlView(std::unique_ptr<GlView> view);
     // The design resolution once set; before that the frame size; (0, 0) without a view.
-    [[nodiscard]] Size windowSize() const;
+    [[nodiscard]] Size designSize() const;
+    // The frame in pixels; (0, 0) without a view.
+    [[nodiscard]] Size frameSize() const;
 
     // Seconds between frames for loops that draw in real time; default 1/60. Refuses values
     // that are not positive and finite.

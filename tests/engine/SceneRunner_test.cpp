@@ -242,14 +242,15 @@ TEST_F(SceneRunnerTest, SecondRunWithSceneReplacesWithoutTransition) {
     EXPECT_EQ(runner().runningScene(), second);
 }
 
-TEST_F(SceneRunnerTest, WindowSizeIsTheFrameUntilADesignResolutionIsSet) {
+TEST_F(SceneRunnerTest, DesignSizeIsTheFrameUntilADesignResolutionIsSet) {
     GlView* view = runner().glView();
-    EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
+    EXPECT_EQ(runner().designSize(), (Size{480, 800}));
     EXPECT_FALSE(view->setDesignResolutionSize(0, 320, FitPolicy::ExactFit));
     EXPECT_FALSE(view->setDesignResolutionSize(240, NAN, FitPolicy::ExactFit));
-    EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
+    EXPECT_EQ(runner().designSize(), (Size{480, 800}));
     EXPECT_TRUE(view->setDesignResolutionSize(240, 320, FitPolicy::ExactFit));
-    EXPECT_EQ(runner().windowSize(), (Size{240, 320}));
+    EXPECT_EQ(runner().designSize(), (Size{240, 320}));
+    EXPECT_EQ(runner().frameSize(), (Size{480, 800}));
     EXPECT_FLOAT_EQ(view->scaleX(), 2.0f);
     EXPECT_FLOAT_EQ(view->scaleY(), 2.5f);
     EXPECT_FALSE(view->setFrameSize({-1, 10}));
@@ -257,6 +258,10 @@ TEST_F(SceneRunnerTest, WindowSizeIsTheFrameUntilADesignResolutionIsSet) {
     EXPECT_FALSE(runner().setAnimationInterval(0.0));
     EXPECT_TRUE(runner().setAnimationInterval(1.0 / 30.0));
     EXPECT_DOUBLE_EQ(runner().animationInterval(), 1.0 / 30.0);
+
+    runner().setGlView(nullptr);
+    EXPECT_EQ(runner().designSize(), (Size{}));
+    EXPECT_EQ(runner().frameSize(), (Size{}));
 }
 
 } // namespace
