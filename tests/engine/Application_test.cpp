@@ -44,7 +44,7 @@ TEST(ApplicationTest, OverriddenCallbacksAreCalled) {
     app.setSettingsPath(folder.path() / "s.txt");
     EXPECT_EQ(app.run(), 1);
     EXPECT_EQ(*app.contextAttributes(), (GlContextAttributes{5, 6, 5, 0, 16, 0}));
-    app.settings().setString("user_score", "27");
+    ASSERT_TRUE(app.settings().setString("user_score", "27"));
     app.enterBackground(); // saves anything unsaved first
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_FALSE(app.settings().hasUnsavedChanges());
@@ -58,7 +58,7 @@ TEST(ApplicationTest, SettingsLiveAtTheChosenPathAndSurviveAReopen) {
         testing::TestApp app;
         EXPECT_EQ(app.settings().path(), app.folder.path() / "settings.txt");
         app.setSettingsPath(other.path() / "kept.txt");
-        app.settings().setString("user_score", "5");
+        ASSERT_TRUE(app.settings().setString("user_score", "5"));
         EXPECT_TRUE(app.settings().flush());
     }
     testing::TestApp again;
