@@ -65,8 +65,11 @@ public:
     [[nodiscard]] RenderBackend& renderBackend() { return *backend_; }
     [[nodiscard]] AutoreleasePool& autoreleasePool() { return pool_; }
 
-    // Takes every scene off the stage and releases it.
+    // Takes every scene off the stage and releases it, running their exit steps. Hosts and tools
+    // call it before the application goes, while everything a scene may reach still lives.
     void end();
+    // A scene is running, fading out or waiting to run.
+    [[nodiscard]] bool hasScenes() const { return running_ || outgoing_ || pending_; }
 
 private:
     void enter(Scene* scene);
