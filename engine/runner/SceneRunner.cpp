@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/actions/Action.hpp"
 #include "engine/actions/ActionClock.hpp"
@@ -10,7 +11,30 @@
 
 namespace engine {
 
-SceneRunner::SceneRunner() : backend_(std::make_unique<HeadlessBackend>()) {}
+SceneRunner::SceneRunner()
+    : pool_(AutoreleasePool::Kind::Standing), backend_(std::make_unique<HeadlessBackend>()) {
+    pool_.bindToThisThread();
+}
+
+void SceneRunner::adoptThisThread() {
+    pool_.bindToThisThread();
+}
+
+void SceneRunner::requireEngineThread(const char* what) const {
+    if (!isEngineThread()) {
+        logFormat(LogPriority::Fatal, "engine",
+                  "%s on a thread that does not run the engine; the engine runs on one thread",
+                  what);
+        std::abort();
+    }
+}
+
+void SceneRunner::hostCall(const std::function<void()>& call) {
+    requireEngineThread("host call");
+    if (call) {
+        call();
+    }
+}
 
 SceneRunner::~SceneRunner() {
     end();
@@ -98,6 +122,7 @@ void SceneRunner::applyPendingScene() {
 }
 
 bool SceneRunner::tick(double dt) {
+    requireEngineThread("tick");
     if (ticking_) {
         logWrite(LogPriority::Error, "engine", "tick inside a tick refused");
         return false;
@@ -175,6 +200,7 @@ void SceneRunner::draw() {
 }
 
 void SceneRunner::handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint) {
+    requireEngineThread("touch");
     if (!view_ || !running_ || outgoing_ || ticking_) {
         touches_.forget(touchId);
         return;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,54 @@ TEST_F(SceneRunnerTest, DesignSizeIsTheFrameUntilADesignResolutionIsSet) {
     runner().setGlView(nullptr);
     EXPECT_EQ(runner().designSize(), (Size{}));
     EXPECT_EQ(runner().frameSize(), (Size{}));
+}
+
+// The first scene, built at launch, with a call-back every 0.1 s that counts.
+void runCountingScene(SceneRunner& runner, int& calls) {
+    Scene* scene = Scene::create();
+    scene->runAction(RepeatForever::create(
+        Sequence::create(Delay::create(0.1f), CallBack::create([&calls] { ++calls; }))));
+    runner.runWithScene(scene);
+}
+
+TEST(EngineThread, LaunchTicksTouchesAndHostCallsRunOnTheThreadThatLaunched) {
+    // Built on one thread (the library loader's), launched and run on another (the GL thread).
+    testing::TestApp app;
+    SceneRunner& runner = app.sceneRunner();
+    int calls = 0;
+    bool hostCallRan = false;
+    app.onLaunch = [&] { runCountingScene(runner, calls); };
+    std::thread engineThread([&] {
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_TRUE(runner.isEngineThread());
+        for (int i = 0; i < 10; ++i) {
+            (void)runner.tick(0.1);
+        }
+        runner.handleTouch(TouchPhase::Began, 0, {10, 10});
+        runner.hostCall([&] {
+            runner.replaceScene(Scene::create(), 0.0f); // the back key's new menu
+            hostCallRan = true;
+        });
+        (void)runner.tick(0.1);
+        runner.end();
+    });
+    engineThread.join();
+    EXPECT_EQ(calls, 10);
+    EXPECT_TRUE(hostCallRan);
+    EXPECT_FALSE(runner.isEngineThread());
+}
+
+TEST(EngineThreadDeathTest, ASecondThreadThatTicksEndsTheProcessWithOneFatalLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testing::TestApp app;
+            std::thread launcher([&app] { (void)app.run(); });
+            launcher.join();
+            (void)app.sceneRunner().tick(0.1);
+        },
+        "^F/engine: tick on a thread that does not run the engine; the engine runs on one "
+        "thread\n$");
 }
 
 } // namespace
