@@ -1,0 +1,93 @@
+// Whole games as krodwell-sim plays them, with the generated art and the headless backend: one
+// without answers (77.4 s of virtual time at 60 frames a second) and one of 60 answers. Each
+// iteration launches a fresh session outside the timing, then times the player's run from the
+// play button to the settled pop-up. Reports the real time per frame and per step, and the
+// process's peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "tools/sim/ScriptedPlayer.hpp"
+#include "tools/sim/Session.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "krodwell-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    return pattern;
+}
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void playGames(benchmark::State& state, const std::string& answers) {
+    const fs::path folder = scratchFolder();
+    double frames = 0;
+    double steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(folder / "settings.txt");
+        sim::SessionConfig config;
+        config.resources = KRODWELL_RESOURCE_DIR;
+        config.settings = folder / "settings.txt";
+        config.seed = 12345;
+        auto session = std::make_unique<sim::Session>(config);
+        if (!session->launch()) {
+            state.SkipWithError("the launch failed");
+            break;
+        }
+        sim::SimOptions options;
+        options.answers = answers;
+        sim::ScriptedPlayer player(*session, options);
+        const auto framesBefore = static_cast<double>(session->runner().frames());
+        state.ResumeTiming();
+
+        player.run();
+
+        state.PauseTiming();
+        frames += static_cast<double>(session->runner().frames()) - framesBefore;
+        for (const sim::Event& event : session->events()) {
+            steps += event.kind == sim::Event::Kind::Step ? 1 : 0;
+        }
+        session.reset();
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+    state.counters["per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+
+void BM_GameWithoutAnswers(benchmark::State& state) {
+    playGames(state, "");
+}
+
+void BM_GameOf60Answers(benchmark::State& state) {
+    std::string answers;
+    for (int i = 0; i < 60; ++i) {
+        answers += i % 4 == 3 ? 'W' : 'R';
+    }
+    playGames(state, answers);
+}
+
+BENCHMARK(BM_GameWithoutAnswers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOf60Answers)->Unit(benchmark::kMillisecond);
+
+} // namespace

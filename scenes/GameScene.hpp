@@ -1,0 +1,114 @@
+// The play screen's root layer: the board, the scores, the apple and the worm, one step's
+// question and answer panels at a time, the lock layer and the end-of-game pop-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/nodes/Layer.hpp"
+#include "engine/nodes/Scene.hpp"
+#include "scenes/ScoreGuard.hpp"
+
+class LockLayer;
+
+class GameScene : public engine::ColorLayer {
+public:
+    // Node tags of the board.
+    static constexpr int kTagBlueButton = 10; // + slot
+    static constexpr int kTagGreenButton = 15;
+    static constexpr int kTagRedButton = 20;
+    static constexpr int kTagScoreLabel = 30;
+    static constexpr int kTagBestLabel = 31;
+    static constexpr int kTagPopup = 32;
+    static constexpr int kTagPopupScores = 33;
+    static constexpr int kTagApple = 50;
+    static constexpr int kTagWorm = 51;
+    static constexpr int kTagFirstPanel = 1000;
+    // Action tags: the worm's movement and crawl, the apple's planned panic (on this layer).
+    static constexpr int kActionWormMove = 52;
+    static constexpr int kActionWormCrawl = 53;
+    static constexpr int kActionPanic = 54;
+
+    // A scene whose only child is a new game; null when the game cannot be made.
+    [[nodiscard]] static engine::Scene* createScene();
+    // Autoreleased; null when the set-up fails.
+    [[nodiscard]] static GameScene* create();
+
+    GameScene();
+    ~GameScene() override;
+
+    bool init() override;
+
+    // Steps and answers.
+    void startNewStep();
+    void endLayer(engine::Node* layer);
+    void pressAnswer(engine::Node* sender);
+
+    // The worm and the apple.
+    void startMoveWormAction();
+    void endMoveWormAction();
+    void startAppleAnimNormal();
+    void startAppleAnimPanic();
+    void unlock();
+
+    // The end of the game and leaving the screen.
+    void endgame();
+    void showLockLayer();
+    void showEndPopup();
+    void closeLockLayer();
+    void closeEndLockLayer();
+    void pressRetry(engine::Node* sender);
+    void pressClose(engine::Node* sender);
+    void pressScores(engine::Node* sender);
+    void close();
+
+    // Read access for tools and tests.
+    [[nodiscard]] int getPanelCount() const { return panelCount; }
+    [[nodiscard]] int getRightAnswer() const { return rightAnswer; }
+    [[nodiscard]] int getScore() const { return score; }
+    [[nodiscard]] const std::vector<int>& getAnswers() const { return answers; }
+    [[nodiscard]] int getLevelCategory() const { return levelCategory; }
+    [[nodiscard]] int getLevelGroup() const { return levelGroup; }
+    [[nodiscard]] int getRightCount() const { return rightCount; }
+    [[nodiscard]] int getWrongCount() const { return wrongCount; }
+    [[nodiscard]] int getAppleStage() const { return appleStage; }
+    [[nodiscard]] int getCrawlDuration() const { return crawlDuration; }
+    [[nodiscard]] bool isLocked() const { return locked; }
+    [[nodiscard]] LockLayer* getLockLayer() const { return lockLayer; }
+    // True once retry, close or the back key has decided to leave; nothing leaves twice.
+    [[nodiscard]] bool isLeaving() const { return leaving; }
+
+private:
+    [[nodiscard]] int crawlTimeOfStage() const;
+    void moveDifficultyUp();
+    void moveDifficultyDown();
+    // Plans the apple's panic `seconds` from now (at once when not positive).
+    void planPanic(double seconds);
+    void startApple(bool panic);
+    // Replaces this screen by `next` unless it is leaving already or `next` is null.
+    bool leaveFor(engine::Scene* next);
+
+    int panelCount = 0;
+    int rightAnswer = 0;
+    int score = 0;
+    std::vector<int> answers;
+    int levelCategory = 0;
+    int levelGroup = 0;
+    int rightCount = 0;
+    LockLayer* lockLayer = nullptr; // a child of this layer
+    std::vector<std::vector<std::string>> schemaQues;
+    std::vector<std::vector<int>> schemaBrackCount;
+    std::vector<std::vector<std::vector<std::string>>> schemaGroups;
+    std::vector<std::vector<int>> schemaLevelPass;
+    int crawlDuration = 0;
+    int crawlTime1 = 0;
+    int crawlTime2 = 0;
+    int crawlTime3 = 0;
+    int appleStage = 0;
+    int wrongCount = 0;
+    bool locked = false;
+    std::vector<std::string> generatedSchemas;
+
+    scenes::ScoreGuard scoreGuard;
+    bool leaving = false;
+};

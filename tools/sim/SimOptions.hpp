@@ -1,0 +1,34 @@
+// The simulator's command line: what to press and when, where to keep the settings, what to show.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.hpp"
+
+namespace sim {
+
+enum class PopupChoice { Retry, Close };
+
+struct SimOptions {
+    std::optional<std::int64_t> seed; // the real time when absent
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    std::string answers; // R and W, one a step
+    double think = 1.0;
+    std::string settings;            // a fresh temporary file when empty
+    std::vector<double> backs;       // in order
+    std::vector<PopupChoice> thens;  // one a game over, in order
+    std::vector<double> dumps;       // in order
+    std::optional<double> until;
+    bool help = false;
+};
+
+// Every error names the option and the value it refused.
+[[nodiscard]] engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args);
+
+[[nodiscard]] const char* simUsage();
+
+} // namespace sim

@@ -1,0 +1,86 @@
+// krodwell-sim: the real game headless on the virtual clock, played by real touches from a
+// script, printing what happens as JSON lines.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "tools/sim/ScriptedPlayer.hpp"
+#include "tools/sim/Session.hpp"
+#include "tools/sim/SimOptions.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUsageExit = 2;
+
+// A temporary folder for the default settings file, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "krodwell-sim-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            fs::remove_all(path_, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = sim::parseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::fprintf(stderr, "krodwell-sim: %s\n%s", options.error().c_str(), sim::simUsage());
+        return kUsageExit;
+    }
+    if (options->help) {
+        std::fputs(sim::simUsage(), stdout);
+        return 0;
+    }
+
+    ScratchFolder scratch;
+    sim::SessionConfig config;
+    config.windowWidth = options->windowWidth;
+    config.windowHeight = options->windowHeight;
+    config.resources = KRODWELL_RESOURCE_DIR;
+    if (options->settings.empty()) {
+        if (scratch.path().empty()) {
+            std::fputs("krodwell-sim: cannot create a temporary folder\n", stderr);
+            return 1;
+        }
+        config.settings = scratch.path() / "settings.txt";
+    } else {
+        config.settings = options->settings;
+    }
+    config.seed = options->seed ? *options->seed : static_cast<std::int64_t>(std::time(nullptr));
+
+    sim::Session session(config);
+    session.onEvent = [](const sim::Event& event) {
+        std::fputs((sim::toJsonLine(event) + "\n").c_str(), stdout);
+    };
+    if (const engine::Status launched = session.launch(); !launched) {
+        std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
+        return 1;
+    }
+    sim::ScriptedPlayer player(session, *options);
+    player.run();
+    std::fflush(stdout);
+    return 0;
+}
