@@ -35,6 +35,9 @@ public:
     // Registers the object as the application; a second one alive at the same time is a
     // programmer error and ends the process. The name picks the default settings folder.
     explicit Application(std::string_view name);
+    // The rule of teardown: the host (or tool) calls sceneRunner().end() before the application
+    // goes, so that scenes leave while the derived application still exists. The destructor
+    // runs too late for that: it ends scenes that are left only as a fallback, with a warning.
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -49,8 +52,9 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    // Launches: keeps the context attributes for the backend, then calls the launch callback.
-    // Returns 0 when it reported success, 1 otherwise.
+    // Launches on the calling thread, which from now on runs the engine: keeps the context
+    // attributes for the backend, then calls the launch callback. Returns 0 when it reported
+    // success, 1 otherwise.
     int run();
     // Life-cycle entries for backends: going to the background first saves the settings.
     void enterBackground();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/actions/Action.hpp"
 #include "engine/actions/ActionClock.hpp"
@@ -10,7 +11,30 @@
 
 namespace engine {
 
-SceneRunner::SceneRunner() : backend_(std::make_unique<HeadlessBackend>()) {}
+SceneRunner::SceneRunner()
+    : pool_(AutoreleasePool::Kind::Standing), backend_(std::make_unique<HeadlessBackend>()) {
+    pool_.bindToThisThread();
+}
+
+void SceneRunner::adoptThisThread() {
+    pool_.bindToThisThread();
+}
+
+void SceneRunner::requireEngineThread(const char* what) const {
+    if (!isEngineThread()) {
+        logFormat(LogPriority::Fatal, "engine",
+                  "%s on a thread that does not run the engine; the engine runs on one thread",
+                  what);
+        std::abort();
+    }
+}
+
+void SceneRunner::hostCall(const std::function<void()>& call) {
+    requireEngineThread("host call");
+    if (call) {
+        call();
+    }
+}
 
 SceneRunner::~SceneRunner() {
     end();
@@ -20,8 +44,12 @@ void SceneRunner::setGlView(std::unique_ptr<GlView> view) {
     view_ = std::move(view);
 }
 
-Size SceneRunner::windowSize() const {
+Size SceneRunner::designSize() const {
     return view_ ? view_->designResolutionSize() : Size{};
+}
+
+Size SceneRunner::frameSize() const {
+    return view_ ? view_->frameSize() : Size{};
 }
 
 bool SceneRunner::setAnimationInterval(double seconds) {
@@ -94,6 +122,7 @@ void SceneRunner::applyPendingScene() {
 }
 
 bool SceneRunner::tick(double dt) {
+    requireEngineThread("tick");
     if (ticking_) {
         logWrite(LogPriority::Error, "engine", "tick inside a tick refused");
         return false;
@@ -151,18 +180,27 @@ void SceneRunner::draw() {
         list.designSize = view_->designResolutionSize();
         list.frameSize = view_->frameSize();
     }
-    float fadeIn = 1.0f;
+    // Each scene is one group, so the backend fades whole scenes rather than every quad.
+    const auto group = [&list](const Scene* scene, float opacity) {
+        DrawGroup drawn{list.quads.size(), 0, opacity};
+        if (scene != nullptr) {
+            scene->visit(list, 255.0f);
+        }
+        drawn.quadCount = list.quads.size() - drawn.firstQuad;
+        list.groups.push_back(drawn);
+    };
     if (outgoing_) {
-        fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
-        outgoing_->visit(list, 255.0f, 1.0f - fadeIn);
-    }
-    if (running_) {
-        running_->visit(list, 255.0f, fadeIn);
+        const auto fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
+        group(outgoing_.get(), 1.0f - fadeIn);
+        group(running_.get(), fadeIn);
+    } else {
+        group(running_.get(), 1.0f);
     }
     backend_->render(list);
 }
 
 void SceneRunner::handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint) {
+    requireEngineThread("touch");
     if (!view_ || !running_ || outgoing_ || ticking_) {
         touches_.forget(touchId);
         return;

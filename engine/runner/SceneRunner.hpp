@@ -1,9 +1,15 @@
 // Runs the game's scenes on a virtual clock: it owns the GL view and the draw backend, swaps
 // scenes (with a cross-fade), steps every action when ticked, turns window touches into design
 // touches for the listeners, and drains the autorelease pool after each tick.
+//
+// The engine runs on one thread: the one that built the runner until launch, then the one that
+// launched (on a phone the GL thread, not the one that loaded the library). The runner's pool is
+// current there. A tick, a touch or a host call from any other thread is a programmer error: one
+// fatal log line, and the process ends rather than corrupt the tree.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Ref.hpp"
@@ -25,7 +31,9 @@ public:
     [[nodiscard]] GlView* glView() const { return view_.get(); }
     void setGlView(std::unique_ptr<GlView> view);
     // The design resolution once set; before that the frame size; (0, 0) without a view.
-    [[nodiscard]] Size windowSize() const;
+    [[nodiscard]] Size designSize() const;
+    // The frame in pixels; (0, 0) without a view.
+    [[nodiscard]] Size frameSize() const;
 
     // Seconds between frames for loops that draw in real time; default 1/60. Refuses values
     // that are not positive and finite.
@@ -58,15 +66,27 @@ public:
     // or a scene, and while a transition runs (touches in flight then end unheard).
     void handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint);
 
+    // The calling thread becomes the one that runs the engine. Application::run() calls it.
+    void adoptThisThread();
+    [[nodiscard]] bool isEngineThread() const { return pool_.isBoundToThisThread(); }
+    // Runs a call that comes from the host outside ticks and touches (the back-key natives) as
+    // engine work: on the engine thread, with the runner's pool current.
+    void hostCall(const std::function<void()>& call);
+
     // Headless by default.
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
     [[nodiscard]] RenderBackend& renderBackend() { return *backend_; }
     [[nodiscard]] AutoreleasePool& autoreleasePool() { return pool_; }
 
-    // Takes every scene off the stage and releases it.
+    // Takes every scene off the stage and releases it, running their exit steps. Hosts and tools
+    // call it before the application goes, while everything a scene may reach still lives.
     void end();
+    // A scene is running, fading out or waiting to run.
+    [[nodiscard]] bool hasScenes() const { return running_ || outgoing_ || pending_; }
 
 private:
+    // Ends the process with one fatal line unless called on the engine thread.
+    void requireEngineThread(const char* what) const;
     void enter(Scene* scene);
     static void leave(RefPtr<Scene>& scene);
     void applyPendingScene();
