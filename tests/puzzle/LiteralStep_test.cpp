@@ -1,10 +1,12 @@
-// The fast filling against the literal transcription: same values, texts and draws.
+// The fast filling against the literal transcription: same values, zero divisors, exact values,
+// texts and draws.
 #include "tests/puzzle/support/LiteralStep.hpp"
 
 #include "calc/calculator.hpp"
 #include "puzzle/GlobalArray.hpp"
 #include "puzzle/SchemaProgram.hpp"
 #include "puzzle/StepQuestion.hpp"
+#include "tests/calc/support/LiteralCalculator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,8 @@ TEST(LiteralStep, CompiledTemplatesEvaluateLikeTheEvaluator) {
                     }
                     const std::string filled = program.format(draw);
                     const double expected = calculator::calculate(filled.c_str(), nullptr);
-                    const double actual = program.evaluate(draw);
+                    const puzzle::Evaluation evaluation = program.evaluate(draw);
+                    const double actual = evaluation.value;
                     // Bit for bit; NaNs compare by being NaN.
                     if (std::isnan(expected)) {
                         ASSERT_TRUE(std::isnan(actual)) << filled;
@@ -65,6 +68,15 @@ TEST(LiteralStep, CompiledTemplatesEvaluateLikeTheEvaluator) {
                         ASSERT_EQ(std::bit_cast<std::uint64_t>(actual),
                                   std::bit_cast<std::uint64_t>(expected))
                             << filled << ": " << actual << " vs " << expected;
+                    }
+                    ASSERT_EQ(evaluation.dividesByZero,
+                              calc_testing::literalCalculate(filled.c_str(), nullptr).dividedByZero)
+                        << filled;
+                    const auto exact = program.exactValue(draw);
+                    const auto oracle = literal::exactValue(filled);
+                    ASSERT_EQ(exact.has_value(), oracle.has_value()) << filled;
+                    if (exact) {
+                        ASSERT_TRUE(literal::sameValue(*exact, *oracle)) << filled;
                     }
                 }
             }
