@@ -79,7 +79,8 @@ std::unique_ptr<engine::Action> appleAction(int stage, bool panic, Vec2 at) {
         if (panic) {
             return RepeatForever::create(animation("e_k_%d.png", 7));
         }
-        return RepeatForever::create(Sequence::create(animation("e_%d.png", 5), Delay::create(1.5f)));
+        return RepeatForever::create(
+            Sequence::create(animation("e_%d.png", 5), Delay::create(1.5f)));
     }
     if (!panic) {
         return RepeatForever::create(Sequence::create(
@@ -128,7 +129,7 @@ GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     // The application must never name a layer that is gone.
-    if (GameApp* app = GameApp::shared(); app != nullptr && app->currentLayer == this) {
+    if (GameApp* app = GameApp::instance(); app != nullptr && app->currentLayer == this) {
         app->currentLayer = nullptr;
         app->screenState = 0;
     }
@@ -150,7 +151,7 @@ bool GameScene::init() {
     gGameDef = ScreenGame::GET_DEFINATION();
     const GAME_DEF& d = def();
 
-    GameApp* app = GameApp::shared();
+    GameApp* app = GameApp::instance();
     app->currentLayer = this;
     app->screenState = 2;
 
@@ -220,9 +221,8 @@ bool GameScene::init() {
     popup->addChild(makeButton(this, "button_close.png", d.closeButton, &GameScene::pressClose,
                                false, DEF_BMP_LABEL{}, ""),
                     0);
-    popup->addChild(makeButton(this, "topscores.png", d.popupScoresButton,
-                               &GameScene::pressScores, true, d.popupScoresLabel,
-                               app->getGlobalScore()),
+    popup->addChild(makeButton(this, "topscores.png", d.popupScoresButton, &GameScene::pressScores,
+                               true, d.popupScoresLabel, app->getGlobalScore()),
                     0, kTagPopupScores);
     popup->setVisible(false);
     popup->setTag(kTagPopup);
@@ -235,16 +235,16 @@ bool GameScene::init() {
 void GameScene::startNewStep() {
     const GAME_DEF& d = def();
     if (Node* old = getChildByTag(panelCount + 999)) {
-        old->runAction(Sequence::create(
-            MoveTo::create(0.15f, {d.questionPanelPosition.x + d.panelSlide,
-                                   d.questionPanelPosition.y}),
-            CallBack::create([this, old] { endLayer(old); })));
+        old->runAction(
+            Sequence::create(MoveTo::create(0.15f, {d.questionPanelPosition.x + d.panelSlide,
+                                                    d.questionPanelPosition.y}),
+                             CallBack::create([this, old] { endLayer(old); })));
     }
     if (Node* old = getChildByTag(panelCount + 998)) {
-        old->runAction(Sequence::create(
-            MoveTo::create(0.15f,
-                           {d.answerPanelPosition.x + d.panelSlide, d.answerPanelPosition.y}),
-            CallBack::create([this, old] { endLayer(old); })));
+        old->runAction(
+            Sequence::create(MoveTo::create(0.15f, {d.answerPanelPosition.x + d.panelSlide,
+                                                    d.answerPanelPosition.y}),
+                             CallBack::create([this, old] { endLayer(old); })));
     }
 
     const puzzle::StepQuestion step =
@@ -307,8 +307,8 @@ void GameScene::startNewStep() {
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {
-        observer->stepStarted({panelCount / 2, levelCategory, levelGroup, step.display,
-                               step.answers, rightAnswer});
+        observer->stepStarted(
+            {panelCount / 2, levelCategory, levelGroup, step.display, step.answers, rightAnswer});
     }
 }
 
@@ -429,15 +429,13 @@ void GameScene::pressAnswer(Node* sender) {
         worm->stopActionByTag(kActionWormMove);
         const scenes::WormMove move = scenes::pullForward(course, worm->position().x);
         if (!move.reaches) {
-            worm->runAction(
-                    Sequence::create(MoveTo::create(0.2f, {move.x, d.wormTarget.y}),
-                                     MoveTo::create(move.seconds, d.wormTarget),
-                                     CallBack::create(this, &GameScene::endMoveWormAction)))
+            worm->runAction(Sequence::create(MoveTo::create(0.2f, {move.x, d.wormTarget.y}),
+                                             MoveTo::create(move.seconds, d.wormTarget),
+                                             CallBack::create(this, &GameScene::endMoveWormAction)))
                 ->setTag(kActionWormMove);
         } else {
-            worm->runAction(
-                    Sequence::create(MoveTo::create(0.2f, d.wormTarget),
-                                     CallBack::create(this, &GameScene::endMoveWormAction)))
+            worm->runAction(Sequence::create(MoveTo::create(0.2f, d.wormTarget),
+                                             CallBack::create(this, &GameScene::endMoveWormAction)))
                 ->setTag(kActionWormMove);
         }
         stopActionByTag(kActionPanic);
@@ -460,9 +458,9 @@ void GameScene::startMoveWormAction() {
     crawlDuration = crawlTimeOfStage();
     Node* worm = getChildByTag(kTagWorm);
     worm->stopActionByTag(kActionWormMove);
-    worm->runAction(Sequence::create(MoveTo::create(static_cast<float>(crawlDuration),
-                                                    def().wormTarget),
-                                     CallBack::create(this, &GameScene::endMoveWormAction)))
+    worm->runAction(
+            Sequence::create(MoveTo::create(static_cast<float>(crawlDuration), def().wormTarget),
+                             CallBack::create(this, &GameScene::endMoveWormAction)))
         ->setTag(kActionWormMove);
     stopActionByTag(kActionPanic);
     planPanic(crawlDuration - 5);
@@ -543,7 +541,7 @@ void GameScene::showLockLayer() {
 }
 
 void GameScene::showEndPopup() {
-    GameApp* app = GameApp::shared();
+    GameApp* app = GameApp::instance();
     app->showAd();
     Node* popup = getChildByTag(kTagPopup);
     popup->setVisible(true);
@@ -591,7 +589,7 @@ bool GameScene::leaveFor(engine::Scene* next) {
         worm->stopActionByTag(kActionWormCrawl);
     }
     stopActionByTag(kActionPanic);
-    GameApp::shared()->sceneRunner().replaceScene(next, kTransitionSeconds);
+    GameApp::instance()->sceneRunner().replaceScene(next, kTransitionSeconds);
     return true;
 }
 
@@ -608,12 +606,12 @@ void GameScene::pressClose(Node*) {
 }
 
 void GameScene::pressScores(Node*) {
-    GameApp::shared()->showLeaderBoard();
+    GameApp::instance()->showLeaderBoard();
 }
 
 void GameScene::close() {
     if (!leaving) {
-        GameApp::shared()->showAd();
+        GameApp::instance()->showAd();
         (void)leaveFor(Main::createScene());
     }
 }

@@ -1,8 +1,8 @@
 // The main menu: set-up and the five buttons.
 #include "scenes/Main.hpp"
 
-#include "app/GameApp.hpp"
 #include "app/BuildSettings.hpp"
+#include "app/GameApp.hpp"
 #include "engine/nodes/Sprite.hpp"
 #include "layout/MainLayout.hpp"
 #include "scenes/GameScene.hpp"
@@ -30,7 +30,7 @@ Main* Main::create() {
 }
 
 Main::~Main() {
-    if (GameApp* app = GameApp::shared(); app != nullptr && app->currentLayer == this) {
+    if (GameApp* app = GameApp::instance(); app != nullptr && app->currentLayer == this) {
         app->currentLayer = nullptr;
         app->screenState = 0;
     }
@@ -48,7 +48,7 @@ bool Main::init() {
     background->setScale(d.bgScale);
     addChild(background, 0);
 
-    GameApp* app = GameApp::shared();
+    GameApp* app = GameApp::instance();
     app->currentLayer = this;
     app->screenState = 1;
 
@@ -71,10 +71,9 @@ bool Main::init() {
             continue;
         }
         const std::string text = entry.hasLabel ? app->getGlobalScore() : std::string();
-        button->initWithFileName(entry.picture, entry.picture, entry.place.size, entry.callback,
-                                 this, entry.hasLabel,
-                                 entry.hasLabel ? d.scoresLabel : DEF_BMP_LABEL{}, text.c_str(),
-                                 false);
+        button->initWithFileName(
+            entry.picture, entry.picture, entry.place.size, entry.callback, this, entry.hasLabel,
+            entry.hasLabel ? d.scoresLabel : DEF_BMP_LABEL{}, text.c_str(), false);
         button->setPosition(entry.place.position);
         button->setScale(entry.place.scale);
         addChild(button, 0);
@@ -88,22 +87,22 @@ void Main::pressPlay(engine::Node*) {
     }
     if (engine::Scene* game = GameScene::createScene()) {
         leaving_ = true;
-        GameApp::shared()->sceneRunner().replaceScene(game, kTransitionSeconds);
+        GameApp::instance()->sceneRunner().replaceScene(game, kTransitionSeconds);
     }
 }
 
 void Main::pressScore(engine::Node*) {
-    GameApp::shared()->showLeaderBoard();
+    GameApp::instance()->showLeaderBoard();
 }
 
 void Main::pressShare(engine::Node*) {
-    GameApp::shared()->openShare();
+    GameApp::instance()->openShare();
 }
 
 void Main::pressLike(engine::Node*) {
-    GameApp::shared()->openUrl(std::string(app::socialPageLink()));
+    GameApp::instance()->openUrl(std::string(app::socialPageLink()));
 }
 
 void Main::pressComment(engine::Node*) {
-    GameApp::shared()->openUrl(std::string(app::storePageLink()));
+    GameApp::instance()->openUrl(std::string(app::storePageLink()));
 }

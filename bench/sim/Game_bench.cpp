@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/runner/SceneRunner.hpp"
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 

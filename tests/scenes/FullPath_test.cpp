@@ -32,8 +32,8 @@ TEST_F(FullPath, ThreeGamesByRetryThenTheMenu) {
     run({"--seed", "77", "--answers", "RRWRRRRWRR", "--think", "0.8", "--then",
          "retry,retry,close"});
     EXPECT_EQ(gameOverScores(), (std::vector<int>{8, 8, 8}));
-    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showAd", "submitScore 8", "showAd",
-                                                     "showAd"}));
+    EXPECT_EQ(hostCalls(),
+              (std::vector<std::string>{"showAd", "submitScore 8", "showAd", "showAd"}));
     EXPECT_EQ(session->events().back().text, "8");
     EXPECT_NE(session->menu(), nullptr);
     // A retry is a new game: other questions than the first game's.
@@ -80,9 +80,9 @@ TEST_F(FullPath, TheSceneDumpShowsTheBoard) {
     ASSERT_EQ(dumps.size(), 1u);
     const std::string& tree = dumps[0].text;
     EXPECT_EQ(tree.rfind("{\"kind\": \"Scene\"", 0), 0u) << tree.substr(0, 80);
-    for (const char* part : {"\"kind\": \"GameScene\"", "\"frame\": \"bg.png\"",
-                             "\"kind\": \"LockLayer\"", "\"tag\": 51", "\"text\": \"0\"",
-                             "\"kind\": \"KAVButton\"", "=?\""}) {
+    for (const char* part :
+         {"\"kind\": \"GameScene\"", "\"frame\": \"bg.png\"", "\"kind\": \"LockLayer\"",
+          "\"tag\": 51", "\"text\": \"0\"", "\"kind\": \"KAVButton\"", "=?\""}) {
         EXPECT_NE(tree.find(part), std::string::npos) << part;
     }
 }

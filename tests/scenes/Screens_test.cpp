@@ -17,8 +17,10 @@ struct TierCase {
     int tier;
 };
 
-const TierCase kTiers[] = {
-    {"tier1", 240, 320, 1}, {"tier3", 320, 480, 3}, {"tier7", 480, 800, 7}, {"tier5", 720, 1280, 5}};
+const TierCase kTiers[] = {{"tier1", 240, 320, 1},
+                           {"tier3", 320, 480, 3},
+                           {"tier7", 480, 800, 7},
+                           {"tier5", 720, 1280, 5}};
 
 std::string frameOf(const engine::Node& node) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
@@ -120,8 +122,8 @@ TEST_P(Screens, TheGameScreensNodesAreInPlace) {
     EXPECT_FLOAT_EQ(answers->scale(), d.answerPanelScale);
     EXPECT_FLOAT_EQ(question->scale(), d.questionPanelScale);
     for (int k = 0; k < 4; ++k) {
-        for (const int base : {GameScene::kTagBlueButton, GameScene::kTagGreenButton,
-                               GameScene::kTagRedButton}) {
+        for (const int base :
+             {GameScene::kTagBlueButton, GameScene::kTagGreenButton, GameScene::kTagRedButton}) {
             const auto* button = answers->getChildByTag<KAVButton>(base + k);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->position(), d.answerButtons[static_cast<std::size_t>(k)].position);
@@ -169,11 +171,9 @@ TEST_F(MenuButtons, EachButtonCallsTheHost) {
     session->tapNode(*nthButton(*menu, 2));
     session->tapNode(*nthButton(*menu, 3));
     session->tapNode(*nthButton(*menu, 4));
-    EXPECT_EQ(hostCalls(),
-              (std::vector<std::string>{"showLeaderBoard",
-                                        "showURL " + std::string(app::socialPageLink()),
-                                        "showURL " + std::string(app::storePageLink()),
-                                        "openShare 0"}));
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{
+                               "showLeaderBoard", "showURL " + std::string(app::socialPageLink()),
+                               "showURL " + std::string(app::storePageLink()), "openShare 0"}));
 }
 
 TEST_F(MenuButtons, PlayLeavesTheMenuOnce) {

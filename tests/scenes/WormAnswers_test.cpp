@@ -84,8 +84,8 @@ TEST_F(WormAnswers, ARightAnswerWithinOneSecondRestartsThePanic) {
     advanceTo(24.35);
     ASSERT_NE(appleFrame(), "e_k_1.png");
     const engine::Node* worm = game().getChildByTag(GameScene::kTagWorm);
-    const float remaining =
-        (worm->position().x - gGameDef.wormTarget.x) / (gGameDef.wormStart.x - gGameDef.wormTarget.x) * 25.0f;
+    const float remaining = (worm->position().x - gGameDef.wormTarget.x) /
+                            (gGameDef.wormStart.x - gGameDef.wormTarget.x) * 25.0f;
     ASSERT_LE(remaining, 1.0f);
     const double at = answerNow(true);
     EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u) << "not calmed";

@@ -68,12 +68,12 @@ TEST_F(WormClock, TheAppleFollowsTheStageTable) {
 
     // Stage by stage: idle rocking after the bite, hopping from 5 s before the next one.
     struct Stage {
-        double bite;     // seconds after the set-up
-        double crawl;    // of the next crawl
+        double bite;  // seconds after the set-up
+        double crawl; // of the next crawl
         const char* frame;
     };
-    const Stage stages[] = {{25.0, 20.0, "e_i_1.png"}, {45.8, 15.0, "e_i_2.png"},
-                            {61.6, 15.0, "e_i_3.png"}};
+    const Stage stages[] = {
+        {25.0, 20.0, "e_i_1.png"}, {45.8, 15.0, "e_i_2.png"}, {61.6, 15.0, "e_i_3.png"}};
     for (const Stage& stage : stages) {
         advanceTo(stage.bite + 0.7);
         EXPECT_EQ(frameOf(apple()), stage.frame);

@@ -14,7 +14,7 @@ TEST(Json, NumbersInTheirShortForm) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.0, "0"},       {25.2, "25.2"},  {-3.5, "-3.5"},   {0.19999999999, "0.2"},
+    } cases[] = {{0.0, "0"},           {25.2, "25.2"},  {-3.5, "-3.5"}, {0.19999999999, "0.2"},
                  {1.0 / 60, "0.0167"}, {-0.00001, "0"}, {77.4, "77.4"}, {NAN, "null"}};
     for (const auto& c : cases) {
         EXPECT_EQ(jsonNumber(c.value), c.text) << c.value;
@@ -27,7 +27,10 @@ TEST(Json, StringsStayValidWhateverTheirBytes) {
         const char* json;
     } cases[] = {
         {"7-3=?", "\"7-3=?\""},
-        {"8\xC3\xB7" "2", "\"8\xC3\xB7" "2\""},
+        {"8\xC3\xB7"
+         "2",
+         "\"8\xC3\xB7"
+         "2\""},
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
         {"line\nnext\ttab", "\"line\\nnext\\u0009tab\""},
         {std::string("nul\0byte", 8), "\"nul\\u0000byte\""},

@@ -20,9 +20,9 @@ TEST(SimOptions, DefaultsWithoutArguments) {
 
 TEST(SimOptions, EveryOptionIsRead) {
     const auto options = parseSimOptions(
-        {"--seed", "42", "--window", "320x480", "--answers", "RRWR", "--think", "0.5",
-         "--settings", "/tmp/s.txt", "--back", "9", "--back", "3.5", "--then", "retry,close",
-         "--dump-scene", "2", "--until", "100"});
+        {"--seed", "42",          "--window",     "320x480", "--answers", "RRWR",   "--think",
+         "0.5",    "--settings",  "/tmp/s.txt",   "--back",  "9",         "--back", "3.5",
+         "--then", "retry,close", "--dump-scene", "2",       "--until",   "100"});
     ASSERT_TRUE(options) << options.error();
     EXPECT_EQ(*options->seed, 42);
     EXPECT_EQ(options->windowWidth, 320);
@@ -52,27 +52,26 @@ TEST_P(SimOptionsRefuse, WithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimOptionsRefuse,
-    ::testing::Values(
-        BadCase{"UnknownOption", {"--bogus"}, "unknown option \"--bogus\""},
-        BadCase{"MissingValue", {"--seed"}, "--seed needs a value"},
-        BadCase{"SeedNotANumber", {"--seed", "12x"}, "--seed wants"},
-        BadCase{"SeedNegative", {"--seed", "-1"}, "--seed wants"},
-        BadCase{"SeedBeyond32Bits", {"--seed", "4294967297"}, "--seed wants"},
-        BadCase{"SeedTwice", {"--seed", "1", "--seed", "2"}, "--seed given twice"},
-        BadCase{"WindowWithoutCross", {"--window", "720"}, "--window wants"},
-        BadCase{"WindowZero", {"--window", "0x100"}, "--window wants"},
-        BadCase{"WindowHuge", {"--window", "100000x100"}, "--window wants"},
-        BadCase{"WindowSigned", {"--window", "+720x1280"}, "--window wants"},
-        BadCase{"AnswersLowerCase", {"--answers", "rw"}, "--answers wants"},
-        BadCase{"ThinkNegative", {"--think", "-1"}, "--think wants"},
-        BadCase{"ThinkNaN", {"--think", "nan"}, "--think wants"},
-        BadCase{"ThinkInfinite", {"--think", "1e999"}, "--think wants"},
-        BadCase{"BackEmpty", {"--back", ""}, "--back wants"},
-        BadCase{"ThenOther", {"--then", "again"}, "--then wants"},
-        BadCase{"ThenEmptyItem", {"--then", "retry,"}, "--then wants"},
-        BadCase{"UntilZero", {"--until", "0"}, "--until wants"},
-        BadCase{"DumpTooLate", {"--dump-scene", "100000"}, "--dump-scene wants"},
-        BadCase{"SettingsEmpty", {"--settings", ""}, "--settings wants"}),
+    ::testing::Values(BadCase{"UnknownOption", {"--bogus"}, "unknown option \"--bogus\""},
+                      BadCase{"MissingValue", {"--seed"}, "--seed needs a value"},
+                      BadCase{"SeedNotANumber", {"--seed", "12x"}, "--seed wants"},
+                      BadCase{"SeedNegative", {"--seed", "-1"}, "--seed wants"},
+                      BadCase{"SeedBeyond32Bits", {"--seed", "4294967297"}, "--seed wants"},
+                      BadCase{"SeedTwice", {"--seed", "1", "--seed", "2"}, "--seed given twice"},
+                      BadCase{"WindowWithoutCross", {"--window", "720"}, "--window wants"},
+                      BadCase{"WindowZero", {"--window", "0x100"}, "--window wants"},
+                      BadCase{"WindowHuge", {"--window", "100000x100"}, "--window wants"},
+                      BadCase{"WindowSigned", {"--window", "+720x1280"}, "--window wants"},
+                      BadCase{"AnswersLowerCase", {"--answers", "rw"}, "--answers wants"},
+                      BadCase{"ThinkNegative", {"--think", "-1"}, "--think wants"},
+                      BadCase{"ThinkNaN", {"--think", "nan"}, "--think wants"},
+                      BadCase{"ThinkInfinite", {"--think", "1e999"}, "--think wants"},
+                      BadCase{"BackEmpty", {"--back", ""}, "--back wants"},
+                      BadCase{"ThenOther", {"--then", "again"}, "--then wants"},
+                      BadCase{"ThenEmptyItem", {"--then", "retry,"}, "--then wants"},
+                      BadCase{"UntilZero", {"--until", "0"}, "--until wants"},
+                      BadCase{"DumpTooLate", {"--dump-scene", "100000"}, "--dump-scene wants"},
+                      BadCase{"SettingsEmpty", {"--settings", ""}, "--settings wants"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

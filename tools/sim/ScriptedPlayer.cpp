@@ -11,7 +11,7 @@ namespace sim {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kPlayAt = 0.2;      // the play button, after launch
+constexpr double kPlayAt = 0.2;       // the play button, after launch
 constexpr double kPopupSettled = 0.5; // a game over's pop-up has scaled in
 // A run that nothing ends stops here (virtual seconds).
 constexpr double kLongestRun = 2.0 * 86400.0;

@@ -31,10 +31,10 @@ private:
     SimOptions options_;
     bool playPressed_ = false;
     bool seenGame_ = false;
-    std::size_t script_ = 0;   // next letter of the answers
-    std::size_t thens_ = 0;    // next pop-up choice
-    std::size_t backs_ = 0;    // next back key
-    std::size_t dumps_ = 0;    // next scene dump
+    std::size_t script_ = 0; // next letter of the answers
+    std::size_t thens_ = 0;  // next pop-up choice
+    std::size_t backs_ = 0;  // next back key
+    std::size_t dumps_ = 0;  // next scene dump
     // The step waiting for its answer.
     std::optional<scenes::StepReport> step_;
     double stepStart_ = 0.0;

@@ -85,12 +85,12 @@ std::string toJsonLine(const Event& event) {
 }
 
 Session::Session(SessionConfig config) : config_(std::move(config)) {
-    app_ = std::make_unique<app::GameApp>(std::make_unique<ReportingHost>(*this));
+    app_ = std::make_unique<GameApp>(std::make_unique<ReportingHost>(*this));
     app_->setSettingsPath(config_.settings);
     app_->fileLookup().setResourceRoot(config_.resources);
-    app_->sceneRunner().setGlView(engine::GlView::create(
-        "krodwell", {static_cast<float>(config_.windowWidth),
-                     static_cast<float>(config_.windowHeight)}));
+    app_->sceneRunner().setGlView(
+        engine::GlView::create("krodwell", {static_cast<float>(config_.windowWidth),
+                                            static_cast<float>(config_.windowHeight)}));
     scenes::setSeedClock([this] { return seedNow(); });
     scenes::setGameObserver(this);
 }
@@ -172,7 +172,8 @@ bool Session::backKey() {
     if (finished_) {
         return true;
     }
-    if (app_->pressBackSimulate() == "0") {
+    // As the host activity does: ask whether the game takes the key, then hand it over.
+    if (app_->screenState != 2) {
         finish();
         return true;
     }

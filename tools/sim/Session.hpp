@@ -21,9 +21,7 @@ namespace engine {
 class Node;
 class SceneRunner;
 } // namespace engine
-namespace app {
 class GameApp;
-}
 class GameScene;
 class Main;
 
@@ -58,9 +56,9 @@ struct Event {
     double t = 0.0; // virtual seconds since launch
     scenes::StepReport step;
     scenes::AnswerReport answer;
-    int number = 0;    // bite: the apple's stage after it; game over: the score
-    std::string call;  // host: the host method
-    std::string text;  // host: its argument; exit: the best score; scene: the tree as JSON
+    int number = 0;   // bite: the apple's stage after it; game over: the score
+    std::string call; // host: the host method
+    std::string text; // host: its argument; exit: the best score; scene: the tree as JSON
     bool hasText = false;
 };
 
@@ -92,7 +90,7 @@ public:
     [[nodiscard]] bool finished() const { return finished_; }
 
     [[nodiscard]] double time() const;
-    [[nodiscard]] app::GameApp& app() { return *app_; }
+    [[nodiscard]] GameApp& app() { return *app_; }
     [[nodiscard]] engine::SceneRunner& runner();
     // The running scene's root layer as one of the two screens, or null.
     [[nodiscard]] GameScene* game() const;
@@ -120,7 +118,7 @@ private:
     std::time_t seedNow();
 
     SessionConfig config_;
-    std::unique_ptr<app::GameApp> app_;
+    std::unique_ptr<GameApp> app_;
     std::vector<Event> events_;
     std::optional<double> firstSetUp_;
     bool finished_ = false;

@@ -36,8 +36,7 @@ std::optional<double> seconds(const std::string& text, double low, double high) 
     }
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < low ||
-        value > high) {
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < low || value > high) {
         return std::nullopt;
     }
     return value;
@@ -86,9 +85,9 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
             options.help = true;
             continue;
         }
-        static const std::set<std::string> known = {
-            "--seed", "--window", "--answers", "--think", "--settings",
-            "--back", "--then",   "--dump-scene", "--until"};
+        static const std::set<std::string> known = {"--seed",  "--window",     "--answers",
+                                                    "--think", "--settings",   "--back",
+                                                    "--then",  "--dump-scene", "--until"};
         if (!known.contains(option)) {
             return engine::Failure{"unknown option \"" + option + "\""};
         }

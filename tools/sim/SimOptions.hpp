@@ -18,10 +18,10 @@ struct SimOptions {
     int windowHeight = 1280;
     std::string answers; // R and W, one a step
     double think = 1.0;
-    std::string settings;            // a fresh temporary file when empty
-    std::vector<double> backs;       // in order
-    std::vector<PopupChoice> thens;  // one a game over, in order
-    std::vector<double> dumps;       // in order
+    std::string settings;           // a fresh temporary file when empty
+    std::vector<double> backs;      // in order
+    std::vector<PopupChoice> thens; // one a game over, in order
+    std::vector<double> dumps;      // in order
     std::optional<double> until;
     bool help = false;
 };
