@@ -12,6 +12,7 @@
 #include "engine/actions/TimedActions.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/resources/SettingsStore.hpp"
+#include "layout/ScreenTier.hpp"
 
 namespace {
 
@@ -48,6 +49,11 @@ bool GameApp::applicationDidFinishLaunching() {
     const app::TierRow& row = app::tierRowForWidth(runner.glView()->frameSize().width);
     designSize = row.designSize;
     tier = row.tier;
+    // The layout tables read the tier from here.
+    layout::setTierSource([] {
+        const GameApp* game = GameApp::instance();
+        return game != nullptr ? game->tier : 0;
+    });
 
     fileLookup().setResolutionFolders({std::string(row.folder), "fonts"});
     (void)runner.glView()->setDesignResolutionSize(designSize.width, designSize.height,
@@ -132,7 +138,13 @@ void GameApp::pressBack() {
     if (layer == nullptr) {
         return;
     }
-    layer->runAction(engine::Sequence::create(
-        engine::Delay::create(0.05f),
-        engine::CallBack::create([layer] { app::closeGameScreen(layer); })));
+    // One close at a time: a second key within the delay would leave the screen twice.
+    if (layer->getActionByTag(kBackKeyActionTag) != nullptr) {
+        return;
+    }
+    layer
+        ->runAction(engine::Sequence::create(
+            engine::Delay::create(0.05f),
+            engine::CallBack::create([layer] { app::closeGameScreen(layer); })))
+        ->setTag(kBackKeyActionTag);
 }

@@ -40,6 +40,8 @@ public:
     // The back key on the game screen: closes it after a short delay, through an action on
     // currentLayer, so it runs in step with everything else.
     virtual void pressBack();
+    // The pending close of pressBack, an action on currentLayer.
+    static constexpr int kBackKeyActionTag = 55;
 
     [[nodiscard]] app::Host& host() { return *host_; }
 

@@ -1,36 +1,19 @@
-// Stand-ins until the main menu and the game screen exist: a plain grey screen that marks itself
-// as the main menu, and a close that asks for an advertisement and fades back to it.
+// The screens the shell runs: the main menu first, and the game screen's own close for the back
+// key.
 #include "app/Screens.hpp"
 
-#include "app/GameApp.hpp"
-#include "engine/core/Ref.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Main.hpp"
 
 namespace app {
 
 engine::Scene* createFirstScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    engine::ColorLayer* layer = engine::ColorLayer::create(engine::Color4B{100, 100, 100, 250});
-    if (layer != nullptr) {
-        scene->addChild(layer);
-        if (GameApp* game = GameApp::instance()) {
-            game->currentLayer = layer;
-            game->screenState = 1;
-        }
-    }
-    return scene;
+    return Main::createScene();
 }
 
-void closeGameScreen(engine::Layer* /*gameLayer*/) {
-    GameApp* game = GameApp::instance();
-    if (game == nullptr) {
-        return;
-    }
-    game->showAd();
-    if (engine::Scene* menu = createFirstScene()) {
-        game->sceneRunner().replaceScene(menu, 0.15f);
+void closeGameScreen(engine::Layer* gameLayer) {
+    if (auto* game = dynamic_cast<GameScene*>(gameLayer)) {
+        game->close();
     }
 }
 
