@@ -173,9 +173,26 @@ TEST_F(SceneRunnerTest, TickRefusesBadTimeSteps) {
     EXPECT_DOUBLE_EQ(runner().time(), 0.0);
     bool nested = true;
     runner().runningScene()->runAction(CallBack::create([&] { nested = runner().tick(kFrame); }));
-    EXPECT_TRUE(runner().tick(0.5));
+    EXPECT_TRUE(runner().tick(0.05));
     EXPECT_FALSE(nested);
-    EXPECT_DOUBLE_EQ(runner().time(), 0.5);
+    EXPECT_DOUBLE_EQ(runner().time(), 0.05);
+}
+
+TEST_F(SceneRunnerTest, ALongTickAdvancesATenthOfASecond) {
+    Scene* scene = app.runScene();
+    Node* worm = Node::create();
+    scene->addChild(worm);
+    worm->runAction(MoveTo::create(1.0f, {100, 0}));
+    bool bitten = false;
+    worm->runAction(
+        Sequence::create(Delay::create(0.15f), CallBack::create([&] { bitten = true; })));
+    EXPECT_TRUE(runner().tick(5.0)); // a stalled window
+    EXPECT_DOUBLE_EQ(runner().time(), 0.1);
+    EXPECT_FLOAT_EQ(worm->position().x, 10.0f);
+    EXPECT_FALSE(bitten);
+    EXPECT_TRUE(runner().tick(0.1));
+    EXPECT_DOUBLE_EQ(runner().time(), 0.2);
+    EXPECT_TRUE(bitten);
 }
 
 TEST_F(SceneRunnerTest, TickDrainsThePool) {
@@ -200,6 +217,7 @@ TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
     hidden->setVisible(false);
     hidden->addChild(ColorLayer::create({5, 0, 0, 255}));
     front->setOpacity(128);
+    front->setCascadeOpacityEnabled(true);
     front->addChild(faint, -1);
     (void)runner().tick(kFrame);
     ASSERT_EQ(frame().quads.size(), 3u);
@@ -211,6 +229,22 @@ TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
     EXPECT_EQ(frame().quads[2].opacity, 128);
     EXPECT_EQ(frame().quads[2].size, (Size{480, 800})); // the design area: the frame here
     EXPECT_TRUE(frame().quads[2].texture.empty());
+}
+
+TEST_F(SceneRunnerTest, ColourLayerOpacityLeavesItsChildrenAlone) {
+    // The main menu: a colour layer at 250 with pictures and buttons on it.
+    Scene* scene = app.runScene();
+    ColorLayer* menu = ColorLayer::create({255, 255, 255, 250});
+    scene->addChild(menu);
+    menu->addChild(ColorLayer::create({1, 0, 0, 255}, {10, 10}));
+    Node* button = Node::create();
+    menu->addChild(button);
+    button->addChild(ColorLayer::create({2, 0, 0, 200}, {10, 10}));
+    (void)runner().tick(kFrame);
+    ASSERT_EQ(frame().quads.size(), 3u);
+    EXPECT_EQ(frame().quads[0].opacity, 250);
+    EXPECT_EQ(frame().quads[1].opacity, 255);
+    EXPECT_EQ(frame().quads[2].opacity, 200);
 }
 
 TEST_F(SceneRunnerTest, NodesRunOnlyWhileTheirSceneIsOnStage) {
