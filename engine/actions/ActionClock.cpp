@@ -61,6 +61,10 @@ void ActionClock::started(Node& node, Action& action) {
     }
 }
 
+double ActionClock::momentLag() {
+    return ticking != nullptr ? ticking->lag_ : 0.0;
+}
+
 bool ActionClock::isWalking(const Node& node) {
     return ticking != nullptr && ticking->walking_ == &node;
 }

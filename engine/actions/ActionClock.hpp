@@ -45,6 +45,9 @@ public:
     static void started(Node& node, Action& action);
     // While true the node's action list must not be purged (rule 5).
     [[nodiscard]] static bool isWalking(const Node& node);
+    // Seconds from the running call-back's moment to the end of the tick; 0 outside call-backs.
+    // What a call-back sees of the time: the runner's time minus this.
+    [[nodiscard]] static double momentLag();
 
     // The moment of one call-back: `lag` seconds before the end of the tick.
     class Moment {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScreenTier.hpp"
+#include "scenes/GameScene.hpp"
 #include "tests/app/GameAppFixture.hpp"
 
 namespace {
@@ -121,11 +122,15 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     TestGameApp t;
     ASSERT_EQ(t.game->run(), 0);
     GameApp& game = *t.game;
-    engine::Scene* menu = game.sceneRunner().runningScene();
-    engine::Layer* gameLayer = game.currentLayer; // stands for the game screen's layer
-    game.screenState = 2;
+    game.sceneRunner().replaceScene(GameScene::createScene());
+    (void)game.sceneRunner().tick(0.0);
+    engine::Scene* gameScreen = game.sceneRunner().runningScene();
+    engine::Layer* gameLayer = game.currentLayer;
+    ASSERT_NE(dynamic_cast<GameScene*>(gameLayer), nullptr);
+    ASSERT_EQ(game.screenState, 2);
 
     game.pressBack();
+    game.pressBack(); // a second key while the first is pending queues nothing
     (void)game.sceneRunner().tick(0.04);
     EXPECT_TRUE(t.host->calls.empty());
     (void)game.sceneRunner().tick(0.02);
@@ -134,9 +139,12 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     EXPECT_NE(game.currentLayer, gameLayer);
     (void)game.sceneRunner().tick(0.0);
     EXPECT_TRUE(game.sceneRunner().isInTransition());
-    (void)game.sceneRunner().tick(0.2);
+    (void)game.sceneRunner().tick(0.1);
+    (void)game.sceneRunner().tick(0.1);
     EXPECT_FALSE(game.sceneRunner().isInTransition());
-    EXPECT_NE(game.sceneRunner().runningScene(), menu);
+    EXPECT_NE(game.sceneRunner().runningScene(), gameScreen);
+    (void)game.sceneRunner().tick(0.1);
+    EXPECT_EQ(t.host->calls.size(), 1u);
 }
 
 } // namespace

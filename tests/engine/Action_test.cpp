@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/ActionClock.hpp"
 #include "engine/actions/CallBack.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/TimedActions.hpp"
@@ -299,6 +300,26 @@ TEST_F(ActionTest, ActionStartedInACallBackBeginsAtTheCallBacksMoment) {
     (void)runner().tick(0.1);
     EXPECT_FLOAT_EQ(target->position().x, 15.0f);
     EXPECT_FLOAT_EQ(other->position().y, 15.0f);
+}
+
+TEST_F(ActionTest, ACallBackSeesItsOwnMoment) {
+    // Due 0.25 s after the start, inside the third tick of 0.1 s; chained call-backs see theirs.
+    std::vector<double> seen;
+    const auto now = [this] { return runner().time() - ActionClock::momentLag(); };
+    target->runAction(Sequence::create(Delay::create(0.25f), CallBack::create([&] {
+                                           seen.push_back(now());
+                                           target->runAction(Sequence::create(
+                                               Delay::create(0.02f),
+                                               CallBack::create([&] { seen.push_back(now()); })));
+                                       })));
+    EXPECT_EQ(ActionClock::momentLag(), 0.0);
+    for (int i = 0; i < 3; ++i) {
+        (void)runner().tick(0.1);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen[0], 0.25, 1e-6);
+    EXPECT_NEAR(seen[1], 0.27, 1e-6);
+    EXPECT_EQ(ActionClock::momentLag(), 0.0);
 }
 
 TEST_F(ActionTest, ChainsOfCallBacksKeepExactTime) {

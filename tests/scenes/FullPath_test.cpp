@@ -52,6 +52,7 @@ TEST_F(FullPath, TheSameSeedPlaysTheSameGame) {
     run({"--seed", "5", "--answers", "RWRW", "--then", "retry"});
     const std::vector<sim::Event> first = session->events();
     session.reset();
+    std::filesystem::remove(settingsFile());
     run({"--seed", "5", "--answers", "RWRW", "--then", "retry"});
     const std::vector<sim::Event>& second = session->events();
     ASSERT_EQ(first.size(), second.size());

@@ -59,7 +59,9 @@ TEST_F(WormClock, TheFourthBiteLocksTheBoardAndShowsThePopup) {
 TEST_F(WormClock, TheAppleFollowsTheStageTable) {
     launch();
     startGame();
-    EXPECT_EQ(frameOf(apple()), "e_1.png");
+    // The idle animation runs over "e_1.png" to "e_5.png".
+    EXPECT_EQ(frameOf(apple()).size(), 7u);
+    EXPECT_EQ(frameOf(apple()).rfind("e_", 0), 0u);
     advanceTo(19.95);
     EXPECT_EQ(frameOf(apple()).rfind("e_", 0), 0u);
     EXPECT_EQ(frameOf(apple()).find("e_k_"), std::string::npos) << "panics too early";

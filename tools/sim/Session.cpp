@@ -119,8 +119,7 @@ double Session::time() const {
 }
 
 double Session::eventTime() const {
-    const engine::ActionClock* clock = engine::ActionClock::current();
-    return time() - (clock != nullptr ? clock->lag() : 0.0);
+    return time() - engine::ActionClock::momentLag();
 }
 
 std::time_t Session::seedNow() {
