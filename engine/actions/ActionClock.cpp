@@ -65,6 +65,10 @@ double ActionClock::momentLag() {
     return ticking != nullptr ? ticking->lag_ : 0.0;
 }
 
+void ActionClock::clear() {
+    waiting_.clear();
+}
+
 bool ActionClock::isWalking(const Node& node) {
     return ticking != nullptr && ticking->walking_ == &node;
 }

@@ -198,6 +198,7 @@ void SceneRunner::end() {
     pending_.reset();
     leave(outgoing_);
     leave(running_);
+    clock_.clear();
     touches_.dropLapsedClaims();
     pool_.drain();
 }
