@@ -3,7 +3,7 @@
 // installs a source that reads its own tier, once, before any screen is set up:
 //
 //     layout::setTierSource([] {
-//         const auto* app = dynamic_cast<GameApp*>(engine::Application::instance());
+//         const GameApp* app = GameApp::instance();
 //         return app != nullptr ? app->tier : 0;
 //     });
 //
