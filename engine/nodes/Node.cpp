@@ -284,10 +284,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     Action* raw = action.get();
     actions_.push_back(std::move(action));
     raw->start(*this);
-    if (ActionClock* clock = ActionClock::current()) {
-        raw->setStartLag(clock->lag());
-        clock->noteLateStart(*this);
-    }
+    ActionClock::started(*this, *raw);
     return raw;
 }
 
@@ -332,47 +329,9 @@ std::size_t Node::numberOfRunningActions() const {
         actions_.begin(), actions_.end(), [](const auto& action) { return action->isRunning(); }));
 }
 
-void Node::stepActions(double dt) {
-    steppingActions_ = true;
-    // Actions started by call-backs of this tick are caught up by the runner's clock instead.
-    const std::size_t count = actions_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Action* action = actions_[i].get();
-        if (action->isRunning() && !action->hasStartLag()) {
-            (void)action->step(dt);
-        }
-    }
-    steppingActions_ = false;
-    purgeActions();
-}
-
-void Node::stepLateActions() {
-    const RefPtr<Node> keep(this);
-    if (!isRunning()) {
-        // Off stage nothing is stepped; the actions start with the node's first tick on stage.
-        for (const auto& action : actions_) {
-            (void)action->takeStartLag();
-        }
-        return;
-    }
-    steppingActions_ = true;
-    const std::size_t count = actions_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Action* action = actions_[i].get();
-        if (action->hasStartLag()) {
-            const double lag = action->takeStartLag();
-            if (action->isRunning()) {
-                (void)action->step(lag);
-            }
-        }
-    }
-    steppingActions_ = false;
-    purgeActions();
-}
-
 void Node::purgeActions() {
-    // While a step walks the list, its entries stay put; the walk purges when it is done.
-    if (steppingActions_) {
+    // While the clock walks the list, its entries stay put; the walk purges when it is done.
+    if (ActionClock::isWalking(*this)) {
         return;
     }
     std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });

@@ -101,7 +101,8 @@ public:
     // Stops the actions and drops the touch listeners of the node and its subtree.
     virtual void cleanup();
 
-    // --- Actions. The node owns them; the returned pointer lives until the action ends.
+    // --- Actions. The node owns them; the returned pointer lives until the action ends. When
+    // they step is the ActionClock's business.
     Action* runAction(std::unique_ptr<Action> action);
     void stopAction(Action* action);
     // Stops the oldest running action with the tag.
@@ -130,12 +131,8 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     void markTransformDirty();
     void markWorldDirty();
-    // One step of every action that was running when the step began.
-    void stepActions(double dt);
-    // Steps, by their lag, the actions that call-backs of this tick started.
-    void stepLateActions();
+    // Drops stopped and finished actions, unless the clock is walking them.
     void purgeActions();
-    [[nodiscard]] bool hasActions() const { return !actions_.empty(); }
     // Appends the visible subtree in drawing order.
     void visit(DrawList& list, float parentOpacity) const;
 
@@ -164,7 +161,6 @@ private:
     bool running_ = false;
 
     std::vector<std::unique_ptr<Action>> actions_;
-    bool steppingActions_ = false;
 
     std::vector<std::shared_ptr<TouchListener>> listeners_;
 };

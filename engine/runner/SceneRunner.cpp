@@ -131,11 +131,14 @@ bool SceneRunner::tick(double dt) {
         logFormat(LogPriority::Error, "engine", "tick refused: %g is no time step", dt);
         return false;
     }
+    // A stalled frame (a debugger, the return from the background) must not move the game in
+    // one jump past what the player should have seen.
+    dt = std::min(dt, kLongestTick);
     ticking_ = true;
     time_ += dt;
     ++frames_;
     applyPendingScene();
-    stepActions(dt);
+    clock_.tick({outgoing_.get(), running_.get()}, dt);
     if (outgoing_) {
         fadeElapsed_ += dt;
         if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) {
@@ -146,32 +149,6 @@ bool SceneRunner::tick(double dt) {
     ticking_ = false;
     pool_.drain();
     return true;
-}
-
-void SceneRunner::stepActions(double dt) {
-    // Collected first: call-backs may add, remove and release nodes while actions run.
-    std::vector<RefPtr<Node>> nodes;
-    const auto collect = [&nodes](auto& self, Node& node) -> void {
-        if (node.hasActions()) {
-            nodes.emplace_back(&node);
-        }
-        for (const auto& child : node.children()) {
-            self(self, *child);
-        }
-    };
-    if (outgoing_) {
-        collect(collect, *outgoing_);
-    }
-    if (running_) {
-        collect(collect, *running_);
-    }
-    ActionClock clock;
-    for (const auto& node : nodes) {
-        if (node->isRunning()) {
-            node->stepActions(dt);
-        }
-    }
-    clock.catchUp();
 }
 
 void SceneRunner::draw() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/actions/ActionClock.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/drawing/RenderBackend.hpp"
 #include "engine/input/TouchDispatcher.hpp"
@@ -55,8 +56,11 @@ public:
     [[nodiscard]] Scene* runningScene() const { return running_.get(); }
     [[nodiscard]] bool isInTransition() const { return static_cast<bool>(outgoing_); }
 
-    // Advances the virtual clock by dt seconds: scene change, actions, transition, drawing, pool.
-    // False (and nothing happens) for a negative or non-finite dt or a tick inside a tick.
+    // The most one tick advances the clock (seconds).
+    static constexpr double kLongestTick = 0.1;
+    // Advances the virtual clock by dt seconds, at most kLongestTick: scene change, actions,
+    // transition, drawing, pool. False (and nothing happens) for a negative or non-finite dt or
+    // a tick inside a tick.
     bool tick(double dt);
     // Seconds of virtual time since the runner was made.
     [[nodiscard]] double time() const { return time_; }
@@ -90,13 +94,13 @@ private:
     void enter(Scene* scene);
     static void leave(RefPtr<Scene>& scene);
     void applyPendingScene();
-    void stepActions(double dt);
     void draw();
 
     AutoreleasePool pool_;
     std::unique_ptr<GlView> view_;
     std::unique_ptr<RenderBackend> backend_;
     TouchDispatcher touches_;
+    ActionClock clock_;
 
     RefPtr<Scene> running_;
     RefPtr<Scene> outgoing_;

@@ -173,9 +173,26 @@ TEST_F(SceneRunnerTest, TickRefusesBadTimeSteps) {
     EXPECT_DOUBLE_EQ(runner().time(), 0.0);
     bool nested = true;
     runner().runningScene()->runAction(CallBack::create([&] { nested = runner().tick(kFrame); }));
-    EXPECT_TRUE(runner().tick(0.5));
+    EXPECT_TRUE(runner().tick(0.05));
     EXPECT_FALSE(nested);
-    EXPECT_DOUBLE_EQ(runner().time(), 0.5);
+    EXPECT_DOUBLE_EQ(runner().time(), 0.05);
+}
+
+TEST_F(SceneRunnerTest, ALongTickAdvancesATenthOfASecond) {
+    Scene* scene = app.runScene();
+    Node* worm = Node::create();
+    scene->addChild(worm);
+    worm->runAction(MoveTo::create(1.0f, {100, 0}));
+    bool bitten = false;
+    worm->runAction(
+        Sequence::create(Delay::create(0.15f), CallBack::create([&] { bitten = true; })));
+    EXPECT_TRUE(runner().tick(5.0)); // a stalled window
+    EXPECT_DOUBLE_EQ(runner().time(), 0.1);
+    EXPECT_FLOAT_EQ(worm->position().x, 10.0f);
+    EXPECT_FALSE(bitten);
+    EXPECT_TRUE(runner().tick(0.1));
+    EXPECT_DOUBLE_EQ(runner().time(), 0.2);
+    EXPECT_TRUE(bitten);
 }
 
 TEST_F(SceneRunnerTest, TickDrainsThePool) {
