@@ -177,7 +177,7 @@ void Node::setPlacedByCorner(bool byCorner) {
 
 std::uint8_t Node::displayedOpacity() const {
     float value = opacity_;
-    for (const Node* n = parent_; n != nullptr; n = n->parent_) {
+    for (const Node* n = parent_; n != nullptr && n->cascadeOpacity_; n = n->parent_) {
         value = value * static_cast<float>(n->opacity_) / 255.0f;
     }
     return static_cast<std::uint8_t>(std::lround(value));
@@ -256,6 +256,9 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    for (auto& listener : listeners_) {
+        ++listener->departures_; // claims made while on stage lapse, silently
+    }
     const std::vector<RefPtr<Node>> snapshot = children_;
     for (const auto& child : snapshot) {
         if (child->parent_ == this && child->running_) {
@@ -364,20 +367,21 @@ void Node::removeTouchListener(const TouchListener* listener) {
 
 void Node::draw(DrawList&, const AffineTransform&, std::uint8_t) const {}
 
-void Node::visit(DrawList& list, float parentOpacity) const {
+void Node::visit(DrawList& list, float inherited) const {
     if (!visible_) {
         return;
     }
-    const float opacity = parentOpacity * static_cast<float>(opacity_) / 255.0f;
+    const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
     const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
+    const float passed = cascadeOpacity_ ? opacity : 255.0f;
     const AffineTransform& world = nodeToWorldTransform();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(list, opacity);
+        children_[i]->visit(list, passed);
     }
     draw(list, world, shown);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(list, opacity);
+        children_[i]->visit(list, passed);
     }
 }
 

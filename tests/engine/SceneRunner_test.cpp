@@ -217,6 +217,7 @@ TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
     hidden->setVisible(false);
     hidden->addChild(ColorLayer::create({5, 0, 0, 255}));
     front->setOpacity(128);
+    front->setCascadeOpacityEnabled(true);
     front->addChild(faint, -1);
     (void)runner().tick(kFrame);
     ASSERT_EQ(frame().quads.size(), 3u);
@@ -228,6 +229,22 @@ TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
     EXPECT_EQ(frame().quads[2].opacity, 128);
     EXPECT_EQ(frame().quads[2].size, (Size{480, 800})); // the design area: the frame here
     EXPECT_TRUE(frame().quads[2].texture.empty());
+}
+
+TEST_F(SceneRunnerTest, ColourLayerOpacityLeavesItsChildrenAlone) {
+    // The main menu: a colour layer at 250 with pictures and buttons on it.
+    Scene* scene = app.runScene();
+    ColorLayer* menu = ColorLayer::create({255, 255, 255, 250});
+    scene->addChild(menu);
+    menu->addChild(ColorLayer::create({1, 0, 0, 255}, {10, 10}));
+    Node* button = Node::create();
+    menu->addChild(button);
+    button->addChild(ColorLayer::create({2, 0, 0, 200}, {10, 10}));
+    (void)runner().tick(kFrame);
+    ASSERT_EQ(frame().quads.size(), 3u);
+    EXPECT_EQ(frame().quads[0].opacity, 250);
+    EXPECT_EQ(frame().quads[1].opacity, 255);
+    EXPECT_EQ(frame().quads[2].opacity, 200);
 }
 
 TEST_F(SceneRunnerTest, NodesRunOnlyWhileTheirSceneIsOnStage) {
