@@ -1,6 +1,13 @@
 // The screen tier as the layout factories see it, and which column of a layout table a tier
-// reads. The tier belongs to the application, which sits above this layer: at launch it installs
-// a source that reads its own tier (GameApp::tier). Until one is installed the tier is 0.
+// reads. The tier belongs to the application, which sits above this layer, so the application
+// installs a source that reads its own tier, once, before any screen is set up:
+//
+//     layout::setTierSource([] {
+//         const GameApp* app = GameApp::instance();
+//         return app != nullptr ? app->tier : 0;
+//     });
+//
+// Until one is installed (and whenever the source says so) the tier is 0.
 #pragma once
 
 #include <cstddef>

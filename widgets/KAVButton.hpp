@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/input/TouchListener.hpp"
 #include "engine/nodes/Label.hpp"

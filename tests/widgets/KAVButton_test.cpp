@@ -208,10 +208,16 @@ struct Sample {
 
 void expectScales(engine::testing::TestApp& app, const engine::Node& picture,
                   const std::vector<Sample>& samples) {
+    // Frames of at most 1/80 s, landing exactly on each sample's time.
+    constexpr double kFrame = 1.0 / 80.0;
     double now = 0;
     for (const auto& s : samples) {
         SCOPED_TRACE(s.at);
-        ASSERT_TRUE(app.sceneRunner().tick(s.at - now));
+        while (now < s.at) {
+            const double dt = std::min(kFrame, s.at - now);
+            ASSERT_TRUE(app.sceneRunner().tick(dt));
+            now += dt;
+        }
         now = s.at;
         EXPECT_NEAR(picture.scale(), s.scale, 1e-4);
     }
