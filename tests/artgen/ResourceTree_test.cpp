@@ -401,7 +401,7 @@ TEST_F(GeneratedTree, GameTextsLayOutWithEveryCharacter) {
     }
 }
 
-TEST_F(GeneratedTree, TwoRunsWriteTheSameBytes) {
+TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     const TempFolder again;
     ASSERT_EQ(runGenerator({again.path().string()}), 0);
     std::vector<fs::path> first;
@@ -420,8 +420,12 @@ TEST_F(GeneratedTree, TwoRunsWriteTheSameBytes) {
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
     EXPECT_EQ(first.size(), 2u * (4 + 3) + 2u * fontNames.size());
+    // The build's own tree, the default resource root, came from the same generator.
+    const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {
-        EXPECT_TRUE(readText(root() / file) == readText(again.path() / file)) << file;
+        const std::string bytes = readText(root() / file);
+        EXPECT_TRUE(bytes == readText(again.path() / file)) << file;
+        EXPECT_TRUE(bytes == readText(built / file)) << "build tree: " << file;
     }
 }
 
