@@ -98,9 +98,10 @@ void eye(cairo_t* cr, double cx, double cy, double rx, double ry, double open, d
     const double h = ry * open;
     ellipse(cr, cx, cy, rx, h);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    ellipse(cr, cx, cy, rx, h);
+    cairo_clip(cr);
     cairo_arc(cr, cx + lookX, cy + 1, pupil, 0, 2 * pi);
     setColor(cr, ink);
     cairo_fill(cr);
@@ -108,6 +109,7 @@ void eye(cairo_t* cr, double cx, double cy, double rx, double ry, double open, d
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
+    ellipse(cr, cx, cy, rx, h);
     cairo_set_line_width(cr, 1.8);
     setColor(cr, ink);
     cairo_stroke(cr);
@@ -242,7 +244,7 @@ void drawApple(cairo_t* cr, const AppleLook& look) {
     for (std::size_t i = 0; i < look.bites.size(); ++i) {
         for (const auto& [x, y, r] : biteRounds(look.bites[i], static_cast<int>(i))) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, x, y, r + 4.5, 0, 2 * pi);
+            cairo_arc(cr, x, y, r + 6, 0, 2 * pi);
         }
     }
     setColor(cr, flesh);
@@ -402,11 +404,14 @@ void drawWorm(cairo_t* cr, const WormPose& pose) {
     // Head, opening to the left like a pair of jaws.
     const double hx = pose.headX;
     const double hy = headY;
-    const double px = hx + 3;
-    const double py = hy + 5;
+    const double px = hx + 4;
+    const double py = hy + 7;
+    // The lower jaw drops further than the upper one lifts.
+    const double upper = pose.jaw * 0.45;
+    const double lower = pose.jaw;
     cairo_new_path(cr);
     if (pose.jaw > 0.01) {
-        cairo_arc(cr, hx, hy, headRadius, pi + pose.jaw, 3 * pi - pose.jaw);
+        cairo_arc(cr, hx, hy, headRadius, pi + upper, 3 * pi - lower);
         cairo_line_to(cr, px, py);
         cairo_close_path(cr);
     } else {
@@ -418,23 +423,35 @@ void drawWorm(cairo_t* cr, const WormPose& pose) {
     setColor(cr, wormLine);
     cairo_stroke(cr);
     if (pose.jaw > 0.01) {
-        // Throat and teeth inside the opening.
+        // Throat, tongue and teeth inside the opening.
         cairo_save(cr);
+        cairo_arc(cr, hx, hy, headRadius - 1, 0, 2 * pi);
+        cairo_clip(cr);
         cairo_move_to(cr, px, py);
-        cairo_arc(cr, px, py, headRadius * 0.75, pi - pose.jaw * 0.8, pi + pose.jaw * 0.8);
+        cairo_arc(cr, px, py, headRadius * 1.2, pi - lower, pi + upper);
         cairo_close_path(cr);
         setColor(cr, hex(0x7a1d1d));
+        cairo_fill_preserve(cr);
+        cairo_clip(cr);
+        ellipse(cr, px - headRadius * 0.55, py + headRadius * 0.35 * lower / 0.8, 7, 4);
+        setColor(cr, hex(0xf07a8a));
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        for (const double side : {-1.0, 1.0}) {
-            const double a = pi + side * pose.jaw;
-            for (const double d : {0.55, 0.8}) {
-                const double tx = px + std::cos(a) * headRadius * d;
-                const double ty = py + std::sin(a) * headRadius * d;
-                const double inward = -side * 3.5;
-                cairo_move_to(cr, tx - 2.6, ty);
-                cairo_line_to(cr, tx + 2.6, ty);
-                cairo_line_to(cr, tx, ty + inward);
+        const double middle = pi + (upper - lower) / 2;
+        for (const double edge : {pi + upper, pi - lower}) {
+            for (const double d : {0.62, 0.92}) {
+                // A tooth on the jaw's edge, pointing towards the middle of the mouth.
+                const double ex = std::cos(edge);
+                const double ey = std::sin(edge);
+                const double tx = px + ex * headRadius * d;
+                const double ty = py + ey * headRadius * d;
+                const double mx = px + std::cos(middle) * headRadius * d - tx;
+                const double my = py + std::sin(middle) * headRadius * d - ty;
+                const double m = std::max(1e-6, std::hypot(mx, my));
+                const double reach = std::min(4.5, m * 0.8);
+                cairo_move_to(cr, tx - ex * 3, ty - ey * 3);
+                cairo_line_to(cr, tx + ex * 3, ty + ey * 3);
+                cairo_line_to(cr, tx + mx / m * reach, ty + my / m * reach);
                 cairo_close_path(cr);
                 cairo_fill(cr);
             }
@@ -585,11 +602,11 @@ PictureList creatureFrames(const Family& family) {
         bool crumbs;
     };
     const std::array<BiteStep, 6> bite{{{0, 0, false},
-                                        {0.34, 1.5, false},
-                                        {0.66, 3.5, false},
-                                        {0.05, biteLunge, true},
-                                        {0.32, 4, true},
-                                        {0.08, 1, false}}};
+                                        {0.4, 1.5, false},
+                                        {0.8, 3.5, false},
+                                        {0, biteLunge, true},
+                                        {0.4, 4, true},
+                                        {0, 1, false}}};
     for (int i = 0; i < 6; ++i) {
         const BiteStep& step = bite[static_cast<std::size_t>(i)];
         WormPose pose;

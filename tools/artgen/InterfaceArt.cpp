@@ -121,7 +121,7 @@ Canvas scoreBoard(Extent size) {
     const double h = size.height;
     const double line = std::max(1.5, h * 0.035);
     roundedRect(cr, line, line, w - 2 * line, h - 2 * line, h * 0.32);
-    cairo_set_source_rgba(cr, 0.09, 0.14, 0.27, 0.62);
+    cairo_set_source_rgba(cr, 0.09, 0.14, 0.27, 0.74);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, line);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
@@ -271,8 +271,8 @@ Canvas gameBackground(const Family& f) {
     const double u = w / 720.0;
     const double groundY = h - f.groundLine;
     sky(cr, w, h, groundY);
-    cloud(cr, w * 0.18, groundY * 0.18, 70 * u, 0.75);
-    cloud(cr, w * 0.78, groundY * 0.1, 55 * u, 0.65);
+    cloud(cr, w * 0.16, groundY * 0.42, 70 * u, 0.75);
+    cloud(cr, w * 0.84, groundY * 0.5, 55 * u, 0.65);
     cloud(cr, w * 0.62, groundY * 0.62, 48 * u, 0.55);
     cloud(cr, w * 0.12, groundY * 0.72, 40 * u, 0.5);
     hills(cr, w, groundY, u);
@@ -347,8 +347,8 @@ Canvas menuBackground(const Family& f) {
         const double y = top + scatter.next(0, 1) * (groundY * 0.55 - top);
         mathSign(cr, i, x, y, scatter.next(34, 56) * u, scatter.next(-0.35, 0.35));
     }
-    const double appleScale = small ? 2.3 * u * 1.0 : 2.4;
-    const double cx = small ? w * 0.44 : w * 0.36;
+    const double appleScale = small ? 1.1 : 2.4;
+    const double cx = small ? w * 0.42 : w * 0.36;
     cairo_save(cr);
     cairo_translate(cr, cx, groundY - 60 * appleScale);
     cairo_scale(cr, appleScale, appleScale);
