@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/JniHost.hpp"
 #include "app/ScreenTier.hpp"
 #include "tests/app/GameAppFixture.hpp"
 
@@ -137,6 +138,21 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     (void)game.sceneRunner().tick(0.2);
     EXPECT_FALSE(game.sceneRunner().isInTransition());
     EXPECT_NE(game.sceneRunner().runningScene(), menu);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JniHost, WithoutAJavaVmCallsNothingAndSaysNothing) {
+    app::JniHost host;
+    ::testing::internal::CaptureStderr();
+    host.showLeaderBoard();
+    host.submitScore("1");
+    host.showURL("https://example.org/");
+    host.openShare("1");
+    host.showAd();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
