@@ -216,7 +216,7 @@ TEST_F(NodeTest, NodeScaledToNothingHasNoPointInside) {
     EXPECT_FALSE((Rect{{0, 0}, {200, 100}}).contains(p));
 }
 
-TEST_F(NodeTest, OpacityCascadesToDescendants) {
+TEST_F(NodeTest, OpacityReachesDescendantsOnlyThroughCascadingNodes) {
     RefPtr<Node> root(node());
     Node* child = node();
     Node* leaf = node();
@@ -224,6 +224,13 @@ TEST_F(NodeTest, OpacityCascadesToDescendants) {
     child->addChild(leaf);
     root->setOpacity(128);
     child->setOpacity(128);
+    EXPECT_FALSE(root->isCascadeOpacityEnabled());
+    EXPECT_EQ(leaf->displayedOpacity(), 255);
+    EXPECT_EQ(child->displayedOpacity(), 128);
+
+    child->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(leaf->displayedOpacity(), 128); // the root does not pass its own on
+    root->setCascadeOpacityEnabled(true);
     EXPECT_EQ(leaf->opacity(), 255);
     EXPECT_EQ(leaf->displayedOpacity(), 64);
     EXPECT_EQ(child->displayedOpacity(), 64);
