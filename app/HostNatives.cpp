@@ -14,14 +14,22 @@ extern "C" {
 // "1" while the game screen takes the back key, "0" when the host should handle it itself.
 JNIEXPORT jstring JNICALL Java_org_krodwell_host_GameActivity_pressBackSimulate(JNIEnv* env,
                                                                                 jclass) {
-    const GameApp* game = GameApp::instance();
-    return env->NewStringUTF(game != nullptr && game->screenState == 2 ? "1" : "0");
+    GameApp* game = GameApp::instance();
+    bool takesBack = false;
+    if (game != nullptr) {
+        game->sceneRunner().hostCall([&] { takesBack = game->screenState == 2; });
+    }
+    return env->NewStringUTF(takesBack ? "1" : "0");
 }
 
 JNIEXPORT void JNICALL Java_org_krodwell_host_GameActivity_pressBack(JNIEnv*, jclass) {
     GameApp* game = GameApp::instance();
-    if (game != nullptr && game->screenState == 2) {
-        game->pressBack();
+    if (game != nullptr) {
+        game->sceneRunner().hostCall([game] {
+            if (game->screenState == 2) {
+                game->pressBack();
+            }
+        });
     }
 }
 

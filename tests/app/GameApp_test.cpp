@@ -135,7 +135,8 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     EXPECT_NE(game.currentLayer, gameLayer);
     (void)game.sceneRunner().tick(0.0);
     EXPECT_TRUE(game.sceneRunner().isInTransition());
-    (void)game.sceneRunner().tick(0.2);
+    (void)game.sceneRunner().tick(0.1);
+    (void)game.sceneRunner().tick(0.1);
     EXPECT_FALSE(game.sceneRunner().isInTransition());
     EXPECT_NE(game.sceneRunner().runningScene(), menu);
 }
