@@ -16,6 +16,7 @@ public:
     BenchApp() : Application("krodwell-bench") {
         sceneRunner().setGlView(engine::GlView::create("bench", {720, 1280}));
     }
+    ~BenchApp() override { sceneRunner().end(); }
     bool applicationDidFinishLaunching() override { return true; }
 };
 

@@ -1,7 +1,10 @@
 // What one frame shows, handed by the scene runner to a render backend: quads in drawing order,
-// each a rectangle from (0, 0) to its size, placed in design space by its transform.
+// each a rectangle from (0, 0) to its size, placed in design space by its transform. The quads
+// come in groups, one per scene shown: a backend draws each group whole and lays it over what
+// is below with the group's opacity, so a cross-fade never lets a scene show through itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,10 +26,20 @@ struct DrawQuad {
     std::uint8_t opacity = 255;
 };
 
+// A run of consecutive quads drawn as one layer. Quads inside carry only their nodes' opacity.
+struct DrawGroup {
+    std::size_t firstQuad = 0;
+    std::size_t quadCount = 0;
+    float opacity = 1.0f; // 0 to 1
+};
+
 struct DrawList {
     Size designSize;
     Size frameSize;
     std::vector<DrawQuad> quads;
+    // At least one, covering every quad in order; two during a cross-fade, the old scene first
+    // (opacity 1 - f), then the new one (opacity f).
+    std::vector<DrawGroup> groups;
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace {
 
 Size designArea() {
     const Application* app = Application::instance();
-    return app != nullptr ? app->sceneRunner().windowSize() : Size{};
+    return app != nullptr ? app->sceneRunner().designSize() : Size{};
 }
 
 } // namespace

@@ -405,20 +405,20 @@ void Node::removeTouchListener(const TouchListener* listener) {
 
 void Node::draw(DrawList&, const AffineTransform&, std::uint8_t) const {}
 
-void Node::visit(DrawList& list, float parentOpacity, float fade) const {
+void Node::visit(DrawList& list, float parentOpacity) const {
     if (!visible_) {
         return;
     }
     const float opacity = parentOpacity * static_cast<float>(opacity_) / 255.0f;
-    const auto shown = static_cast<std::uint8_t>(std::lround(opacity * fade));
+    const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
     const AffineTransform& world = nodeToWorldTransform();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(list, opacity, fade);
+        children_[i]->visit(list, opacity);
     }
     draw(list, world, shown);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(list, opacity, fade);
+        children_[i]->visit(list, opacity);
     }
 }
 

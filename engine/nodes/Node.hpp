@@ -136,8 +136,8 @@ private:
     void stepLateActions();
     void purgeActions();
     [[nodiscard]] bool hasActions() const { return !actions_.empty(); }
-    // Appends the visible subtree in drawing order; `fade` scales every opacity (transitions).
-    void visit(DrawList& list, float parentOpacity, float fade) const;
+    // Appends the visible subtree in drawing order.
+    void visit(DrawList& list, float parentOpacity) const;
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;

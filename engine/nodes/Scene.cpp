@@ -16,7 +16,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     const Application* app = Application::instance();
-    setContentSize(app != nullptr ? app->sceneRunner().windowSize() : Size{});
+    setContentSize(app != nullptr ? app->sceneRunner().designSize() : Size{});
     return true;
 }
 

@@ -174,8 +174,8 @@ SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) {
 }
 
 SettingsStore::~SettingsStore() {
-    if (!unsaved_) {
-        return;
+    if (!unsaved_ || !read_) {
+        return; // nothing to save, or nothing may be saved (already reported)
     }
     const Status saved = flush();
     if (!saved) {
@@ -201,54 +201,107 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
     return it == values_.end() ? std::string(defaultValue) : it->second;
 }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) {
+bool SettingsStore::put(std::string_view key, std::string_view value) {
     const auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (it->second == value) {
-            return;
-        }
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::string(value));
+    } else if (it->second != value) {
         it->second = value;
     } else {
-        values_.emplace(std::string(key), std::string(value));
+        return false;
     }
     unsaved_ = true;
-    const Status saved = flush();
+    return true;
+}
+
+Status SettingsStore::setString(std::string_view key, std::string_view value) {
+    (void)put(key, value);
+    return saveChanges();
+}
+
+Status SettingsStore::setStrings(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    for (const auto& [key, value] : values) {
+        (void)put(key, value);
+    }
+    return saveChanges();
+}
+
+Status SettingsStore::saveChanges() {
+    if (!unsaved_) {
+        return {};
+    }
+    Status saved = flush();
     if (!saved) {
         logWrite(LogPriority::Error, logTag, saved.error());
     }
+    return saved;
 }
 
 void SettingsStore::load() {
     int error = 0;
     const std::optional<std::string> text = readAll(path_, error);
-    if (!text && error == ENOENT) {
-        return; // first run
-    }
-    std::string problem;
     if (!text) {
-        problem = "cannot be read (" + errnoText(error) + ")";
-    } else {
-        Result<SettingsMap> parsed = parseSettings(*text);
-        if (parsed) {
-            values_ = std::move(parsed).value();
-            return;
+        if (error == ENOENT || error == ENOTDIR) {
+            return; // first run
         }
-        problem = "is damaged (" + parsed.error() + ")";
+        // The file may be whole; the next launch gets another chance to read it.
+        read_ = Failure{"settings: " + path_.string() + " cannot be read (" + errnoText(error) +
+                        "); it is left in place and nothing is saved over it"};
+        logWrite(LogPriority::Error, logTag, read_.error());
+        return;
     }
-    std::string message = path_.string() + " " + problem + "; starting with no settings";
-    struct stat info {};
-    if (::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        const fs::path aside = path_.string() + ".corrupt";
-        if (::rename(path_.c_str(), aside.c_str()) == 0) {
-            message += "; the old file is kept as " + aside.string();
-        } else {
-            message += "; it could not be moved aside (" + errnoText(errno) + ")";
-        }
+    Result<SettingsMap> parsed = parseSettings(*text);
+    if (parsed) {
+        values_ = std::move(parsed).value();
+        return;
+    }
+    std::string message =
+        path_.string() + " is damaged (" + parsed.error() + "); starting with no settings";
+    std::string aside;
+    if (const Status moved = moveAside(aside); moved) {
+        message += "; the old file is kept as " + aside;
+    } else {
+        // Saving would destroy the only copy: keep it in place and refuse to save.
+        read_ = Failure{"settings: " + path_.string() + " is damaged and " + moved.error() +
+                        "; nothing is saved over it"};
+        message += "; " + moved.error() + ", so nothing is saved over it";
     }
     logWrite(LogPriority::Warn, logTag, message);
 }
 
+Status SettingsStore::moveAside(std::string& aside) const {
+    constexpr int attempts = 1000;
+    for (int n = 0; n < attempts; ++n) {
+        aside = path_.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        // A hard link never replaces an existing name; where links are not supported, a rename
+        // to a name that is free a moment before does.
+        if (::link(path_.c_str(), aside.c_str()) == 0) {
+            ::unlink(path_.c_str());
+            return {};
+        }
+        const int linkError = errno;
+        if (linkError == EEXIST) {
+            continue;
+        }
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0) {
+            continue;
+        }
+        if (errno == ENOENT && ::rename(path_.c_str(), aside.c_str()) == 0) {
+            return {};
+        }
+        return Failure{"could not be moved aside (" + errnoText(linkError) + ")"};
+    }
+    return Failure{"could not be moved aside (" + std::to_string(attempts) +
+                   " damaged copies are kept already)"};
+}
+
 Status SettingsStore::flush() {
+    if (!read_) {
+        return Failure{"settings: not saved: " + path_.string() +
+                       " could not be read at launch, and saving would replace it"};
+    }
     const std::string text = formatSettings(values_);
     const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
     std::error_code ec;

@@ -1,12 +1,15 @@
 // Persistent string settings by key, kept in one small file. Saving replaces the file as a whole
-// (write a temporary, sync, rename), so a crash leaves either the old file or the new one.
+// (write a temporary, sync, rename, sync the folder), so a crash leaves either the old file or
+// the new one; a batch of keys is saved in one go.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Result.hpp"
 
@@ -21,9 +24,12 @@ using SettingsMap = std::map<std::string, std::string, std::less<>>;
 
 class SettingsStore {
 public:
-    // Reads the file. A missing file is an empty store. A file that cannot be read or parsed also
-    // gives an empty store and one warning in the log; a damaged one is moved aside to
-    // "<file>.corrupt" so the player's data can still be recovered.
+    // Reads the file. A missing file is an empty store. A file whose text does not parse gives an
+    // empty store and one warning in the log, and is moved aside to "<file>.corrupt" (then
+    // ".corrupt.1", ".corrupt.2" ...; no damaged file is ever overwritten) so the player's data
+    // can still be recovered. A file that exists but cannot be read (an I/O error, no
+    // permission, too many open files) is left where it is: the store starts empty, says so in
+    // readStatus() and one log line, and refuses every save, so the next launch reads it again.
     explicit SettingsStore(std::filesystem::path file);
     // Retries a save that failed; a failure is logged.
     ~SettingsStore();
@@ -34,23 +40,36 @@ public:
     // absolute path, else ~/.local/share.
     [[nodiscard]] static std::filesystem::path defaultPath(std::string_view appName);
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // A failure when the file existed but could not be read; saves are then refused.
+    [[nodiscard]] const Status& readStatus() const { return read_; }
 
     [[nodiscard]] std::string getString(std::string_view key,
                                         std::string_view defaultValue = {}) const;
-    // Changes the value and, when it differs, saves the file at once: callers expect a set to
-    // last. A failed save is logged; the value stays in memory and the next save retries it.
-    void setString(std::string_view key, std::string_view value);
+    // Changes the value and saves the file at once (callers expect a set to last) when anything
+    // is unsaved. A failed save is logged and returned; the value stays in memory and the next
+    // save retries it.
+    Status setString(std::string_view key, std::string_view value);
+    // Sets every pair, then saves once: the file holds all the new values or all the old ones,
+    // whenever the process dies (a value and its digest, say).
+    Status setStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     [[nodiscard]] bool hasUnsavedChanges() const { return unsaved_; }
 
-    // Writes every value to the file. On failure the old file is left as it was and the values
-    // stay unsaved in memory.
+    // Writes every value to the file: a temporary is written and synced, renamed over the file,
+    // and the folder synced. On failure the old file is left as it was and the values stay
+    // unsaved in memory.
     Status flush();
 
 private:
     void load();
+    // Moves a damaged file to the first free "<file>.corrupt" name; a failure message if not.
+    [[nodiscard]] Status moveAside(std::string& aside) const;
+    // True when the value changed.
+    bool put(std::string_view key, std::string_view value);
+    Status saveChanges();
 
     std::filesystem::path path_;
     SettingsMap values_;
+    Status read_;
     bool unsaved_ = false;
 };
 

@@ -23,8 +23,12 @@ Application::Application(std::string_view name)
 }
 
 Application::~Application() {
-    // The scenes go first, while the application is still reachable from their destructors.
-    runner_.end();
+    // By now the derived application is gone; a scene's exit step must not need it.
+    if (runner_.hasScenes()) {
+        logWrite(LogPriority::Warn, "engine",
+                 "scenes still running as the application goes; end the scene runner first");
+        runner_.end();
+    }
     current = nullptr;
 }
 

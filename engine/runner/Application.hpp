@@ -35,6 +35,9 @@ public:
     // Registers the object as the application; a second one alive at the same time is a
     // programmer error and ends the process. The name picks the default settings folder.
     explicit Application(std::string_view name);
+    // The rule of teardown: the host (or tool) calls sceneRunner().end() before the application
+    // goes, so that scenes leave while the derived application still exists. The destructor
+    // runs too late for that: it ends scenes that are left only as a fallback, with a warning.
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -1,5 +1,6 @@
-// The drawing surface as the engine sees it: a name, a frame size in pixels and the design
-// resolution that game code works in, stretched over the frame with separate x and y scales.
+// A model of the drawing surface's sizes only, with no GL in it: a name, the frame size in
+// pixels and the design resolution that game code works in, stretched over the frame with
+// separate x and y scales. The render backend owns whatever really draws.
 #pragma once
 
 #include <memory>

@@ -20,8 +20,12 @@ void SceneRunner::setGlView(std::unique_ptr<GlView> view) {
     view_ = std::move(view);
 }
 
-Size SceneRunner::windowSize() const {
+Size SceneRunner::designSize() const {
     return view_ ? view_->designResolutionSize() : Size{};
+}
+
+Size SceneRunner::frameSize() const {
+    return view_ ? view_->frameSize() : Size{};
 }
 
 bool SceneRunner::setAnimationInterval(double seconds) {
@@ -151,13 +155,21 @@ void SceneRunner::draw() {
         list.designSize = view_->designResolutionSize();
         list.frameSize = view_->frameSize();
     }
-    float fadeIn = 1.0f;
+    // Each scene is one group, so the backend fades whole scenes rather than every quad.
+    const auto group = [&list](const Scene* scene, float opacity) {
+        DrawGroup drawn{list.quads.size(), 0, opacity};
+        if (scene != nullptr) {
+            scene->visit(list, 255.0f);
+        }
+        drawn.quadCount = list.quads.size() - drawn.firstQuad;
+        list.groups.push_back(drawn);
+    };
     if (outgoing_) {
-        fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
-        outgoing_->visit(list, 255.0f, 1.0f - fadeIn);
-    }
-    if (running_) {
-        running_->visit(list, 255.0f, fadeIn);
+        const auto fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
+        group(outgoing_.get(), 1.0f - fadeIn);
+        group(running_.get(), fadeIn);
+    } else {
+        group(running_.get(), 1.0f);
     }
     backend_->render(list);
 }

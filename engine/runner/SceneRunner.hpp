@@ -25,7 +25,9 @@ public:
     [[nodiscard]] GlView* glView() const { return view_.get(); }
     void setGlView(std::unique_ptr<GlView> view);
     // The design resolution once set; before that the frame size; (0, 0) without a view.
-    [[nodiscard]] Size windowSize() const;
+    [[nodiscard]] Size designSize() const;
+    // The frame in pixels; (0, 0) without a view.
+    [[nodiscard]] Size frameSize() const;
 
     // Seconds between frames for loops that draw in real time; default 1/60. Refuses values
     // that are not positive and finite.
@@ -63,8 +65,11 @@ public:
     [[nodiscard]] RenderBackend& renderBackend() { return *backend_; }
     [[nodiscard]] AutoreleasePool& autoreleasePool() { return pool_; }
 
-    // Takes every scene off the stage and releases it.
+    // Takes every scene off the stage and releases it, running their exit steps. Hosts and tools
+    // call it before the application goes, while everything a scene may reach still lives.
     void end();
+    // A scene is running, fading out or waiting to run.
+    [[nodiscard]] bool hasScenes() const { return running_ || outgoing_ || pending_; }
 
 private:
     void enter(Scene* scene);

@@ -2,6 +2,8 @@
 // it opens at a path of its own choosing.
 #include "engine/runner/Application.hpp"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/TestApp.hpp"
@@ -44,7 +46,7 @@ TEST(ApplicationTest, OverriddenCallbacksAreCalled) {
     app.setSettingsPath(folder.path() / "s.txt");
     EXPECT_EQ(app.run(), 1);
     EXPECT_EQ(*app.contextAttributes(), (GlContextAttributes{5, 6, 5, 0, 16, 0}));
-    app.settings().setString("user_score", "27");
+    ASSERT_TRUE(app.settings().setString("user_score", "27"));
     app.enterBackground(); // saves anything unsaved first
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_FALSE(app.settings().hasUnsavedChanges());
@@ -58,13 +60,81 @@ TEST(ApplicationTest, SettingsLiveAtTheChosenPathAndSurviveAReopen) {
         testing::TestApp app;
         EXPECT_EQ(app.settings().path(), app.folder.path() / "settings.txt");
         app.setSettingsPath(other.path() / "kept.txt");
-        app.settings().setString("user_score", "5");
+        ASSERT_TRUE(app.settings().setString("user_score", "5"));
         EXPECT_TRUE(app.settings().flush());
     }
     testing::TestApp again;
     again.setSettingsPath(other.path() / "kept.txt");
     EXPECT_EQ(again.settings().getString("user_score", "none"), "5");
     EXPECT_EQ(again.settings().getString("user_score_hash", "none"), "none");
+}
+
+class PlayingApp;
+
+// A node that, on leaving the stage, reads a member of the derived application, as game scenes
+// that record themselves in their application do.
+class ExitProbe : public Node {
+public:
+    std::string* seen = nullptr;
+    void onExit() override;
+};
+
+class PlayingApp final : public Application {
+public:
+    explicit PlayingApp(const testing::TempFolder& folder, std::string& seen)
+        : Application("krodwell-test"), seen_(seen) {
+        setSettingsPath(folder.path() / "settings.txt");
+        sceneRunner().setGlView(GlView::create("test", {480, 800}));
+    }
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        auto* probe = createObject<ExitProbe>();
+        probe->seen = &seen_;
+        scene->addChild(probe);
+        sceneRunner().runWithScene(scene);
+        return true;
+    }
+    std::string screen = "menu";
+
+private:
+    std::string& seen_;
+};
+
+void ExitProbe::onExit() {
+    const auto* app = dynamic_cast<const PlayingApp*>(Application::instance());
+    *seen = app != nullptr ? app->screen : "no application";
+    Node::onExit();
+}
+
+TEST(ApplicationTest, ScenesEndedByTheHostLeaveWhileTheApplicationIsWhole) {
+    testing::TempFolder folder;
+    std::string seen;
+    ::testing::internal::CaptureStderr();
+    {
+        PlayingApp app(folder, seen);
+        ASSERT_EQ(app.run(), 0);
+        (void)app.sceneRunner().tick(1.0 / 60.0);
+        app.sceneRunner().end();
+        EXPECT_FALSE(app.sceneRunner().hasScenes());
+        EXPECT_EQ(seen, "menu");
+        seen.clear();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(seen, ""); // the destructor found nothing left to end
+}
+
+TEST(ApplicationTest, ScenesLeftRunningAreEndedByTheDestructorWithAWarning) {
+    testing::TempFolder folder;
+    std::string seen;
+    ::testing::internal::CaptureStderr();
+    {
+        PlayingApp app(folder, seen);
+        ASSERT_EQ(app.run(), 0);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "W/engine: scenes still running as the application goes; end the scene runner "
+              "first\n");
+    EXPECT_EQ(seen, "no application"); // too late for the derived part
 }
 
 } // namespace

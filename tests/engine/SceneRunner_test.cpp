@@ -65,8 +65,8 @@ TEST_F(SceneRunnerTest, CrossFadeRunsBothScenesThenReleasesTheOldOne) {
     ASSERT_EQ(frame().quads.size(), 2u); // old below, new above, fading across
     EXPECT_EQ(frame().quads[0].color, (Color3B{255, 0, 0}));
     EXPECT_EQ(frame().quads[1].color, (Color3B{0, 0, 255}));
-    EXPECT_GT(frame().quads[0].opacity, frame().quads[1].opacity);
-    EXPECT_EQ(static_cast<int>(frame().quads[0].opacity) + frame().quads[1].opacity, 255);
+    ASSERT_EQ(frame().groups.size(), 2u);
+    EXPECT_GT(frame().groups[0].opacity, frame().groups[1].opacity);
 
     for (int i = 2; i < 9; ++i) {
         (void)runner().tick(kFrame);
@@ -80,6 +80,44 @@ TEST_F(SceneRunnerTest, CrossFadeRunsBothScenesThenReleasesTheOldOne) {
     EXPECT_FALSE(gone[1]);
     ASSERT_EQ(frame().quads.size(), 1u);
     EXPECT_EQ(frame().quads[0].opacity, 255);
+    ASSERT_EQ(frame().groups.size(), 1u);
+    EXPECT_EQ(frame().groups[0].opacity, 1.0f);
+}
+
+TEST_F(SceneRunnerTest, CrossFadeGroupsEachSceneWholeWithItsOwnOpacity) {
+    // Two overlapping quads a scene: every quad keeps its own opacity, so a scene drawn whole
+    // hides what it covers, and only the two groups fade, one into the other.
+    const auto twoLayers = [this](bool& destroyed, std::uint8_t red) {
+        ProbeScene* scene = probe(destroyed, {red, 0, 0, 255});
+        scene->addChild(ColorLayer::create({red, 0, 0, 200}, {10, 10}));
+        return scene;
+    };
+    runner().runWithScene(twoLayers(gone[0], 1));
+    (void)runner().tick(kFrame);
+    ASSERT_EQ(frame().groups.size(), 1u);
+    EXPECT_EQ(frame().groups[0].firstQuad, 0u);
+    EXPECT_EQ(frame().groups[0].quadCount, 2u);
+    EXPECT_EQ(frame().groups[0].opacity, 1.0f);
+
+    runner().replaceScene(twoLayers(gone[1], 2), 0.2f);
+    for (const float fadeIn : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(fadeIn);
+        (void)runner().tick(0.05);
+        ASSERT_EQ(frame().quads.size(), 4u);
+        ASSERT_EQ(frame().groups.size(), 2u);
+        const DrawGroup& old = frame().groups[0];
+        const DrawGroup& next = frame().groups[1];
+        EXPECT_EQ(old.firstQuad, 0u);
+        EXPECT_EQ(old.quadCount, 2u);
+        EXPECT_EQ(next.firstQuad, 2u);
+        EXPECT_EQ(next.quadCount, 2u);
+        EXPECT_NEAR(next.opacity, fadeIn, 1e-5);
+        EXPECT_NEAR(old.opacity + next.opacity, 1.0f, 1e-6);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(frame().quads[i].color.r, i < 2 ? 1 : 2);
+            EXPECT_EQ(frame().quads[i].opacity, i % 2 == 0 ? 255 : 200) << i;
+        }
+    }
 }
 
 TEST_F(SceneRunnerTest, ReplacementFromACallBackWaitsForTheNextTick) {
@@ -204,14 +242,15 @@ TEST_F(SceneRunnerTest, SecondRunWithSceneReplacesWithoutTransition) {
     EXPECT_EQ(runner().runningScene(), second);
 }
 
-TEST_F(SceneRunnerTest, WindowSizeIsTheFrameUntilADesignResolutionIsSet) {
+TEST_F(SceneRunnerTest, DesignSizeIsTheFrameUntilADesignResolutionIsSet) {
     GlView* view = runner().glView();
-    EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
+    EXPECT_EQ(runner().designSize(), (Size{480, 800}));
     EXPECT_FALSE(view->setDesignResolutionSize(0, 320, FitPolicy::ExactFit));
     EXPECT_FALSE(view->setDesignResolutionSize(240, NAN, FitPolicy::ExactFit));
-    EXPECT_EQ(runner().windowSize(), (Size{480, 800}));
+    EXPECT_EQ(runner().designSize(), (Size{480, 800}));
     EXPECT_TRUE(view->setDesignResolutionSize(240, 320, FitPolicy::ExactFit));
-    EXPECT_EQ(runner().windowSize(), (Size{240, 320}));
+    EXPECT_EQ(runner().designSize(), (Size{240, 320}));
+    EXPECT_EQ(runner().frameSize(), (Size{480, 800}));
     EXPECT_FLOAT_EQ(view->scaleX(), 2.0f);
     EXPECT_FLOAT_EQ(view->scaleY(), 2.5f);
     EXPECT_FALSE(view->setFrameSize({-1, 10}));
@@ -219,6 +258,10 @@ TEST_F(SceneRunnerTest, WindowSizeIsTheFrameUntilADesignResolutionIsSet) {
     EXPECT_FALSE(runner().setAnimationInterval(0.0));
     EXPECT_TRUE(runner().setAnimationInterval(1.0 / 30.0));
     EXPECT_DOUBLE_EQ(runner().animationInterval(), 1.0 / 30.0);
+
+    runner().setGlView(nullptr);
+    EXPECT_EQ(runner().designSize(), (Size{}));
+    EXPECT_EQ(runner().frameSize(), (Size{}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Settings: values surviving a reopen, damaged files giving defaults and one log line with the
-// old file kept, and saves that fail without touching the old file.
+// Settings: values surviving a reopen, damaged files giving defaults and one log line with every
+// old file kept, unreadable files left alone, saves that fail without touching the old file, and
+// batches that a killed process never leaves half saved.
 #include "engine/resources/SettingsStore.hpp"
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/engine/ResourceFixtures.hpp"
 
@@ -76,7 +81,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
         EXPECT_EQ(store.getString("user_score"), "");
         EXPECT_EQ(store.getString("user_score", "none"), "none");
         for (const auto& [key, value] : awkward) {
-            store.setString(key, value);
+            ASSERT_TRUE(store.setString(key, value));
         }
         EXPECT_FALSE(store.hasUnsavedChanges());
     }
@@ -90,13 +95,13 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
 
 TEST_F(SettingsStoreTest, EachChangeIsSavedAtOnce) {
     SettingsStore store(file());
-    store.setString("user_score", "12");
+    ASSERT_TRUE(store.setString("user_score", "12"));
     EXPECT_EQ(SettingsStore(file()).getString("user_score"), "12");
-    store.setString("user_score", "13");
+    ASSERT_TRUE(store.setString("user_score", "13"));
     EXPECT_EQ(SettingsStore(file()).getString("user_score"), "13");
 
     fs::remove(file());
-    store.setString("user_score", "13"); // unchanged: nothing to write
+    EXPECT_TRUE(store.setString("user_score", "13")); // unchanged: nothing to write
     EXPECT_FALSE(fs::exists(file()));
     const Status saved = store.flush();
     ASSERT_TRUE(saved) << saved.error();
@@ -126,7 +131,79 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesDefaultsOneLogLineAndIsKeptAside) {
         EXPECT_THAT(log, HasSubstr(".corrupt"));
         EXPECT_FALSE(fs::exists(file()));
         EXPECT_EQ(readText(file().string() + ".corrupt"), content);
+        fs::remove(file().string() + ".corrupt");
     }
+}
+
+TEST_F(SettingsStoreTest, ASecondDamagedFileKeepsTheFirstOneAside) {
+    const std::string damaged[] = {"first damage", "second damage", "third damage"};
+    for (const std::string& content : damaged) {
+        folder.write("data/settings.txt", content);
+        ::testing::internal::CaptureStderr();
+        const SettingsStore store(file());
+        (void)::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(store.readStatus());
+    }
+    EXPECT_EQ(readText(file().string() + ".corrupt"), damaged[0]);
+    EXPECT_EQ(readText(file().string() + ".corrupt.1"), damaged[1]);
+    EXPECT_EQ(readText(file().string() + ".corrupt.2"), damaged[2]);
+}
+
+// Lowers the limit of open files so that no file can be opened, as when the process has run out.
+class NoFreeFiles {
+public:
+    NoFreeFiles() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        rlimit low = saved_;
+        low.rlim_cur = static_cast<rlim_t>(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~NoFreeFiles() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeFiles(const NoFreeFiles&) = delete;
+    NoFreeFiles& operator=(const NoFreeFiles&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsLeftInPlaceAndNeverSavedOver) {
+    {
+        SettingsStore first(file());
+        ASSERT_TRUE(first.setStrings({{"user_score", "27"}, {"user_score_hash", "ab"}}));
+    }
+    const std::string intact = readText(file());
+    ::testing::internal::CaptureStderr();
+    {
+        std::optional<SettingsStore> store;
+        {
+            const NoFreeFiles exhausted;
+            store.emplace(file());
+        }
+        EXPECT_FALSE(store->readStatus());
+        EXPECT_THAT(store->readStatus().error(), HasSubstr("Too many open files"));
+        EXPECT_EQ(store->getString("user_score", "default"), "default");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lineCount(log), 1) << log;
+        EXPECT_THAT(log, HasSubstr("E/settings: settings: " + file().string() + " cannot be read"));
+
+        // Files can be opened again, yet nothing is written over the unread file.
+        ::testing::internal::CaptureStderr();
+        const Status saved = store->setString("user_score", "0");
+        EXPECT_FALSE(saved);
+        EXPECT_THAT(saved.error(), HasSubstr("could not be read at launch"));
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(store->getString("user_score"), "0");
+    } // nor when the store closes
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readText(file()), intact);
+    EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+
+    const SettingsStore restarted(file());
+    EXPECT_TRUE(restarted.readStatus());
+    EXPECT_EQ(restarted.getString("user_score"), "27");
+    EXPECT_EQ(restarted.getString("user_score_hash"), "ab");
 }
 
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsLoggedAndLeftAlone) {
@@ -135,34 +212,97 @@ TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsLoggedAndLeftAlone) {
     SettingsStore store(file());
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(lineCount(log), 1) << log;
-    EXPECT_THAT(log, HasSubstr("W/settings: " + file().string() + " cannot be read"));
+    EXPECT_THAT(log, HasSubstr("E/settings: settings: " + file().string() + " cannot be read"));
+    EXPECT_FALSE(store.readStatus());
     EXPECT_TRUE(fs::is_directory(file()));
 
     ::testing::internal::CaptureStderr();
-    store.setString("user_score", "5");
+    EXPECT_FALSE(store.setString("user_score", "5"));
     log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log,
-              "E/settings: settings: cannot replace " + file().string() + " (Is a directory)\n");
+    EXPECT_EQ(lineCount(log), 1) << log;
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_EQ(store.getString("user_score"), "5");
+}
+
+TEST_F(SettingsStoreTest, ABatchIsSavedOnce) {
+    SettingsStore store(file());
+    ASSERT_TRUE(store.setStrings({{"user_score", "27"}, {"user_score_hash", "ab"}}));
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    const SettingsStore reread(file());
+    EXPECT_EQ(reread.getString("user_score"), "27");
+    EXPECT_EQ(reread.getString("user_score_hash"), "ab");
 
     fs::remove(file());
-    EXPECT_TRUE(store.flush());
-    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "5");
+    EXPECT_TRUE(store.setStrings({{"user_score", "27"}})); // unchanged: nothing to write
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+// The score in the file as it is now; empty while it cannot be read whole.
+std::string savedScore(const fs::path& file) {
+    const Result<SettingsMap> values = parseSettings(readText(file));
+    if (!values || !values->contains("user_score")) {
+        return {};
+    }
+    return values->at("user_score");
+}
+
+TEST_F(SettingsStoreTest, AKilledProcessNeverLeavesHalfABatch) {
+    // A child saves pairs of equal values without pause. The parent watches the file and kills
+    // the child as soon as it sees a new score, which is when a second save of the pair would
+    // still be under way. The file must always hold a whole pair.
+    {
+        SettingsStore store(file());
+        ASSERT_TRUE(store.setStrings({{"user_score", "0"}, {"user_score_hash", "0"}}));
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = savedScore(file());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store(file());
+            for (int n = 1;; ++n) {
+                const std::string value = std::to_string(round * 100000 + n);
+                if (!store.setStrings({{"user_score", value}, {"user_score_hash", value}})) {
+                    ::_exit(3);
+                }
+            }
+        }
+        const int changes = 1 + round % 3;
+        int seen = 0;
+        std::string last = before;
+        while (seen < changes && ::waitpid(child, nullptr, WNOHANG) == 0) {
+            const std::string now = savedScore(file());
+            if (!now.empty() && now != last) {
+                last = now;
+                ++seen;
+            }
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+
+        const SettingsStore after(file());
+        ASSERT_TRUE(after.readStatus());
+        EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+        EXPECT_NE(after.getString("user_score"), "");
+        EXPECT_EQ(after.getString("user_score"), after.getString("user_score_hash"));
+    }
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndIsRetried) {
     {
         SettingsStore store(file());
-        store.setString("user_score", "27");
+        ASSERT_TRUE(store.setString("user_score", "27"));
         const std::string before = readText(file());
 
         // A folder where the temporary file must go makes the write fail, even for root.
         fs::create_directories(file().string() + ".tmp");
         ::testing::internal::CaptureStderr();
-        store.setString("user_score", "28");
+        EXPECT_FALSE(store.setString("user_score", "28"));
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_THAT(log,
                     HasSubstr("E/settings: settings: cannot create " + file().string() + ".tmp"));
@@ -184,7 +324,7 @@ TEST_F(SettingsStoreTest, AFileInPlaceOfTheFolderFailsTheSave) {
     ::testing::internal::CaptureStderr();
     {
         SettingsStore store(file());
-        store.setString("user_score", "1");
+        EXPECT_FALSE(store.setString("user_score", "1"));
         const Status saved = store.flush();
         ASSERT_FALSE(saved);
         EXPECT_THAT(saved.error(),

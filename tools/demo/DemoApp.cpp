@@ -196,8 +196,7 @@ bool DemoApp::applicationDidFinishLaunching() {
 
     // Launches are counted in the settings, which outlive the run when --data is given.
     const int launches = std::atoi(settings().getString("demo_launches", "0").c_str()) + 1;
-    settings().setString("demo_launches", std::to_string(launches));
-    const engine::Status saved = settings().flush();
+    const engine::Status saved = settings().setString("demo_launches", std::to_string(launches));
 
     report("launch", "\"frame\":" + point({view.frameSize().width, view.frameSize().height}) +
                          ",\"design\":" + point({320, 480}) +

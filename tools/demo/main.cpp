@@ -146,5 +146,6 @@ int main(int argc, char** argv) {
     const auto& last = static_cast<engine::HeadlessBackend&>(runner.renderBackend()).lastFrame();
     app.report("summary", "\"frames\":" + std::to_string(runner.frames()) +
                               ",\"quads\":" + std::to_string(last.quads.size()));
+    runner.end(); // the scenes leave while the demo application still exists
     return 0;
 }
