@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "engine/core/Log.hpp"
 
@@ -73,19 +72,16 @@ bool GlesBackend::prepare() {
     return true;
 }
 
-template <class List>
-std::vector<GlesBackend::Group> GlesBackend::groupsOf(const List& frame) {
-    std::vector<Group> groups;
-    if constexpr (requires { frame.groups; }) {
-        for (const auto& group : frame.groups) {
-            const std::size_t first = std::min(group.firstQuad, frame.quads.size());
-            const std::size_t count = std::min(group.quadCount, frame.quads.size() - first);
-            const float opacity =
-                std::isfinite(group.opacity) ? std::clamp(group.opacity, 0.0f, 1.0f) : 0.0f;
-            groups.push_back({first, count, opacity});
-        }
+std::vector<DrawGroup> GlesBackend::groupsOf(const DrawList& frame) {
+    std::vector<DrawGroup> groups;
+    for (const DrawGroup& group : frame.groups) {
+        const std::size_t first = std::min(group.firstQuad, frame.quads.size());
+        const std::size_t count = std::min(group.quadCount, frame.quads.size() - first);
+        const float opacity =
+            std::isfinite(group.opacity) ? std::clamp(group.opacity, 0.0f, 1.0f) : 0.0f;
+        groups.push_back({first, count, opacity});
     }
-    // A list made without groups is one opaque scene.
+    // A list made by hand without groups is one opaque scene.
     if (groups.empty()) {
         groups.push_back({0, frame.quads.size(), 1.0f});
     }
@@ -104,14 +100,14 @@ void GlesBackend::render(const DrawList& frame) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-    const std::vector<Group> groups = groupsOf(frame);
+    const std::vector<DrawGroup> groups = groupsOf(frame);
     const TextureLookup lookup = [this](const DrawQuad& quad) {
         return textures_.get(quad.texture);
     };
     vertices_.clear();
     std::vector<std::vector<Batch>> batches;
     batches.reserve(groups.size());
-    for (const Group& group : groups) {
+    for (const DrawGroup& group : groups) {
         batches.push_back(
             appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup, vertices_));
     }

@@ -49,15 +49,9 @@ public:
     [[nodiscard]] bool usable() const { return !broken_; }
 
 private:
-    struct Group {
-        std::size_t firstQuad;
-        std::size_t quadCount;
-        float opacity;
-    };
-
     bool prepare();
-    template <class List>
-    [[nodiscard]] static std::vector<Group> groupsOf(const List& frame);
+    // The frame's groups, cut to its quads.
+    [[nodiscard]] static std::vector<DrawGroup> groupsOf(const DrawList& frame);
     void drawBatches(const std::vector<Batch>& batches);
     void composite(std::size_t quad, float weight, bool mix);
 
