@@ -12,6 +12,7 @@
 #include "engine/actions/TimedActions.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/resources/SettingsStore.hpp"
+#include "layout/ScreenTier.hpp"
 
 namespace {
 
@@ -20,12 +21,25 @@ constexpr const char* digestKey = "user_score_hash";
 
 } // namespace
 
+namespace {
+
+// What the layout factories read: the tier of the running GameApp, 0 without one.
+int applicationTier() {
+    const GameApp* game = GameApp::instance();
+    return game != nullptr ? game->tier : 0;
+}
+
+} // namespace
+
 GameApp::GameApp(std::unique_ptr<app::Host> host)
-    : engine::Application("krodwell"), host_(std::move(host)) {}
+    : engine::Application("krodwell"), host_(std::move(host)) {
+    layout::setTierSource(&applicationTier);
+}
 
 GameApp::~GameApp() {
     // Scenes may still reach the application while they leave.
     sceneRunner().end();
+    layout::setTierSource(nullptr);
 }
 
 GameApp* GameApp::instance() {
