@@ -84,18 +84,18 @@ void GameApp::loadUserData() {
     if (!store.readStatus()) {
         // Never write over a file that could not be read: it may hold the real best score. The
         // store has said why in its log line; this run plays on from 0, in memory.
-        bestScore = "0";
+        bestScore.assign(1, '0'); // (not = "0": GCC 12 -O3 warns falsely)
         return;
     }
     std::string stored = store.getString(scoreKey, "");
     if (stored.empty()) {
-        bestScore = "0";
+        bestScore.assign(1, '0');
     } else {
         bestScore = std::move(stored);
         if (store.getString(digestKey, "") == app::scoreDigest(bestScore)) {
             return;
         }
-        bestScore = "0";
+        bestScore.assign(1, '0');
     }
     // One save for both keys, so the pair on disk always belongs together. A failed save is
     // logged by the store.
