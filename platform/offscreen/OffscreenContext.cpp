@@ -14,12 +14,11 @@ namespace offscreen {
 
 namespace {
 
-// The surfaceless display is one per process; it is initialised by the first context and
-// terminated when the last one goes.
+// The surfaceless display is one per process, initialised by the first context and kept to the
+// end: terminating it makes Mesa drop a few allocations it can no longer free.
 struct Display {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
-    int users = 0;
 };
 
 Display& sharedDisplay() {
@@ -50,8 +49,7 @@ std::string eglError(const char* what) {
 
 engine::Status acquireDisplay() {
     Display& shared = sharedDisplay();
-    if (shared.users > 0) {
-        ++shared.users;
+    if (shared.display != EGL_NO_DISPLAY) {
         return {};
     }
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -86,19 +84,8 @@ engine::Status acquireDisplay() {
         eglTerminate(display);
         return engine::Failure{eglError("choosing OpenGL ES")};
     }
-    shared = {display, config, 1};
+    shared = {display, config};
     return {};
-}
-
-void releaseDisplay() {
-    Display& shared = sharedDisplay();
-    if (shared.users == 0 || --shared.users > 0) {
-        return;
-    }
-    eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(shared.display);
-    eglReleaseThread();
-    shared = {};
 }
 
 } // namespace
@@ -121,7 +108,6 @@ engine::Result<std::unique_ptr<OffscreenContext>> OffscreenContext::create(int w
 
 OffscreenContext::~OffscreenContext() {
     destroyContext();
-    releaseDisplay();
 }
 
 engine::Status OffscreenContext::makeContext() {
