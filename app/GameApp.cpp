@@ -21,12 +21,25 @@ constexpr const char* digestKey = "user_score_hash";
 
 } // namespace
 
+namespace {
+
+// What the layout factories read: the tier of the running GameApp, 0 without one.
+int applicationTier() {
+    const GameApp* game = GameApp::instance();
+    return game != nullptr ? game->tier : 0;
+}
+
+} // namespace
+
 GameApp::GameApp(std::unique_ptr<app::Host> host)
-    : engine::Application("krodwell"), host_(std::move(host)) {}
+    : engine::Application("krodwell"), host_(std::move(host)) {
+    layout::setTierSource(&applicationTier);
+}
 
 GameApp::~GameApp() {
     // Scenes may still reach the application while they leave.
     sceneRunner().end();
+    layout::setTierSource(nullptr);
 }
 
 GameApp* GameApp::instance() {
@@ -49,11 +62,6 @@ bool GameApp::applicationDidFinishLaunching() {
     const app::TierRow& row = app::tierRowForWidth(runner.glView()->frameSize().width);
     designSize = row.designSize;
     tier = row.tier;
-    // The layout tables read the tier from here.
-    layout::setTierSource([] {
-        const GameApp* game = GameApp::instance();
-        return game != nullptr ? game->tier : 0;
-    });
 
     fileLookup().setResolutionFolders({std::string(row.folder), "fonts"});
     (void)runner.glView()->setDesignResolutionSize(designSize.width, designSize.height,
@@ -76,18 +84,18 @@ void GameApp::loadUserData() {
     if (!store.readStatus()) {
         // Never write over a file that could not be read: it may hold the real best score. The
         // store has said why in its log line; this run plays on from 0, in memory.
-        bestScore = "0";
+        bestScore.assign(1, '0'); // (not = "0": GCC 12 -O3 warns falsely)
         return;
     }
     std::string stored = store.getString(scoreKey, "");
     if (stored.empty()) {
-        bestScore = "0";
+        bestScore.assign(1, '0');
     } else {
         bestScore = std::move(stored);
         if (store.getString(digestKey, "") == app::scoreDigest(bestScore)) {
             return;
         }
-        bestScore = "0";
+        bestScore.assign(1, '0');
     }
     // One save for both keys, so the pair on disk always belongs together. A failed save is
     // logged by the store.

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/JniHost.hpp"
 #include "app/ScreenTier.hpp"
+#include "layout/ScreenTier.hpp"
 #include "scenes/GameScene.hpp"
 #include "tests/app/GameAppFixture.hpp"
 
@@ -50,6 +52,7 @@ TEST(GameAppLaunch, EachTierSetsItsDesignSizeFoldersSheetsAndFirstScene) {
         EXPECT_EQ(game.run(), 0);
 
         EXPECT_EQ(game.tier, c.tier);
+        EXPECT_EQ(layout::currentTier(), c.tier); // what the layout factories read
         EXPECT_EQ(game.designSize, c.design);
         EXPECT_EQ(game.sceneRunner().glView()->designResolutionSize(), c.design);
         EXPECT_EQ(game.sceneRunner().glView()->frameSize(), (engine::Size{c.width, c.width * 2}));
@@ -94,6 +97,17 @@ TEST(GameAppLaunch, MissingSheetsAreLoggedAndTheGameStillStarts) {
     EXPECT_THAT(log, ::testing::HasSubstr("480X320_1.plist"));
     EXPECT_THAT(log, ::testing::HasSubstr("480X320_2.plist"));
     EXPECT_NE(t.game->sceneRunner().runningScene(), nullptr);
+}
+
+TEST(GameAppLaunch, LoadsTheGeneratedArtOfEachTier) {
+    for (const float width : {240.0f, 320.0f, 480.0f, 720.0f}) {
+        TestGameApp t(width, width * 16 / 9);
+        t.game->fileLookup().setResourceRoot(KRODWELL_RESOURCE_DIR);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(t.game->run(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << width;
+        EXPECT_GT(t.game->spriteFrameCache().size(), 10u) << width;
+    }
 }
 
 TEST(GameApp, AsksForAnRgba8888SurfaceWithDepth24Stencil8) {
@@ -145,6 +159,21 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     EXPECT_NE(game.sceneRunner().runningScene(), gameScreen);
     (void)game.sceneRunner().tick(0.1);
     EXPECT_EQ(t.host->calls.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JniHost, WithoutAJavaVmCallsNothingAndSaysNothing) {
+    app::JniHost host;
+    ::testing::internal::CaptureStderr();
+    host.showLeaderBoard();
+    host.submitScore("1");
+    host.showURL("https://example.org/");
+    host.openShare("1");
+    host.showAd();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

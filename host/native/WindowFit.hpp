@@ -1,0 +1,24 @@
+// The default window: the phone-sized frame, scaled down (never up) to fit the usable screen.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/Geometry.hpp"
+
+namespace host {
+
+// Keeps the aspect ratio; sides are whole and at least 1. Without a screen size it keeps half the
+// size, which fits any laptop screen.
+[[nodiscard]] inline engine::Size fitWithin(engine::Size wanted,
+                                            std::optional<engine::Size> screen) {
+    float scale = 0.5f;
+    if (screen && screen->width > 0.0f && screen->height > 0.0f) {
+        scale = std::min({1.0f, screen->width / wanted.width, screen->height / wanted.height});
+    }
+    return {std::max(1.0f, std::floor(wanted.width * scale)),
+            std::max(1.0f, std::floor(wanted.height * scale))};
+}
+
+} // namespace host

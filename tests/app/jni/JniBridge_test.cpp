@@ -1,0 +1,255 @@
+// The host bridge under a real JVM run with -Xcheck:jni: the library is loaded by a stand-in host
+// activity class, the start hook makes the GameApp, each of the five host calls reaches its static
+// method with its argument as Java sees it, the back-key natives answer by the screen state, and
+// a missing class or method or a throwing host costs one log line and nothing else.
+#include <dlfcn.h>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <string>
+
+#include "tests/engine/ResourceFixtures.hpp"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+template <class F>
+F symbol(void* library, const char* name) {
+    auto found = reinterpret_cast<F>(dlsym(library, name));
+    if (found == nullptr) {
+        ADD_FAILURE() << "no " << name << " in the probe library";
+    }
+    return found;
+}
+
+// One JVM and one loaded library per process, shared by the tests of this file.
+struct Bridge {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    jclass activity = nullptr; // global reference
+    void* library = nullptr;
+    std::string startLog;
+    engine::testing::TempFolder folder;
+
+    bool (*hasGame)() = nullptr;
+    int (*launch)(const char*) = nullptr;
+    void (*tick)(double) = nullptr;
+    void (*setScreenState)(int) = nullptr;
+    int (*screenState)() = nullptr;
+    void (*call)(const char*, const char*, std::size_t) = nullptr;
+    void (*callAll)(const char*) = nullptr;
+
+    Bridge() {
+        std::string classPath = "-Djava.class.path=" KRODWELL_STAND_IN_JAR;
+        JavaVMOption options[] = {{const_cast<char*>("-Xcheck:jni"), nullptr},
+                                  {const_cast<char*>("-Xrs"), nullptr},
+                                  {classPath.data(), nullptr}};
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 3;
+        args.options = options;
+        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+            ADD_FAILURE() << "no JVM";
+            return;
+        }
+        jclass local = env->FindClass("org/krodwell/host/GameActivity");
+        if (local == nullptr) {
+            env->ExceptionDescribe();
+            ADD_FAILURE() << "the stand-in host class is not on the class path";
+            return;
+        }
+        activity = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+
+        jmethodID load = env->GetStaticMethodID(activity, "load", "(Ljava/lang/String;)V");
+        jstring path = env->NewStringUTF(KRODWELL_BRIDGE_PROBE);
+        ::testing::internal::CaptureStderr();
+        env->CallStaticVoidMethod(activity, load, path);
+        startLog = ::testing::internal::GetCapturedStderr();
+        env->DeleteLocalRef(path);
+        if (env->ExceptionCheck()) {
+            env->ExceptionDescribe();
+            ADD_FAILURE() << "the stand-in could not load " << KRODWELL_BRIDGE_PROBE;
+            return;
+        }
+        library = dlopen(KRODWELL_BRIDGE_PROBE, RTLD_NOW | RTLD_NOLOAD);
+        hasGame = symbol<bool (*)()>(library, "krodwellProbeHasGame");
+        launch = symbol<int (*)(const char*)>(library, "krodwellProbeLaunch");
+        tick = symbol<void (*)(double)>(library, "krodwellProbeTick");
+        setScreenState = symbol<void (*)(int)>(library, "krodwellProbeSetScreenState");
+        screenState = symbol<int (*)()>(library, "krodwellProbeScreenState");
+        call =
+            symbol<void (*)(const char*, const char*, std::size_t)>(library, "krodwellProbeCall");
+        callAll = symbol<void (*)(const char*)>(library, "krodwellProbeCallAll");
+        ::testing::internal::CaptureStderr();
+        (void)launch(folder.path().c_str());
+        (void)::testing::internal::GetCapturedStderr(); // the sheets are missing here
+    }
+
+    // The calls the stand-in wrote down since last asked, as UTF-16.
+    std::u16string takeCalls() const {
+        jmethodID take = env->GetStaticMethodID(activity, "takeCalls", "()Ljava/lang/String;");
+        auto text = static_cast<jstring>(env->CallStaticObjectMethod(activity, take));
+        EXPECT_FALSE(env->ExceptionCheck());
+        const jchar* chars = env->GetStringChars(text, nullptr);
+        std::u16string out(reinterpret_cast<const char16_t*>(chars),
+                           static_cast<std::size_t>(env->GetStringLength(text)));
+        env->ReleaseStringChars(text, chars);
+        env->DeleteLocalRef(text);
+        return out;
+    }
+
+    std::string backSimulate() const {
+        jmethodID simulate =
+            env->GetStaticMethodID(activity, "pressBackSimulate", "()Ljava/lang/String;");
+        auto answer = static_cast<jstring>(env->CallStaticObjectMethod(activity, simulate));
+        EXPECT_FALSE(env->ExceptionCheck());
+        const char* chars = env->GetStringUTFChars(answer, nullptr);
+        std::string out(chars);
+        env->ReleaseStringUTFChars(answer, chars);
+        env->DeleteLocalRef(answer);
+        return out;
+    }
+
+    void back() const {
+        jmethodID press = env->GetStaticMethodID(activity, "pressBack", "()V");
+        env->CallStaticVoidMethod(activity, press);
+        EXPECT_FALSE(env->ExceptionCheck());
+    }
+
+    void run(const char* operation, const std::string& argument = {}) const {
+        call(operation, argument.data(), argument.size());
+    }
+};
+
+Bridge& bridge() {
+    static Bridge* shared = new Bridge(); // the JVM outlives every test and is never destroyed
+    return *shared;
+}
+
+class JniBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(bridge().library, nullptr);
+        (void)bridge().takeCalls();
+        ::testing::internal::CaptureStdout(); // where -Xcheck:jni writes its warnings
+    }
+    void TearDown() override {
+        const std::string jvmOutput = ::testing::internal::GetCapturedStdout();
+        EXPECT_THAT(jvmOutput, Not(HasSubstr("WARNING"))) << jvmOutput;
+    }
+};
+
+TEST_F(JniBridge, LoadingTheLibraryStartsTheGameWithOneLineUnderMain) {
+    EXPECT_TRUE(bridge().hasGame());
+    EXPECT_THAT(bridge().startLog, ::testing::StartsWith("D/main: "));
+    EXPECT_EQ(std::count(bridge().startLog.begin(), bridge().startLog.end(), '\n'), 1);
+    EXPECT_EQ(bridge().screenState(), 1);
+}
+
+TEST_F(JniBridge, EachHostCallArrivesWithItsArgument) {
+    const Bridge& b = bridge();
+    b.run("showLeaderBoard");
+    b.run("submitScores", "28");
+    b.run("openUrl", "https://example.org/krodwell?a=1&b=2");
+    b.run("openShare", "31");
+    b.run("showAd");
+    EXPECT_EQ(b.takeCalls(),
+              u"showLeaderBoard\nsubmitScore 28\n"
+              u"showURL https://example.org/krodwell?a=1&b=2\nopenShare 31\nshowAd\n");
+}
+
+TEST_F(JniBridge, TextsReachJavaAsUtf16WithBadBytesReplaced) {
+    const Bridge& b = bridge();
+    b.run("submitScores", "\xf0\x9f\x8d\x8e"); // valid, but not modified UTF-8
+    b.run("openShare", std::string("1\xff\xc0\x00"
+                                   "2",
+                                   5)); // damaged, with a zero byte
+    b.run("openUrl", "caf\xc3\xa9");
+    EXPECT_EQ(b.takeCalls(), u"submitScore \U0001F34E\n" +
+                                 std::u16string(u"openShare 1\uFFFD\uFFFD\0"
+                                                "2\n",
+                                                16) +
+                                 u"showURL caf\u00e9\n");
+}
+
+TEST_F(JniBridge, ManyCallsLeaveNoLocalReferencesBehind) {
+    // Inside one native frame, as in the desktop loop: a string argument whose local reference
+    // was not deleted is still alive after a collection.
+    JNIEnv* env = bridge().env;
+    jmethodID many = env->GetStaticMethodID(bridge().activity, "submitFromOneNativeFrame", "(I)I");
+    const jint live = env->CallStaticIntMethod(bridge().activity, many, 200);
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_LT(live, 10); // a collection may miss a few; a leak keeps all 200
+    const std::u16string calls = bridge().takeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), u'\n'), 200);
+}
+
+TEST_F(JniBridge, BackKeyNativesAnswerByScreenState) {
+    const Bridge& b = bridge();
+    for (const int state : {0, 1}) {
+        b.setScreenState(state);
+        EXPECT_EQ(b.backSimulate(), "0");
+        b.back();
+        b.tick(0.1);
+        EXPECT_EQ(b.takeCalls(), u"") << state;
+        EXPECT_EQ(b.screenState(), state);
+    }
+
+    b.setScreenState(2);
+    EXPECT_EQ(b.backSimulate(), "1");
+    EXPECT_EQ(b.takeCalls(), u""); // asking has no effect
+    b.back();
+    b.tick(0.04);
+    EXPECT_EQ(b.takeCalls(), u"");
+    b.tick(0.02);
+    EXPECT_EQ(b.takeCalls(), u"showAd\n"); // the game screen's close asks for an advertisement
+    EXPECT_EQ(b.screenState(), 1);
+    b.tick(0.2);
+}
+
+TEST_F(JniBridge, AThrowingHostMethodIsClearedWithOneLogLine) {
+    const Bridge& b = bridge();
+    ::testing::internal::CaptureStderr();
+    b.run("openUrl", "no-browser");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("showURL threw java.lang.IllegalStateException: no browser"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_FALSE(b.env->ExceptionCheck());
+    b.run("showAd");
+    EXPECT_EQ(b.takeCalls(), u"showURL no-browser\nshowAd\n");
+}
+
+TEST_F(JniBridge, AMissingClassOrMethodCostsOneLineEachAndTheGameGoesOn) {
+    const Bridge& b = bridge();
+    ::testing::internal::CaptureStderr();
+    b.callAll("org/krodwell/hosttest/PartialActivity");
+    const std::string partial = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(partial.begin(), partial.end(), '\n'), 4) << partial;
+    EXPECT_THAT(partial, HasSubstr("showLeaderBoard not called"));
+    EXPECT_THAT(partial, HasSubstr("submitScore not called")); // wrong signature
+    EXPECT_THAT(partial, HasSubstr("showURL not called"));
+    EXPECT_THAT(partial, HasSubstr("openShare not called"));
+    EXPECT_THAT(partial, Not(HasSubstr("showAd")));
+    jclass partialClass = b.env->FindClass("org/krodwell/hosttest/PartialActivity");
+    ASSERT_NE(partialClass, nullptr);
+    jfieldID count = b.env->GetStaticFieldID(partialClass, "showAdCalls", "I");
+    EXPECT_EQ(b.env->GetStaticIntField(partialClass, count), 1);
+    b.env->DeleteLocalRef(partialClass);
+
+    ::testing::internal::CaptureStderr();
+    b.callAll("org/krodwell/hosttest/NoSuchActivity");
+    const std::string missing = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 5) << missing;
+    EXPECT_THAT(missing, HasSubstr("no class org/krodwell/hosttest/NoSuchActivity"));
+    EXPECT_FALSE(b.env->ExceptionCheck());
+
+    b.tick(1.0 / 60.0); // the game still runs
+    b.run("showAd");
+    EXPECT_EQ(b.takeCalls(), u"showAd\n");
+}
+
+} // namespace
