@@ -3,9 +3,13 @@
 
 #include <cstdio>
 
+#include "app/GameApp.hpp"
+#include "scenes/Main.hpp"
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
 #include "tools/demo/ScratchFolder.hpp"
+#include "tools/sim/Session.hpp"
+#include "widgets/KAVButton.hpp"
 
 namespace screenshot {
 
@@ -43,11 +47,75 @@ engine::Result<std::unique_ptr<Shot>> makeDemo(const ShotRequest& request) {
     return std::unique_ptr<Shot>(std::move(shot));
 }
 
+// The game itself, on the generated art with a settings file of its own and a fixed seed: the
+// menu as launched, the game screen after play, or the pop-up after a game without answers.
+class GameShot final : public Shot {
+public:
+    enum class Moment { Menu, Game, GameOver };
+
+    engine::Status start(const ShotRequest& request, Moment moment) {
+        if (scratch_.path().empty()) {
+            return engine::Failure{"cannot make a temporary folder for the settings"};
+        }
+        sim::SessionConfig config;
+        config.windowWidth = static_cast<int>(request.frame.width);
+        config.windowHeight = static_cast<int>(request.frame.height);
+        config.resources = request.resources.empty() ? KRODWELL_RESOURCE_DIR : request.resources;
+        config.settings = scratch_.path() / "settings.txt";
+        config.seed = 1;
+        session_ = std::make_unique<sim::Session>(config);
+        if (const engine::Status launched = session_->launch(); !launched) {
+            return launched;
+        }
+        if (moment == Moment::Menu) {
+            return {};
+        }
+        // The play button is the menu's second button.
+        const KAVButton* play = nullptr;
+        int buttons = 0;
+        if (const engine::Node* menu = session_->menu()) {
+            for (const auto& child : menu->children()) {
+                if (auto* button = dynamic_cast<const KAVButton*>(child.get());
+                    button != nullptr && buttons++ == 1) {
+                    play = button;
+                }
+            }
+        }
+        if (play == nullptr) {
+            return engine::Failure{"the menu shows no play button"};
+        }
+        session_->tapNode(*play);
+        // Past the cross-fade, or past the fourth bite and the pop-up's scaling.
+        session_->advance(moment == Moment::Game ? 0.2 : 78.0);
+        return {};
+    }
+    engine::Application& app() override { return session_->app(); }
+
+private:
+    demo::ScratchFolder scratch_;
+    std::unique_ptr<sim::Session> session_;
+};
+
 } // namespace
+
+ShotFactory gameAt(GameShot::Moment moment) {
+    return [moment](const ShotRequest& request) -> engine::Result<std::unique_ptr<Shot>> {
+        auto shot = std::make_unique<GameShot>();
+        if (const engine::Status started = shot->start(request, moment); !started) {
+            return engine::Failure{started.error()};
+        }
+        return std::unique_ptr<Shot>(std::move(shot));
+    };
+}
 
 const std::vector<ShotScene>& shotScenes() {
     static const std::vector<ShotScene> scenes = {
         {"demo", "the engine's demo: a worm crawling, a button, a fade at 3 s", makeDemo},
+        {"menu", "the game's main menu as launched", gameAt(GameShot::Moment::Menu)},
+        {"game", "the game screen just after play (seed 1); its first step slides in",
+         gameAt(GameShot::Moment::Game)},
+        {"gameover", "the pop-up after a game without answers (seed 1)",
+         gameAt(GameShot::Moment::GameOver)},
     };
     return scenes;
 }

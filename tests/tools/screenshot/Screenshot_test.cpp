@@ -83,6 +83,26 @@ TEST(ScreenshotTest, UnknownSceneAndBadTimeAreClearErrors) {
     EXPECT_FALSE(takeShot(empty));
 }
 
+TEST(ScreenshotTest, TheGamesScreensDraw) {
+    // The centre of the frame: the question board during the game, the pop-up at its end.
+    std::array<int, 3> centre[3];
+    const char* names[] = {"menu", "game", "gameover"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        ShotOptions options;
+        options.scene = names[i];
+        options.time = 0.5;
+        options.width = 360;
+        options.height = 640;
+        const auto image = takeShot(options);
+        ASSERT_TRUE(image) << image.error();
+        const std::uint8_t* p = image->at(180, 320);
+        centre[i] = {p[0], p[1], p[2]};
+    }
+    EXPECT_NE(centre[1], centre[2]) << "no pop-up over the game";
+    EXPECT_NE(centre[0], centre[1]);
+}
+
 TEST(ScreenshotTest, EverySceneHasANameASummaryAndAFactory) {
     ASSERT_FALSE(shotScenes().empty());
     for (const ShotScene& scene : shotScenes()) {
