@@ -1,4 +1,5 @@
-// The default window: the phone-sized frame, scaled down (never up) to fit the usable screen.
+// The default window: the phone-sized frame, scaled down (never up) to fit the usable screen with
+// room for the window's frame.
 #pragma once
 
 #include <algorithm>
@@ -15,7 +16,10 @@ namespace host {
                                             std::optional<engine::Size> screen) {
     float scale = 0.5f;
     if (screen && screen->width > 0.0f && screen->height > 0.0f) {
-        scale = std::min({1.0f, screen->width / wanted.width, screen->height / wanted.height});
+        // A title bar and borders come on top of the window's own size.
+        constexpr float room = 0.9f;
+        scale = std::min(
+            {1.0f, screen->width * room / wanted.width, screen->height * room / wanted.height});
     }
     return {std::max(1.0f, std::floor(wanted.width * scale)),
             std::max(1.0f, std::floor(wanted.height * scale))};

@@ -32,7 +32,8 @@ class FrameLoop {
 public:
     // The longest step one frame may tick: after a stall (a debugger, a dragged window) the game
     // goes on slowly rather than jumping ahead.
-    static constexpr double kLongestStep = 0.25;
+    // The scene runner ticks no longer step than this anyway.
+    static constexpr double kLongestStep = engine::SceneRunner::kLongestTick;
 
     // Gives the application's scene runner a GL view at the window's drawable size (unless it
     // has one, which is then sized) and the GLES backend. Call before Application::run(), so

@@ -75,6 +75,15 @@ public final class GameActivity {
         }
     }
 
+    // $HOME when it is an absolute path (as the XDG rules read "~"), else the account's home.
+    static String homeFolder() {
+        final String home = System.getenv("HOME");
+        if (home != null && !home.isEmpty() && Paths.get(home).isAbsolute()) {
+            return home;
+        }
+        return System.getProperty("user.home");
+    }
+
     public static void main(String[] args) {
         final WindowSize size;
         try {
@@ -90,9 +99,7 @@ public final class GameActivity {
             System.exit(1);
             return;
         }
-        setDataFolder(dataFolder(System.getenv("XDG_DATA_HOME"), System.getProperty("user.home"))
-                          .toAbsolutePath()
-                          .toString());
+        setDataFolder(dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath().toString());
         final String resources = System.getProperty("krodwell.resources");
         if (resources != null) {
             setResourceFolder(Paths.get(resources).toAbsolutePath().toString());
