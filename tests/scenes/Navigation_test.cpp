@@ -156,5 +156,13 @@ TEST_F(Navigation, BackWithThePopupOpenAsksForAnAd) {
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showAd", "showAd"}));
 }
 
+TEST_F(Navigation, TheApplicationNeverNamesALayerThatIsGone) {
+    session->runner().end();
+    EXPECT_EQ(session->app().currentLayer, nullptr);
+    EXPECT_EQ(session->app().screenState, 0);
+    session->app().pressBack(); // with no layer, nothing to run an action on
+    EXPECT_TRUE(hostCalls().empty());
+}
+
 } // namespace
 } // namespace scenes::testing
