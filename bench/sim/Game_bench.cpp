@@ -13,8 +13,11 @@
 #include <unistd.h>
 
 #include "engine/runner/SceneRunner.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Main.hpp"
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
+#include "widgets/KAVButton.hpp"
 
 namespace {
 
@@ -71,6 +74,7 @@ void playGames(benchmark::State& state, const std::string& answers) {
     state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
     state.counters["per_frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The whole run shared out over its steps, frames included.
     state.counters["per_step"] =
         benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
@@ -88,7 +92,36 @@ void BM_GameOf60Answers(benchmark::State& state) {
     playGames(state, answers);
 }
 
+// One step start on a running game screen at the first difficulty: the old panels sent off, the
+// question, twelve buttons and the question label built. The frames between steps, which take
+// the old panels away, are not timed.
+void BM_StepStart(benchmark::State& state) {
+    const fs::path folder = scratchFolder();
+    sim::SessionConfig config;
+    config.resources = KRODWELL_RESOURCE_DIR;
+    config.settings = folder / "settings.txt";
+    config.seed = 12345;
+    {
+        sim::Session session(config);
+        if (!session.launch()) {
+            state.SkipWithError("the launch failed");
+        } else {
+            session.tapNode(*sim::nthButton(*session.menu(), 1));
+            session.advance(1.0);
+            GameScene* game = session.game();
+            for (auto _ : state) {
+                game->startNewStep();
+                state.PauseTiming();
+                session.advance(0.2);
+                state.ResumeTiming();
+            }
+        }
+    }
+    fs::remove_all(folder);
+}
+
 BENCHMARK(BM_GameWithoutAnswers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOf60Answers)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,14 +40,8 @@ protected:
         return folder.path() / "settings.txt";
     }
 
-    // The n-th sprite button among a node's children.
     static KAVButton* nthButton(const engine::Node& parent, int n) {
-        for (const auto& child : parent.children()) {
-            if (auto* button = dynamic_cast<KAVButton*>(child.get()); button && n-- == 0) {
-                return button;
-            }
-        }
-        return nullptr;
+        return sim::nthButton(parent, n);
     }
 
     // Taps play on the menu and lets the cross-fade finish; the set-up time is kept.

@@ -70,17 +70,8 @@ public:
         if (moment == Moment::Menu) {
             return {};
         }
-        // The play button is the menu's second button.
-        const KAVButton* play = nullptr;
-        int buttons = 0;
-        if (const engine::Node* menu = session_->menu()) {
-            for (const auto& child : menu->children()) {
-                if (auto* button = dynamic_cast<const KAVButton*>(child.get());
-                    button != nullptr && buttons++ == 1) {
-                    play = button;
-                }
-            }
-        }
+        const Main* menu = session_->menu();
+        const KAVButton* play = menu != nullptr ? sim::nthButton(*menu, 1) : nullptr;
         if (play == nullptr) {
             return engine::Failure{"the menu shows no play button"};
         }

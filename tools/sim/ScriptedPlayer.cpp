@@ -16,16 +16,6 @@ constexpr double kPopupSettled = 0.5; // a game over's pop-up has scaled in
 // A run that nothing ends stops here (virtual seconds).
 constexpr double kLongestRun = 2.0 * 86400.0;
 
-// The n-th sprite button among a node's children, or null.
-const KAVButton* nthButton(const engine::Node& parent, int n) {
-    for (const auto& child : parent.children()) {
-        if (const auto* button = dynamic_cast<const KAVButton*>(child.get()); button && n-- == 0) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ScriptedPlayer::ScriptedPlayer(Session& session, SimOptions options)

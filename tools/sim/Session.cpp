@@ -12,6 +12,7 @@
 #include "scenes/Main.hpp"
 #include "tools/sim/Json.hpp"
 #include "tools/sim/SceneDump.hpp"
+#include "widgets/KAVButton.hpp"
 
 namespace sim {
 
@@ -40,6 +41,15 @@ private:
 
     Session& session_;
 };
+
+KAVButton* nthButton(const engine::Node& parent, int n) {
+    for (const auto& child : parent.children()) {
+        if (auto* button = dynamic_cast<KAVButton*>(child.get()); button != nullptr && n-- == 0) {
+            return button;
+        }
+    }
+    return nullptr;
+}
 
 std::string toJsonLine(const Event& event) {
     JsonObject out;

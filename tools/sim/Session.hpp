@@ -23,6 +23,7 @@ class SceneRunner;
 } // namespace engine
 class GameApp;
 class GameScene;
+class KAVButton;
 class Main;
 
 namespace sim {
@@ -61,6 +62,10 @@ struct Event {
     std::string text; // host: its argument; exit: the best score; scene: the tree as JSON
     bool hasText = false;
 };
+
+// The n-th sprite button among a node's children (0 first), or null: the menu's are scores,
+// play, like, comment and share; the pop-up's retry, close and scores.
+[[nodiscard]] KAVButton* nthButton(const engine::Node& parent, int n);
 
 // `{"t": 0.2, "event": "step", ...}`
 [[nodiscard]] std::string toJsonLine(const Event& event);
