@@ -76,7 +76,7 @@ TEST_F(FullPath, UntilBoundsTheRun) {
 }
 
 TEST_F(FullPath, TheSceneDumpShowsTheBoard) {
-    run({"--seed", "3", "--dump-scene", "1", "--until", "1.5"});
+    run({"--seed", "3", "--dump-scene", "1", "--until", "1"});
     const auto dumps = eventsOf(sim::Event::Kind::Scene);
     ASSERT_EQ(dumps.size(), 1u);
     const std::string& tree = dumps[0].text;

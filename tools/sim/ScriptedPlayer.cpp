@@ -129,12 +129,12 @@ bool ScriptedPlayer::atRest(double now) const {
 void ScriptedPlayer::run() {
     while (!session_.finished()) {
         const double now = session_.time();
-        if ((options_.until && now + kSlack >= *options_.until) || now >= kLongestRun) {
-            break;
-        }
         while (dumps_ < options_.dumps.size() && options_.dumps[dumps_] <= now + kSlack) {
             session_.dumpScene();
             ++dumps_;
+        }
+        if ((options_.until && now + kSlack >= *options_.until) || now >= kLongestRun) {
+            break;
         }
         FrameInput input;
         input.dt = kFrame;
