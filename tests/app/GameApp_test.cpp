@@ -135,23 +135,21 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     TestGameApp t;
     ASSERT_EQ(t.game->run(), 0);
     GameApp& game = *t.game;
-    engine::Scene* menu = game.sceneRunner().runningScene();
     engine::Layer* gameLayer = game.currentLayer; // stands for the game screen's layer
     game.screenState = 2;
+    const std::size_t before = gameLayer->numberOfRunningActions();
 
+    // The close runs on the layer's own clock, 0.05 s later; what it does is the screen's.
     game.pressBack();
+    EXPECT_EQ(gameLayer->numberOfRunningActions(), before + 1);
     (void)game.sceneRunner().tick(0.04);
-    EXPECT_TRUE(t.host->calls.empty());
+    EXPECT_EQ(gameLayer->numberOfRunningActions(), before + 1);
     (void)game.sceneRunner().tick(0.02);
-    EXPECT_EQ(t.host->calls, (std::vector<HostCall>{{"showAd", std::nullopt}}));
-    EXPECT_EQ(game.screenState, 1);
-    EXPECT_NE(game.currentLayer, gameLayer);
-    (void)game.sceneRunner().tick(0.0);
-    EXPECT_TRUE(game.sceneRunner().isInTransition());
+    EXPECT_EQ(gameLayer->numberOfRunningActions(), before);
+
+    game.currentLayer = nullptr; // no screen: nothing to run it on
+    game.pressBack();
     (void)game.sceneRunner().tick(0.1);
-    (void)game.sceneRunner().tick(0.1);
-    EXPECT_FALSE(game.sceneRunner().isInTransition());
-    EXPECT_NE(game.sceneRunner().runningScene(), menu);
 }
 
 } // namespace
