@@ -61,6 +61,10 @@ void ActionClock::started(Node& node, Action& action) {
     }
 }
 
+void ActionClock::clear() {
+    waiting_.clear();
+}
+
 bool ActionClock::isWalking(const Node& node) {
     return ticking != nullptr && ticking->walking_ == &node;
 }

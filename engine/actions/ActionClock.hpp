@@ -40,6 +40,9 @@ public:
     // Steps the actions below the given roots (null roots are skipped) by dt seconds.
     void tick(std::initializer_list<Node*> roots, double dt);
 
+    // Forgets the actions waiting for the next tick (the scenes ended), letting their nodes go.
+    void clear();
+
     // Node::runAction reports every start: inside a tick the action begins at the moment of
     // the running call-back (rules 2 and 3).
     static void started(Node& node, Action& action);

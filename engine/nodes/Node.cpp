@@ -256,6 +256,9 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    for (auto& listener : listeners_) {
+        ++listener->departures_; // claims made while on stage lapse, silently
+    }
     const std::vector<RefPtr<Node>> snapshot = children_;
     for (const auto& child : snapshot) {
         if (child->parent_ == this && child->running_) {

@@ -50,7 +50,8 @@ public:
 
     void setTag(int tag) { tag_ = tag; }
     [[nodiscard]] int tag() const { return tag_; }
-    // Changing it moves the node behind its siblings of the same order, as a new arrival would.
+    // Changing it (even to the same value) moves the node last among its siblings of that
+    // order, as a new arrival: drawn in front of them, offered touches before them.
     void setLocalZOrder(int z);
     [[nodiscard]] int localZOrder() const { return localZOrder_; }
 

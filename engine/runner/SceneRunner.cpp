@@ -147,6 +147,7 @@ bool SceneRunner::tick(double dt) {
     }
     draw();
     ticking_ = false;
+    touches_.dropLapsedClaims();
     pool_.drain();
     return true;
 }
@@ -197,6 +198,8 @@ void SceneRunner::end() {
     pending_.reset();
     leave(outgoing_);
     leave(running_);
+    clock_.clear();
+    touches_.dropLapsedClaims();
     pool_.drain();
 }
 

@@ -81,6 +81,7 @@ public:
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
     [[nodiscard]] RenderBackend& renderBackend() { return *backend_; }
     [[nodiscard]] AutoreleasePool& autoreleasePool() { return pool_; }
+    [[nodiscard]] const TouchDispatcher& touchDispatcher() const { return touches_; }
 
     // Takes every scene off the stage and releases it, running their exit steps. Hosts and tools
     // call it before the application goes, while everything a scene may reach still lives.

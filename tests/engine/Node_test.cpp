@@ -41,7 +41,7 @@ TEST_F(NodeTest, ChildrenKeepZOrderWithTiesInArrivalOrder) {
     parent->addChild(node(5), 5);
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{2, 4, 1, 3, 5}));
 
-    // A new z-order puts the node behind its new equals, as a new arrival.
+    // A new z-order puts the node in front of its new equals, as a new arrival.
     parent->getChildByTag(1)->setLocalZOrder(5);
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{2, 4, 3, 5, 1}));
     parent->getChildByTag(5)->setLocalZOrder(-2);
