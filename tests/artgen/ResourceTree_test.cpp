@@ -324,6 +324,49 @@ TEST_F(GeneratedTree, BackgroundsCoverTheScreenOfEveryTier) {
     }
 }
 
+// Where a frame's visible pixels lie on the screen for a sprite at x (centre anchor) and scale.
+struct Span {
+    float left;
+    float right;
+    float bottom;
+};
+
+Span visibleSpan(const engine::SpriteFrame& frame, float x, float y, float scale) {
+    const float left = (frame.originalSize.width - frame.rect.size.width) / 2 + frame.offset.x -
+                       frame.originalSize.width / 2;
+    const float bottom = (frame.originalSize.height - frame.rect.size.height) / 2 + frame.offset.y -
+                         frame.originalSize.height / 2;
+    return {x + left * scale, x + (left + frame.rect.size.width) * scale, y + bottom * scale};
+}
+
+// At its first target the worm's mouth touches the apple's side, and both stand on one ground.
+TEST_F(GeneratedTree, TheWormArrivesAtTheAppleOnTheSameGround) {
+    struct Board {
+        std::size_t family;
+        float appleX;
+        float wormTargetX;
+        float creatureScale;
+    };
+    const Board boards[] = {{0, 30, 82, 1}, {1, 50, 120, 0.7f}, {1, 100, 200, 1}};
+    for (const Board& b : boards) {
+        SCOPED_TRACE(std::string(familyCases()[b.family].folder) + " apple at " +
+                     std::to_string(b.appleX));
+        const engine::SpriteFrameCache cache = sheetsOf(familyCases()[b.family]);
+        const float unit = b.creatureScale * (b.family == 0 ? 0.43f : 1.0f);
+        const Span apple = visibleSpan(*cache.find("e_1.png"), b.appleX, 0, b.creatureScale);
+        for (const char* name : {"t_i_1.png", "t_s_1.png"}) {
+            const Span worm = visibleSpan(*cache.find(name), b.wormTargetX, 0, b.creatureScale);
+            EXPECT_LT(worm.left, apple.right) << name;
+            EXPECT_GT(worm.left, apple.right - 30 * unit) << name;
+            EXPECT_NEAR(worm.bottom, apple.bottom, 3 * unit) << name;
+        }
+        // The deepest bite still leaves the worm outside the apple's centre.
+        const Span biting =
+            visibleSpan(*cache.find("t_i_4.png"), b.wormTargetX, 0, b.creatureScale);
+        EXPECT_GT(biting.left, b.appleX);
+    }
+}
+
 TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
     // Printable ASCII and the division sign, each once, with pages that exist at the size the
     // metrics name.

@@ -132,9 +132,10 @@ void retrySymbol(cairo_t* cr, double cx, double cy, double s) {
     const double nx = std::cos(start);
     const double ny = std::sin(start);
     const double a = s * 0.2;
-    cairo_move_to(cr, ax - tx * a * 1.1, ay - ty * a * 1.1);
-    cairo_line_to(cr, ax + nx * a + tx * a * 0.35, ay + ny * a + ty * a * 0.35);
-    cairo_line_to(cr, ax - nx * a + tx * a * 0.35, ay - ny * a + ty * a * 0.35);
+    // The head sits on the arc's start and points back into the gap.
+    cairo_move_to(cr, ax - tx * a * 1.2, ay - ty * a * 1.2);
+    cairo_line_to(cr, ax + nx * a, ay + ny * a);
+    cairo_line_to(cr, ax - nx * a, ay - ny * a);
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, s * 0.05);
