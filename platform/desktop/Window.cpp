@@ -74,7 +74,7 @@ engine::Result<std::unique_ptr<Window>> Window::open(const WindowOptions& option
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (options.needDisplay && showsNothing(driver) && !askedFor(driver)) {
-        return engine::Failure{"no display to open a window on"};
+        return engine::Failure{std::string(kNoDisplay)};
     }
     std::unique_ptr<Window> window(new Window());
     const engine::GlContextAttributes& bits = options.attributes;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "platform/desktop/WindowEvent.hpp"
 
 namespace desktop {
+
+// The message of open() when a display is needed and there is none.
+inline constexpr std::string_view kNoDisplay = "no display to open a window on";
 
 struct WindowOptions {
     std::string title = "krodwell";
