@@ -60,7 +60,8 @@ extern "C" JNIEXPORT jint JNICALL Java_org_krodwell_host_GameActivity_runWindow(
     options.needDisplay = true;
     engine::Result<std::unique_ptr<desktop::Window>> window = desktop::Window::open(options);
     if (!window) {
-        engine::logWrite(engine::LogPriority::Error, logTag, window.error());
+        engine::logFormat(engine::LogPriority::Error, logTag,
+                          "%s (without a display: xvfb-run -a ./play.sh)", window.error().c_str());
         return 1;
     }
 
