@@ -55,9 +55,13 @@ extern "C" JNIEXPORT jint JNICALL Java_org_krodwell_host_GameActivity_runWindow(
     options.height = static_cast<int>(size.height);
     options.attributes = game->glContextAttributes();
     options.resizable = false; // a phone's screen keeps its size, and so does the tier
+    // Without a display say so, rather than run in a window nobody sees (SDL_VIDEODRIVER can
+    // still ask for the offscreen driver by name).
+    options.needDisplay = true;
     engine::Result<std::unique_ptr<desktop::Window>> window = desktop::Window::open(options);
     if (!window) {
-        engine::logWrite(engine::LogPriority::Error, logTag, window.error());
+        engine::logFormat(engine::LogPriority::Error, logTag,
+                          "%s (without a display: xvfb-run -a ./play.sh)", window.error().c_str());
         return 1;
     }
 

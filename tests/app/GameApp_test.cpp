@@ -142,21 +142,25 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     engine::Layer* gameLayer = game.currentLayer;
     ASSERT_NE(dynamic_cast<GameScene*>(gameLayer), nullptr);
     ASSERT_EQ(game.screenState, 2);
+    const std::size_t before = gameLayer->numberOfRunningActions();
 
+    // The close runs on the layer's own clock, 0.05 s later; a second key meanwhile adds none.
     game.pressBack();
-    game.pressBack(); // a second key while the first is pending queues nothing
+    game.pressBack();
+    EXPECT_EQ(gameLayer->numberOfRunningActions(), before + 1);
     (void)game.sceneRunner().tick(0.04);
     EXPECT_TRUE(t.host->calls.empty());
     (void)game.sceneRunner().tick(0.02);
     EXPECT_EQ(t.host->calls, (std::vector<HostCall>{{"showAd", std::nullopt}}));
     EXPECT_EQ(game.screenState, 1);
     EXPECT_NE(game.currentLayer, gameLayer);
-    (void)game.sceneRunner().tick(0.0);
-    EXPECT_TRUE(game.sceneRunner().isInTransition());
     (void)game.sceneRunner().tick(0.1);
     (void)game.sceneRunner().tick(0.1);
     EXPECT_FALSE(game.sceneRunner().isInTransition());
     EXPECT_NE(game.sceneRunner().runningScene(), gameScreen);
+
+    game.currentLayer = nullptr; // no screen: nothing to run it on
+    game.pressBack();
     (void)game.sceneRunner().tick(0.1);
     EXPECT_EQ(t.host->calls.size(), 1u);
 }

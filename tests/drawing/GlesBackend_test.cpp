@@ -310,6 +310,32 @@ TEST_F(GlesBackendTest, QuadsAreBatchedByTextureInDrawingOrder) {
     EXPECT_EQ(canvas.backend().textures().uploads(), 2u);
 }
 
+// Buttons from one sheet with a caption on each from a font page: two draw calls, and each
+// caption still shows over its button.
+TEST_F(GlesBackendTest, InterleavedButtonsAndCaptionsBatchIntoTwoDrawCalls) {
+    canvas.app.folder.write("t.fnt", kFont);
+    canvas.writePicture("t.png", 32, 16, [](int x, int y) {
+        return y < 10 && x < 18 ? kWhite : Rgba{0, 0, 0, 0};
+    });
+    for (int i = 0; i < 4; ++i) {
+        const float x = 12.0f + 25.0f * static_cast<float>(i);
+        engine::Sprite* button = engine::Sprite::create("quad.png");
+        button->setPosition(x, 50);
+        scene->addChild(button);
+        engine::Label* caption = engine::Label::createWithBMFont("t.fnt", "A");
+        caption->setPosition(x, 50);
+        scene->addChild(caption);
+    }
+    const offscreen::Image image = canvas.draw();
+    EXPECT_EQ(canvas.backend().lastFrameStats().quads, 8u);
+    EXPECT_EQ(canvas.backend().lastFrameStats().drawCalls, 2u);
+    for (int i = 0; i < 4; ++i) {
+        const float x = 12.0f + 25.0f * static_cast<float>(i);
+        EXPECT_PIXEL(image, kSquare, Vec2(x, 50), kWhite, 0);
+        EXPECT_PIXEL(image, kSquare, Vec2(x - 7, 57), kRed, 0);
+    }
+}
+
 TEST_F(GlesBackendTest, PictureThatCannotBeDecodedIsSkipped) {
     // A PNG header that Sprite reads a size from, with nothing behind it.
     canvas.app.folder.write("broken.png", engine::testing::pngHeader(10, 10));

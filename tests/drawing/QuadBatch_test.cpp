@@ -88,6 +88,45 @@ TEST(QuadBatchTest, BatchesFollowDrawingOrderAndSkipWhatShowsNothing) {
     EXPECT_EQ(appendQuads(quads, 5, 100, lookup, vertices).size(), 2u);
 }
 
+DrawQuad quadAt(std::string texture, float x, float y, float side = 10) {
+    DrawQuad quad = quadOn(std::move(texture), {side, side});
+    quad.transform = {1, 0, 0, 1, x, y};
+    return quad;
+}
+
+TEST(QuadBatchTest, QuadsJoinAnEarlierBatchOnlyPastQuadsTheyDoNotOverlap) {
+    struct Case {
+        const char* name;
+        std::vector<DrawQuad> quads;
+        std::vector<std::size_t> batchSizes;
+    };
+    const Case cases[] = {
+        // Buttons with a caption each: captions overlap only their own button.
+        {"buttons and captions",
+         {quadAt("sheet", 0, 0, 20), quadAt("font", 5, 5), quadAt("sheet", 30, 0, 20),
+          quadAt("font", 35, 5), quadAt("sheet", 60, 0, 20), quadAt("font", 65, 5)},
+         {3, 3}},
+        // The second picture lies over the caption: it must stay behind it.
+        {"overlap keeps order",
+         {quadAt("sheet", 0, 0, 20), quadAt("font", 5, 5), quadAt("sheet", 8, 8, 20)},
+         {1, 1, 1}},
+        // Touching edges are no overlap.
+        {"touching", {quadAt("a", 0, 0), quadAt("bb", 10, 0), quadAt("a", 20, 0)}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vertex> vertices;
+        const std::vector<Batch> batches =
+            appendQuads(c.quads, 0, c.quads.size(), lookup, vertices);
+        std::vector<std::size_t> sizes;
+        for (const Batch& batch : batches) {
+            sizes.push_back(batch.quadCount);
+        }
+        EXPECT_EQ(sizes, c.batchSizes);
+        EXPECT_EQ(vertices.size(), c.quads.size() * 4);
+    }
+}
+
 TEST(QuadBatchTest, PremultiplyRounds) {
     std::vector<std::uint8_t> rgba = {255, 128, 10, 128, 200, 100, 0, 255, 90, 90, 90, 0};
     premultiply(rgba);

@@ -108,8 +108,10 @@ void GlesBackend::render(const DrawList& frame) {
     std::vector<std::vector<Batch>> batches;
     batches.reserve(groups.size());
     for (const DrawGroup& group : groups) {
-        batches.push_back(
-            appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup, vertices_));
+        batches.push_back(appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup,
+                                      vertices_,
+                                      {static_cast<float>(width) / frame.designSize.width,
+                                       static_cast<float>(height) / frame.designSize.height}));
     }
     stats_.quads = vertices_.size() / 4;
     const bool layered = groups.size() > 1 || groups.front().opacity < 1.0f;
@@ -178,7 +180,15 @@ void GlesBackend::render(const DrawList& frame) {
 
 void GlesBackend::drawBatches(const std::vector<Batch>& batches) {
     for (const Batch& batch : batches) {
+        if (batch.blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
         glBindTexture(GL_TEXTURE_2D, batch.texture);
+        const GLint filter = batch.nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         for (std::size_t done = 0; done < batch.quadCount; done += indexQuads_) {
             const std::size_t count = std::min(indexQuads_, batch.quadCount - done);
             pointAttributesAt(batch.firstQuad + done);
@@ -192,7 +202,7 @@ void GlesBackend::drawBatches(const std::vector<Batch>& batches) {
 void GlesBackend::composite(std::size_t quad, float weight, bool mix) {
     glBlendColor(0.0f, 0.0f, 0.0f, weight);
     glBlendFunc(GL_CONSTANT_ALPHA, mix ? GL_ONE_MINUS_CONSTANT_ALPHA : GL_ONE);
-    drawBatches({Batch{layer_.texture(), quad, 1}});
+    drawBatches({Batch{layer_.texture(), quad, 1, true, true}});
 }
 
 void GlesBackend::contextLost() {

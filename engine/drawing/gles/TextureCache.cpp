@@ -46,7 +46,7 @@ TextureInfo TextureCache::load(const std::string& path) {
     if (path.empty()) {
         const unsigned char white[4] = {255, 255, 255, 255};
         ++uploads_;
-        return {upload(1, 1, white), 1, 1};
+        return {upload(1, 1, white), 1, 1, true};
     }
     const Result<Picture> picture = decodePicture(path);
     if (!picture) {
@@ -69,7 +69,11 @@ TextureInfo TextureCache::load(const std::string& path) {
         return {};
     }
     ++uploads_;
-    return {handle, picture->width, picture->height};
+    bool opaque = true;
+    for (std::size_t i = 3; i < picture->pixels.size() && opaque; i += 4) {
+        opaque = picture->pixels[i] == 255;
+    }
+    return {handle, picture->width, picture->height, opaque};
 }
 
 void TextureCache::forget() {

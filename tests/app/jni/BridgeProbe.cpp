@@ -40,6 +40,12 @@ PROBE void krodwellProbeSetScreenState(int state) {
     game.screenState = state;
 }
 
+// Actions running on the current screen's layer.
+PROBE std::size_t krodwellProbeScreenActions() {
+    const engine::Layer* layer = GameApp::instance()->currentLayer;
+    return layer != nullptr ? layer->numberOfRunningActions() : 0;
+}
+
 PROBE int krodwellProbeScreenState() {
     return GameApp::instance()->screenState;
 }

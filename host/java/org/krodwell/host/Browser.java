@@ -41,10 +41,11 @@ final class Browser {
     }
 
     // Opens the link unless it is not a web link, or opening is switched off
-    // (-Dkrodwell.host.open=false, for tests and headless runs); says why in one line if not.
+    // (-Dkrodwell.host.open=false, for tests and headless runs); a failure is one line on
+    // standard error, apart from the "host:" lines.
     static void open(String link) {
         if (!isWebLink(link)) {
-            HostLine.print("not opened (not an http or https link)", link);
+            refuse(link, "not an http or https link");
             return;
         }
         if ("false".equals(System.getProperty("krodwell.host.open"))) {
@@ -57,7 +58,12 @@ final class Browser {
             builder.redirectError(ProcessBuilder.Redirect.DISCARD);
             builder.start();
         } catch (IOException | SecurityException failed) {
-            HostLine.print("not opened (" + failed.getMessage() + ")", link);
+            refuse(link, String.valueOf(failed.getMessage()));
         }
+    }
+
+    private static void refuse(String link, String why) {
+        System.err.println("krodwell: " + HostLine.escape(String.valueOf(link)) + " not opened: "
+                           + HostLine.escape(why));
     }
 }
