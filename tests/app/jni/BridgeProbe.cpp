@@ -6,7 +6,6 @@
 
 #include "app/GameApp.hpp"
 #include "app/JniHost.hpp"
-#include "scenes/GameScene.hpp"
 
 #define PROBE extern "C" __attribute__((visibility("default")))
 
@@ -29,15 +28,8 @@ PROBE void krodwellProbeTick(double seconds) {
     (void)GameApp::instance()->sceneRunner().tick(seconds);
 }
 
-// 2 puts a game screen up, as the play button does, and its set-up makes it the current screen;
-// other states are written as they are.
 PROBE void krodwellProbeSetScreenState(int state) {
-    GameApp& game = *GameApp::instance();
-    if (state == 2) {
-        game.sceneRunner().replaceScene(GameScene::createScene());
-        return;
-    }
-    game.screenState = state;
+    GameApp::instance()->screenState = state;
 }
 
 // Actions running on the current screen's layer.
