@@ -82,11 +82,11 @@ bool Main::init() {
 }
 
 void Main::pressPlay(engine::Node*) {
-    if (leaving_) {
+    if (leaving) {
         return;
     }
     if (engine::Scene* game = GameScene::createScene()) {
-        leaving_ = true;
+        leaving = true;
         GameApp::instance()->sceneRunner().replaceScene(game, kTransitionSeconds);
     }
 }

@@ -24,8 +24,8 @@ public:
     void pressComment(engine::Node* sender);
 
     // True once play has started a game: the menu leaves once.
-    [[nodiscard]] bool isLeaving() const { return leaving_; }
+    [[nodiscard]] bool isLeaving() const { return leaving; }
 
 private:
-    bool leaving_ = false;
+    bool leaving = false;
 };

@@ -143,6 +143,17 @@ TEST_F(Navigation, ThePopupsButtonsTakeNoTouchesDuringTheGame) {
     EXPECT_TRUE(hostCalls().empty());
 }
 
+TEST_F(Navigation, TheLockLayerKeepsTouchesFromTheBoard) {
+    advanceTo(78.0);
+    KAVButton* button = blueButton(0);
+    ASSERT_TRUE(button->enabled);
+    const engine::Vec2 at = session->windowPointOf(*button);
+    session->runner().handleTouch(engine::TouchPhase::Began, 0, at);
+    EXPECT_FALSE(button->isPressed()) << "the touch went through the lock layer";
+    session->runner().handleTouch(engine::TouchPhase::Ended, 0, at);
+    EXPECT_EQ(count(sim::Event::Kind::Answer), 0u);
+}
+
 TEST_F(Navigation, ThePopupsScoresButtonOpensTheLeaderboard) {
     advanceTo(78.0);
     session->tapNode(*popupButton(2));
