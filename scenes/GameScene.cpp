@@ -152,6 +152,9 @@ bool GameScene::init() {
     const GAME_DEF& d = def();
 
     GameApp* app = GameApp::instance();
+    if (app == nullptr) {
+        return false; // a screen of the game runs only inside the game's application
+    }
     app->currentLayer = this;
     app->screenState = 2;
 

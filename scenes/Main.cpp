@@ -49,6 +49,9 @@ bool Main::init() {
     addChild(background, 0);
 
     GameApp* app = GameApp::instance();
+    if (app == nullptr) {
+        return false; // a screen of the game runs only inside the game's application
+    }
     app->currentLayer = this;
     app->screenState = 1;
 
