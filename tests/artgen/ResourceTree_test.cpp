@@ -1,0 +1,489 @@
+// The art generator run as the build runs it, its tree read back with the engine's loaders:
+// every name the game asks for resolves in both families, frames fit their layout sizes, the
+// fonts hold what the game prints, and two runs write the same bytes.
+#include <cairo.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/resources/BitmapFont.hpp"
+#include "engine/resources/FileLookup.hpp"
+#include "engine/resources/PngInfo.hpp"
+#include "engine/resources/SpriteFrameCache.hpp"
+#include "engine/resources/TextLayout.hpp"
+#include "tests/engine/ResourceFixtures.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::readText;
+using engine::testing::TempFolder;
+
+// Runs the generator with the arguments; gives its exit status.
+int runGenerator(const std::vector<std::string>& args) {
+    std::vector<std::string> all{KRODWELL_ARTGEN};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+struct FamilyCase {
+    const char* folder;
+    const char* sheetPrefix;
+    std::map<std::string, engine::Size> buttons; // frames with an exact size
+    engine::Size popup;
+};
+
+const std::vector<FamilyCase>& familyCases() {
+    static const std::vector<FamilyCase> cases = {
+        {"480X320_KT",
+         "480X320",
+         {{"button_blue.png", {159, 90}},
+          {"button_green.png", {159, 90}},
+          {"button_red.png", {159, 90}},
+          {"button_retry.png", {112, 82}},
+          {"button_close.png", {55, 55}},
+          {"topscores.png", {256, 66}},
+          {"play.png", {175, 85}},
+          {"like.png", {70, 70}},
+          {"comment.png", {70, 70}},
+          {"share.png", {70, 70}},
+          {"qbg.png", {320, 280}}},
+         {278, 324}},
+        {"1280X720_KT",
+         "1280X720",
+         {{"button_blue.png", {317, 180}},
+          {"button_green.png", {317, 180}},
+          {"button_red.png", {317, 180}},
+          {"button_retry.png", {229, 164}},
+          {"button_close.png", {150, 150}},
+          {"topscores.png", {511, 132}},
+          {"play.png", {345, 164}},
+          {"like.png", {150, 150}},
+          {"comment.png", {150, 150}},
+          {"share.png", {150, 150}},
+          {"qbg.png", {720, 400}}},
+         {552, 644}},
+    };
+    return cases;
+}
+
+std::vector<std::string> gameFrameNames() {
+    std::vector<std::string> names = {"button_blue.png",  "button_green.png", "button_red.png",
+                                      "button_retry.png", "button_close.png", "topscores.png",
+                                      "play.png",         "like.png",         "comment.png",
+                                      "share.png",        "topbg.png",        "cup.png",
+                                      "qbg.png"};
+    const auto series = [&names](const std::string& prefix, int count) {
+        for (int i = 1; i <= count; ++i) {
+            names.push_back(prefix + std::to_string(i) + ".png");
+        }
+    };
+    series("e_", 5);
+    series("e_i_", 3);
+    series("e_k_", 7);
+    series("t_s_", 12);
+    series("t_i_", 6);
+    return names;
+}
+
+const std::vector<std::string> fontNames = {"fonts/fnt_white_40.fnt", "fonts/fnt_white_60.fnt",
+                                            "fonts/fnt_white_80.fnt", "fonts/fnt_white_bold_40.fnt",
+                                            "fonts/fnt_white_bold_60.fnt"};
+
+struct SurfaceCloser {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceCloser>;
+
+Surface decodePng(const fs::path& file) {
+    Surface s(cairo_image_surface_create_from_png(file.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
+        ADD_FAILURE() << file << " does not decode as a PNG";
+    }
+    return s;
+}
+
+// Share of the pixels in a rectangle of the picture that are not fully transparent, and
+// whether all are fully opaque.
+struct Coverage {
+    double visible = 0;
+    bool opaque = false;
+};
+
+Coverage coverage(cairo_surface_t* s, int x0, int y0, int w, int h) {
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    long visible = 0;
+    long opaque = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = x0; x < x0 + w; ++x) {
+            const std::uint32_t a = row[x] >> 24;
+            visible += a != 0 ? 1 : 0;
+            opaque += a == 255 ? 1 : 0;
+        }
+    }
+    const long all = static_cast<long>(w) * h;
+    return {static_cast<double>(visible) / static_cast<double>(all), opaque == all};
+}
+
+class GeneratedTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = std::make_unique<TempFolder>();
+        status_ = runGenerator({tree_->path().string()});
+    }
+    static void TearDownTestSuite() { tree_.reset(); }
+
+    void SetUp() override { ASSERT_EQ(status_, 0) << "the generator failed"; }
+
+    static const fs::path& root() { return tree_->path(); }
+
+    static engine::FileLookup lookupFor(const FamilyCase& family) {
+        engine::FileLookup lookup;
+        lookup.setResourceRoot(root());
+        lookup.setResolutionFolders({family.folder, "fonts"});
+        return lookup;
+    }
+
+    static engine::SpriteFrameCache sheetsOf(const FamilyCase& family) {
+        const engine::FileLookup lookup = lookupFor(family);
+        engine::SpriteFrameCache cache;
+        for (const char* n : {"_1", "_2"}) {
+            const std::string stem = std::string(family.sheetPrefix) + n;
+            const engine::Status added = cache.addSheet(stem + ".plist", stem + ".png", lookup);
+            EXPECT_TRUE(added.ok()) << added.error();
+        }
+        return cache;
+    }
+
+private:
+    static inline std::unique_ptr<TempFolder> tree_;
+    static inline int status_ = -1;
+};
+
+TEST_F(GeneratedTree, EveryFrameTheGameNamesIsInTheSheetsOfBothFamilies) {
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const engine::SpriteFrameCache cache = sheetsOf(family);
+        EXPECT_EQ(cache.size(), gameFrameNames().size());
+        for (const std::string& name : gameFrameNames()) {
+            const engine::SpriteFrame* frame = cache.find(name);
+            ASSERT_NE(frame, nullptr) << name;
+            // Inside its texture (the cache checks that too), not empty, not larger than the
+            // picture it was trimmed from, and the trim keeps it inside that picture.
+            EXPECT_GT(frame->rect.size.width, 1) << name;
+            EXPECT_GT(frame->rect.size.height, 1) << name;
+            EXPECT_LE(frame->rect.origin.x + frame->rect.size.width, frame->textureSize.width);
+            EXPECT_LE(frame->rect.origin.y + frame->rect.size.height, frame->textureSize.height);
+            EXPECT_LE(frame->rect.size.width, frame->originalSize.width) << name;
+            EXPECT_LE(frame->rect.size.height, frame->originalSize.height) << name;
+            EXPECT_LE(std::fabs(frame->offset.x) * 2,
+                      frame->originalSize.width - frame->rect.size.width)
+                << name;
+            EXPECT_LE(std::fabs(frame->offset.y) * 2,
+                      frame->originalSize.height - frame->rect.size.height)
+                << name;
+            EXPECT_FALSE(frame->rotated) << name;
+            EXPECT_LE(std::max(frame->textureSize.width, frame->textureSize.height), 2048);
+        }
+    }
+}
+
+TEST_F(GeneratedTree, ButtonsAndPanelsHaveTheirLayoutSizes) {
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const engine::SpriteFrameCache cache = sheetsOf(family);
+        for (const auto& [name, size] : family.buttons) {
+            const engine::SpriteFrame* frame = cache.find(name);
+            ASSERT_NE(frame, nullptr) << name;
+            EXPECT_EQ(frame->originalSize.width, size.width) << name;
+            EXPECT_EQ(frame->originalSize.height, size.height) << name;
+        }
+        const std::optional<fs::path> popup = lookupFor(family).resolve("popupbg.png");
+        ASSERT_TRUE(popup);
+        const std::optional<engine::Size> popupSize = engine::readPngSize(*popup);
+        ASSERT_TRUE(popupSize);
+        EXPECT_EQ(popupSize->width, family.popup.width);
+        EXPECT_EQ(popupSize->height, family.popup.height);
+    }
+}
+
+// The frames of one animation share their size, so the sprite does not jump between them.
+TEST_F(GeneratedTree, AnimationFramesShareTheirSize) {
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const engine::SpriteFrameCache cache = sheetsOf(family);
+        for (const std::string first : {"e_1.png", "t_s_1.png"}) {
+            const engine::Size expected = cache.find(first)->originalSize;
+            const std::string prefix = first.substr(0, 2);
+            for (const std::string& name : gameFrameNames()) {
+                if (name.rfind(prefix, 0) == 0) {
+                    EXPECT_EQ(cache.find(name)->originalSize.width, expected.width) << name;
+                    EXPECT_EQ(cache.find(name)->originalSize.height, expected.height) << name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GeneratedTree, FramesShowSomethingAndBackgroundsHaveNoHoles) {
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const engine::SpriteFrameCache cache = sheetsOf(family);
+        std::map<fs::path, Surface> textures;
+        for (const std::string& name : gameFrameNames()) {
+            const engine::SpriteFrame* frame = cache.find(name);
+            ASSERT_NE(frame, nullptr);
+            auto it = textures.find(frame->texture);
+            if (it == textures.end()) {
+                it = textures.emplace(frame->texture, decodePng(frame->texture)).first;
+            }
+            const Coverage c = coverage(it->second.get(), static_cast<int>(frame->rect.origin.x),
+                                        static_cast<int>(frame->rect.origin.y),
+                                        static_cast<int>(frame->rect.size.width),
+                                        static_cast<int>(frame->rect.size.height));
+            EXPECT_GT(c.visible, 0.15) << name;
+        }
+        for (const char* picture : {"bg.png", "mainbg.png"}) {
+            const std::optional<fs::path> file = lookupFor(family).resolve(picture);
+            ASSERT_TRUE(file) << picture;
+            EXPECT_EQ(file->parent_path().filename(), family.folder) << picture;
+            const Surface s = decodePng(*file);
+            EXPECT_TRUE(coverage(s.get(), 0, 0, cairo_image_surface_get_width(s.get()),
+                                 cairo_image_surface_get_height(s.get()))
+                            .opaque)
+                << picture;
+        }
+    }
+}
+
+// The backgrounds cover the whole design area of every tier at the position and scale the
+// screens give them (centre anchor).
+TEST_F(GeneratedTree, BackgroundsCoverTheScreenOfEveryTier) {
+    struct Placement {
+        const char* folder;
+        const char* picture;
+        engine::Size design;
+        engine::Vec2 position;
+        float scale;
+    };
+    const Placement placements[] = {
+        {"480X320_KT", "bg.png", {240, 320}, {150, 250}, 0.95f},
+        {"480X320_KT", "bg.png", {320, 480}, {150, 250}, 0.95f},
+        {"1280X720_KT", "bg.png", {480, 800}, {240, 400}, 0.68f},
+        {"1280X720_KT", "bg.png", {720, 1280}, {360, 640}, 1.0f},
+        {"480X320_KT", "mainbg.png", {240, 320}, {118, 185}, 0.69f},
+        {"480X320_KT", "mainbg.png", {320, 480}, {150, 250}, 0.95f},
+        {"1280X720_KT", "mainbg.png", {480, 800}, {240, 400}, 0.68f},
+        {"1280X720_KT", "mainbg.png", {720, 1280}, {360, 640}, 1.0f},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(std::string(p.folder) + "/" + p.picture + " on " +
+                     std::to_string(static_cast<int>(p.design.width)));
+        const std::optional<engine::Size> size = engine::readPngSize(root() / p.folder / p.picture);
+        ASSERT_TRUE(size);
+        const float halfW = size->width * p.scale / 2;
+        const float halfH = size->height * p.scale / 2;
+        EXPECT_LE(p.position.x - halfW, 0);
+        EXPECT_GE(p.position.x + halfW, p.design.width);
+        EXPECT_LE(p.position.y - halfH, 0);
+        EXPECT_GE(p.position.y + halfH, p.design.height);
+    }
+}
+
+// Where a frame's visible pixels lie on the screen for a sprite at x (centre anchor) and scale.
+struct Span {
+    float left;
+    float right;
+    float bottom;
+};
+
+Span visibleSpan(const engine::SpriteFrame& frame, float x, float y, float scale) {
+    const float left = (frame.originalSize.width - frame.rect.size.width) / 2 + frame.offset.x -
+                       frame.originalSize.width / 2;
+    const float bottom = (frame.originalSize.height - frame.rect.size.height) / 2 + frame.offset.y -
+                         frame.originalSize.height / 2;
+    return {x + left * scale, x + (left + frame.rect.size.width) * scale, y + bottom * scale};
+}
+
+// At its first target the worm's mouth touches the apple's side, and both stand on one ground.
+TEST_F(GeneratedTree, TheWormArrivesAtTheAppleOnTheSameGround) {
+    struct Board {
+        std::size_t family;
+        float appleX;
+        float wormTargetX;
+        float creatureScale;
+    };
+    const Board boards[] = {{0, 30, 82, 1}, {1, 50, 120, 0.7f}, {1, 100, 200, 1}};
+    for (const Board& b : boards) {
+        SCOPED_TRACE(std::string(familyCases()[b.family].folder) + " apple at " +
+                     std::to_string(b.appleX));
+        const engine::SpriteFrameCache cache = sheetsOf(familyCases()[b.family]);
+        const float unit = b.creatureScale * (b.family == 0 ? 0.43f : 1.0f);
+        const Span apple = visibleSpan(*cache.find("e_1.png"), b.appleX, 0, b.creatureScale);
+        for (const char* name : {"t_i_1.png", "t_s_1.png"}) {
+            const Span worm = visibleSpan(*cache.find(name), b.wormTargetX, 0, b.creatureScale);
+            EXPECT_LT(worm.left, apple.right) << name;
+            EXPECT_GT(worm.left, apple.right - 30 * unit) << name;
+            EXPECT_NEAR(worm.bottom, apple.bottom, 3 * unit) << name;
+        }
+        // The deepest bite still leaves the worm outside the apple's centre.
+        const Span biting =
+            visibleSpan(*cache.find("t_i_4.png"), b.wormTargetX, 0, b.creatureScale);
+        EXPECT_GT(biting.left, b.appleX);
+    }
+}
+
+TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
+    // Printable ASCII and the division sign, each once, with pages that exist at the size the
+    // metrics name.
+    std::u32string wanted;
+    for (char32_t c = 0x20; c < 0x7f; ++c) {
+        wanted += c;
+    }
+    wanted += U'\u00f7';
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const engine::FileLookup lookup = lookupFor(family);
+        engine::FontCache cache;
+        for (const std::string& name : fontNames) {
+            SCOPED_TRACE(name);
+            const std::optional<fs::path> file = lookup.resolve(name);
+            ASSERT_TRUE(file);
+            EXPECT_EQ(*file, root() / name); // shared by both families
+            const engine::BitmapFont* font = cache.load(name, lookup);
+            ASSERT_NE(font, nullptr) << cache.lastError();
+            EXPECT_EQ(font->glyphs.size(), wanted.size());
+            for (const char32_t c : wanted) {
+                EXPECT_NE(font->glyph(c), nullptr) << static_cast<std::uint32_t>(c);
+            }
+            ASSERT_EQ(font->pages.size(), 1u);
+            const std::optional<engine::Size> page = engine::readPngSize(font->pages[0]);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->width, font->scale.width);
+            EXPECT_EQ(page->height, font->scale.height);
+            EXPECT_GT(font->kernings.size(), 50u);
+            EXPECT_LT(font->kerning(U'A', U'V'), 0); // a pair every text face tightens
+            EXPECT_GT(font->lineHeight, font->base);
+        }
+    }
+}
+
+// Texts of the game laid out with its fonts: every character gets a picture, and the widest
+// answer fits its button.
+TEST_F(GeneratedTree, GameTextsLayOutWithEveryCharacter) {
+    struct TextCase {
+        const char* font;
+        const char* text;
+        float maxWidth; // 0: only count the glyphs
+    };
+    const TextCase cases[] = {
+        {"fonts/fnt_white_40.fnt",
+         "(8\xc3\xb7"
+         "2)x3-5=?",
+         0},
+        {"fonts/fnt_white_60.fnt",
+         "((9+7)x2)\xc3\xb7"
+         "4-1=?",
+         0},
+        {"fonts/fnt_white_40.fnt", "-99", 159},
+        {"fonts/fnt_white_80.fnt", "-99", 317},
+        {"fonts/fnt_white_bold_40.fnt", "1234", 0},
+        {"fonts/fnt_white_bold_60.fnt", "Best 1234", 0},
+    };
+    const engine::FileLookup lookup = lookupFor(familyCases()[0]);
+    engine::FontCache cache;
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const engine::BitmapFont* font = cache.load(c.font, lookup);
+        ASSERT_NE(font, nullptr) << cache.lastError();
+        const engine::TextLayout layout =
+            engine::layoutText(*font, c.text, engine::TextAlignment::Center, 0);
+        std::size_t visible = 0;
+        for (const char32_t ch : engine::decodeUtf8(c.text)) {
+            visible += ch == U' ' ? 0 : 1;
+        }
+        EXPECT_EQ(layout.quads.size(), visible);
+        EXPECT_EQ(layout.lineCount, 1);
+        if (c.maxWidth > 0) {
+            EXPECT_LT(layout.contentSize.width, c.maxWidth * 0.8f);
+        }
+    }
+}
+
+TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
+    const TempFolder again;
+    ASSERT_EQ(runGenerator({again.path().string()}), 0);
+    std::vector<fs::path> first;
+    std::vector<fs::path> second;
+    for (const auto& e : fs::recursive_directory_iterator(root())) {
+        if (e.is_regular_file()) {
+            first.push_back(fs::relative(e.path(), root()));
+        }
+    }
+    for (const auto& e : fs::recursive_directory_iterator(again.path())) {
+        if (e.is_regular_file()) {
+            second.push_back(fs::relative(e.path(), again.path()));
+        }
+    }
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    ASSERT_EQ(first, second);
+    EXPECT_EQ(first.size(), 2u * (4 + 3) + 2u * fontNames.size());
+    // The build's own tree, the default resource root, came from the same generator.
+    const fs::path built(KRODWELL_RESOURCE_DIR);
+    for (const fs::path& file : first) {
+        const std::string bytes = readText(root() / file);
+        EXPECT_TRUE(bytes == readText(again.path() / file)) << file;
+        EXPECT_TRUE(bytes == readText(built / file)) << "build tree: " << file;
+    }
+}
+
+TEST(Generator, RefusesBadArgumentsAndReportsWhatItCannotDo) {
+    const TempFolder folder;
+    EXPECT_EQ(runGenerator({}), 2);
+    EXPECT_EQ(runGenerator({"--bogus", folder.path().string()}), 2);
+    EXPECT_EQ(runGenerator({"a", "b"}), 2);
+    EXPECT_EQ(runGenerator({"--fonts"}), 2);
+    // No fonts where it is told to look.
+    EXPECT_EQ(runGenerator({"--fonts", folder.path().string(), (folder.path() / "out").string()}),
+              1);
+    // A regular file where a folder must go.
+    folder.write("blocked", "x");
+    EXPECT_EQ(runGenerator({(folder.path() / "blocked" / "tree").string()}), 1);
+}
+
+} // namespace

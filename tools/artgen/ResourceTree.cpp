@@ -1,0 +1,80 @@
+#include "tools/artgen/ResourceTree.hpp"
+
+#include <functional>
+#include <future>
+#include <utility>
+
+#include "tools/artgen/Creatures.hpp"
+#include "tools/artgen/Families.hpp"
+#include "tools/artgen/FontBaker.hpp"
+#include "tools/artgen/InterfaceArt.hpp"
+#include "tools/artgen/SheetWriter.hpp"
+
+namespace artgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Output = std::vector<std::pair<fs::path, std::string>>;
+
+Output familyFiles(const Family& family) {
+    Output out;
+    const fs::path folder(family.folder);
+    const auto sheet = [&](const std::string& suffix, const PictureList& frames) {
+        const std::string stem = family.sheetPrefix + suffix;
+        SheetFiles files = packSheet(frames, stem + ".png");
+        out.emplace_back(folder / (stem + ".plist"), std::move(files.plist));
+        out.emplace_back(folder / (stem + ".png"), std::move(files.png));
+    };
+    sheet("_1", interfaceFrames(family));
+    sheet("_2", creatureFrames(family));
+    for (const NamedPicture& picture : screenPictures(family)) {
+        out.emplace_back(folder / picture.name, picture.canvas.png());
+    }
+    return out;
+}
+
+Output fontFiles(const fs::path& fontDir) {
+    const std::string regular = (fontDir / "DejaVuSans.ttf").string();
+    const std::string bold = (fontDir / "DejaVuSans-Bold.ttf").string();
+    const std::vector<FontSpec> specs = {
+        {"fnt_white_40", regular, 40},   {"fnt_white_60", regular, 60},
+        {"fnt_white_80", regular, 80},   {"fnt_white_bold_40", bold, 40},
+        {"fnt_white_bold_60", bold, 60},
+    };
+    Output out;
+    for (const FontSpec& spec : specs) {
+        FontFiles files = bakeFont(spec);
+        out.emplace_back(fs::path("fonts") / (spec.name + ".fnt"), std::move(files.fnt));
+        out.emplace_back(fs::path("fonts") / (spec.name + ".png"), std::move(files.png));
+    }
+    return out;
+}
+
+} // namespace
+
+TreeSummary writeResourceTree(const fs::path& root, const fs::path& fontDir) {
+    // The families and the fonts share nothing, so they are drawn side by side; the files are
+    // written afterwards in a fixed order.
+    std::vector<std::future<Output>> parts;
+    for (const Family& family : families()) {
+        parts.push_back(std::async(std::launch::async, familyFiles, std::cref(family)));
+    }
+    parts.push_back(std::async(std::launch::async, fontFiles, fontDir));
+    TreeSummary summary;
+    std::vector<Output> outputs;
+    for (std::future<Output>& part : parts) {
+        outputs.push_back(part.get());
+    }
+    for (const Output& output : outputs) {
+        for (const auto& [relative, bytes] : output) {
+            writeFile((root / relative).string(), bytes);
+            summary.files.push_back(relative);
+            summary.bytes += bytes.size();
+        }
+    }
+    return summary;
+}
+
+} // namespace artgen
