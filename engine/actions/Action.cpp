@@ -29,12 +29,6 @@ void Action::stop() {
     onStop();
 }
 
-double Action::takeStartLag() {
-    const double lag = startLag_;
-    startLag_ = -1.0;
-    return lag;
-}
-
 void Action::startPart(Action& part) {
     part.root_ = root_;
     part.start(*target_);

@@ -1,6 +1,6 @@
 // Timed actions run on a node and stepped by the scene runner's virtual clock. An action that
 // ends inside a step reports the unused part of it, so sequences and repeats carry it on and
-// never drift from the sum of their steps.
+// never drift from the sum of their steps. The rules of timing are in ActionClock.hpp.
 #pragma once
 
 #include <memory>
@@ -39,13 +39,6 @@ public:
     // Ends a run before its time; what it changed stays as it is.
     void stop();
 
-    // Started from a call-back in the middle of a tick: the first step is this many seconds,
-    // taken at the end of that tick, and the tick's ordinary walk leaves the action alone.
-    void setStartLag(double lag) { startLag_ = lag; }
-    [[nodiscard]] bool hasStartLag() const { return startLag_ >= 0.0; }
-    // Takes the lag over: returns it and clears it.
-    [[nodiscard]] double takeStartLag();
-
 protected:
     Action() = default;
 
@@ -55,19 +48,24 @@ protected:
     virtual void onStop() {}
 
     void finish() { done_ = true; }
-    // True when the outermost action of this run was stopped: composites end their step there,
-    // since a call-back may stop the very action that runs it.
+    // True when the outermost action of this run was stopped, perhaps by a call-back inside it:
+    // composites then run only the parts due at that very moment (see ActionClock).
     [[nodiscard]] bool cancelled() const { return root_->stopped_; }
     // Starts a part of a composite on the same target, as part of the same run.
     void startPart(Action& part);
 
 private:
+    friend class ActionClock;
+
     Node* target_ = nullptr;
     Action* root_ = this;
     int tag_ = kNoTag;
     bool done_ = false;
     bool stopped_ = false;
-    double startLag_ = -1.0;
+    // The clock's marks: started late in a tick by this many seconds (negative: not late), or
+    // waiting for the next tick.
+    double lag_ = -1.0;
+    bool waiting_ = false;
 };
 
 // An action of fixed duration, driven by its progress from 0 to 1.

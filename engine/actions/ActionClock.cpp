@@ -1,52 +1,151 @@
-// Bookkeeping of call-back moments during the runner's action walk.
+// The tick's walk over the actions, late starts and the rounds that catch them up.
 #include "engine/actions/ActionClock.hpp"
 
+#include <limits>
+
+#include "engine/actions/Action.hpp"
 #include "engine/nodes/Node.hpp"
 
 namespace engine {
 
 namespace {
 
-thread_local ActionClock* installed = nullptr;
+// The clock whose tick is in progress on this thread, or null.
+thread_local ActionClock* ticking = nullptr;
+
+constexpr double beforeTheTick = std::numeric_limits<double>::infinity();
 
 } // namespace
 
-ActionClock::ActionClock() : previous_(installed) {
-    installed = this;
+void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
+    // Collected first: call-backs may add, remove and release nodes while actions run.
+    std::vector<RefPtr<Node>> nodes;
+    const auto collect = [&nodes](auto& self, Node& node) -> void {
+        if (!node.actions_.empty()) {
+            nodes.emplace_back(&node);
+        }
+        for (const auto& child : node.children()) {
+            self(self, *child);
+        }
+    };
+    for (Node* root : roots) {
+        if (root != nullptr) {
+            collect(collect, *root);
+        }
+    }
+    ActionClock* const outer = ticking;
+    ticking = this;
+    release(dt);
+    roundStart_ = beforeTheTick;
+    for (const auto& node : nodes) {
+        if (node->isRunning()) {
+            walk(*node, dt);
+        }
+    }
+    catchUpAll();
+    lag_ = 0.0;
+    ticking = outer;
 }
 
-ActionClock::~ActionClock() {
-    installed = previous_;
+void ActionClock::started(Node& node, Action& action) {
+    ActionClock* clock = ticking;
+    if (clock == nullptr) {
+        return; // outside a tick: the next tick's walk steps it
+    }
+    if (clock->lag_ + kTimeEpsilon >= clock->roundStart_) {
+        action.waiting_ = true; // its round used no time (rule 3)
+        clock->waiting_.emplace_back(&node);
+    } else {
+        action.lag_ = clock->lag_;
+        clock->late_.emplace_back(&node);
+    }
 }
 
-ActionClock* ActionClock::current() {
-    return installed;
+void ActionClock::clear() {
+    waiting_.clear();
 }
 
-void ActionClock::noteLateStart(Node& node) {
-    late_.emplace_back(&node);
+bool ActionClock::isWalking(const Node& node) {
+    return ticking != nullptr && ticking->walking_ == &node;
 }
 
-void ActionClock::catchUp() {
-    // Each round may start more actions; their lags only shrink, and a chain of call-backs that
-    // take no time is bounded by the actions it can create, as within a tick.
+void ActionClock::walk(Node& node, double dt) {
+    walking_ = &node;
+    // Only the actions there when the step began; late and waiting ones have their own turn.
+    const std::size_t count = node.actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Action& action = *node.actions_[i];
+        if (action.isRunning() && action.lag_ < 0.0 && !action.waiting_) {
+            (void)action.step(dt);
+        }
+    }
+    walking_ = nullptr;
+    node.purgeActions();
+}
+
+void ActionClock::catchUp(Node& node) {
+    if (!node.isRunning()) {
+        // Rule 6: the actions start with the node's first tick on stage.
+        for (const auto& action : node.actions_) {
+            action->lag_ = -1.0;
+        }
+        return;
+    }
+    walking_ = &node;
+    const std::size_t count = node.actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Action& action = *node.actions_[i];
+        if (action.lag_ < 0.0) {
+            continue;
+        }
+        const double lag = action.lag_;
+        action.lag_ = -1.0;
+        if (action.isRunning()) {
+            roundStart_ = lag;
+            (void)action.step(lag);
+        }
+    }
+    walking_ = nullptr;
+    node.purgeActions();
+}
+
+void ActionClock::catchUpAll() {
+    // Lags only shrink from round to round, and a round that used no time waits (rule 3).
     while (!late_.empty()) {
         std::vector<RefPtr<Node>> round;
         round.swap(late_);
         for (const RefPtr<Node>& node : round) {
-            node->stepLateActions();
+            catchUp(*node);
         }
     }
 }
 
-ActionClock::Scope::Scope(double lag) : clock_(installed) {
+void ActionClock::release(double dt) {
+    std::vector<RefPtr<Node>> waited;
+    waited.swap(waiting_);
+    for (const RefPtr<Node>& node : waited) {
+        bool any = false;
+        for (const auto& action : node->actions_) {
+            if (action->waiting_) {
+                action->waiting_ = false;
+                action->lag_ = dt;
+                any = true;
+            }
+        }
+        if (any) {
+            late_.push_back(node);
+        }
+    }
+}
+
+ActionClock::Moment::Moment(double lag) : clock_(ticking) {
     if (clock_ != nullptr) {
         saved_ = clock_->lag_;
         clock_->lag_ = lag;
     }
 }
 
-ActionClock::Scope::~Scope() {
+ActionClock::Moment::~Moment() {
     if (clock_ != nullptr) {
         clock_->lag_ = saved_;
     }

@@ -42,12 +42,20 @@ double Sequence::onStep(double dt) {
     while (current_ < parts_.size()) {
         Action& part = *parts_[current_];
         left = part.step(left);
-        if (cancelled() || !part.isDone()) {
+        if (!part.isDone()) {
             return 0.0;
         }
-        if (++current_ < parts_.size()) {
-            startPart(*parts_[current_]);
+        if (++current_ == parts_.size()) {
+            break;
         }
+        if (cancelled()) {
+            // Stopped at this moment: the instant parts that follow are due now and still run.
+            if (parts_[current_]->duration() > kTimeEpsilon) {
+                return 0.0;
+            }
+            left = 0.0;
+        }
+        startPart(*parts_[current_]);
     }
     finish();
     return left;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+// Stopped in the middle of a step (by a call-back of its own), it still runs the instant parts
+// that follow, which are due at that same moment, and nothing after them.
 class Sequence final : public Action {
 public:
     // Null parts are left out.

@@ -1,8 +1,10 @@
 // Reference counting and the per-thread stack of autorelease pools.
 #include "engine/core/Ref.hpp"
 
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Log.hpp"
 
@@ -13,6 +15,11 @@ namespace {
 // Pools are scopes chained through their outer pool; a plain pointer has no destruction order
 // to get wrong, even for a pool that outlives the thread's other objects.
 thread_local AutoreleasePool* innermost = nullptr;
+
+// The standing pool and its thread. Only that thread uses the pool; the atomics make a look from
+// any other thread see "not mine" rather than a torn value.
+std::atomic<AutoreleasePool*> standing{nullptr};
+std::atomic<std::thread::id> standingThread{};
 
 } // namespace
 
@@ -41,12 +48,20 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool::AutoreleasePool() : outer_(innermost) {
-    innermost = this;
+AutoreleasePool::AutoreleasePool(Kind kind) : kind_(kind) {
+    if (kind_ == Kind::Scoped) {
+        outer_ = innermost;
+        innermost = this;
+    }
 }
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
+    if (kind_ == Kind::Standing) {
+        AutoreleasePool* self = this;
+        standing.compare_exchange_strong(self, nullptr);
+        return;
+    }
     // Normally the innermost; unlink from anywhere so a misuse cannot leave a dangling link.
     if (innermost == this) {
         innermost = outer_;
@@ -58,6 +73,16 @@ AutoreleasePool::~AutoreleasePool() {
             return;
         }
     }
+}
+
+void AutoreleasePool::bindToThisThread() {
+    assert(kind_ == Kind::Standing && "only a standing pool is bound to a thread");
+    standingThread.store(std::this_thread::get_id());
+    standing.store(this);
+}
+
+bool AutoreleasePool::isBoundToThisThread() const {
+    return standing.load() == this && standingThread.load() == std::this_thread::get_id();
 }
 
 void AutoreleasePool::add(Ref* object) {
@@ -75,7 +100,11 @@ void AutoreleasePool::drain() {
 }
 
 AutoreleasePool* AutoreleasePool::current() {
-    return innermost;
+    if (innermost != nullptr) {
+        return innermost;
+    }
+    AutoreleasePool* pool = standing.load();
+    return pool != nullptr && standingThread.load() == std::this_thread::get_id() ? pool : nullptr;
 }
 
 } // namespace engine

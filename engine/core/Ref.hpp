@@ -29,11 +29,15 @@ private:
     unsigned count_ = 1;
 };
 
-// A scope that collects autoreleased objects. Pools nest per thread; the innermost live one is
-// current. The scene runner owns one and drains it after every tick.
+// Collects autoreleased objects. A scoped pool is current on its thread while it is the
+// innermost live one there. A standing pool belongs to the thread that runs the engine (the
+// scene runner owns one and drains it after every tick): it is current on the thread it was last
+// bound to whenever no scoped pool is open there, and on no other thread.
 class AutoreleasePool {
 public:
-    AutoreleasePool();
+    enum class Kind { Scoped, Standing };
+
+    explicit AutoreleasePool(Kind kind = Kind::Scoped);
     ~AutoreleasePool();
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
@@ -43,11 +47,17 @@ public:
     void drain();
     [[nodiscard]] std::size_t size() const { return objects_.size(); }
 
-    // Null when no pool is alive on this thread.
+    // Standing pools only: the calling thread becomes the pool's thread. One standing pool is
+    // bound at a time; binding another unbinds it.
+    void bindToThisThread();
+    [[nodiscard]] bool isBoundToThisThread() const;
+
+    // Null when no pool is current on this thread.
     [[nodiscard]] static AutoreleasePool* current();
 
 private:
-    AutoreleasePool* outer_;
+    Kind kind_;
+    AutoreleasePool* outer_ = nullptr;
     std::vector<Ref*> objects_;
 };
 

@@ -32,6 +32,15 @@ bool live(const TouchListener& listener) {
     return node != nullptr && node->isRunning();
 }
 
+bool ancestorsVisible(const Node& node) {
+    for (const Node* n = node.parent(); n != nullptr; n = n->parent()) {
+        if (!n->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<TouchListener>> TouchDispatcher::listenersInOrder(Node& scene) {
@@ -56,9 +65,20 @@ void TouchDispatcher::begin(int touchId, Vec2 point, Node& scene) {
     Tracked tracked;
     tracked.touch = Touch{touchId, point, point, point};
     const auto order = listenersInOrder(scene);
+    // Nodes hidden before the touch began keep hearing it; their widgets look for themselves.
+    std::vector<bool> shownAtStart;
+    shownAtStart.reserve(order.size());
     for (const auto& listener : order) {
+        shownAtStart.push_back(listener->node() != nullptr && listener->node()->isVisible());
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& listener = order[i];
         if (!live(*listener) || !listener->onBegan) {
             continue;
+        }
+        const Node& node = *listener->node();
+        if (!ancestorsVisible(node) || (shownAtStart[i] && !node.isVisible())) {
+            continue; // hidden by a listener in front
         }
         // The node stays alive through its own call-back, whatever the call-back removes.
         const RefPtr<Node> keep(listener->node());
@@ -66,13 +86,28 @@ void TouchDispatcher::begin(int touchId, Vec2 point, Node& scene) {
         if (!onBegan(tracked.touch)) {
             continue;
         }
-        tracked.claimants.push_back(listener);
+        tracked.claims.push_back({listener, listener->departures()});
         if (listener->swallowTouches()) {
             break;
         }
     }
-    if (!tracked.claimants.empty()) {
+    if (!tracked.claims.empty()) {
         touches_[touchId] = std::move(tracked);
+    }
+}
+
+std::shared_ptr<TouchListener> TouchDispatcher::holder(const Claim& claim) {
+    auto listener = claim.listener.lock();
+    if (!listener || !live(*listener) || listener->departures() != claim.departures) {
+        return nullptr;
+    }
+    return listener;
+}
+
+void TouchDispatcher::dropLapsedClaims() {
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        std::erase_if(it->second.claims, [](const Claim& claim) { return !holder(claim); });
+        it = it->second.claims.empty() ? touches_.erase(it) : std::next(it);
     }
 }
 
@@ -85,13 +120,14 @@ void TouchDispatcher::follow(TouchPhase phase, int touchId, Vec2 point) {
     it->second.touch.location = point;
     // Copies: a call-back may start new touches or end this one's tracking.
     const Touch touch = it->second.touch;
-    const auto claimants = it->second.claimants;
+    const auto claims = it->second.claims;
     if (phase != TouchPhase::Moved) {
         touches_.erase(it);
     }
-    for (const auto& listener : claimants) {
-        if (!live(*listener)) {
-            continue;
+    for (const Claim& claim : claims) {
+        const auto listener = holder(claim);
+        if (!listener) {
+            continue; // its node left the stage: the claim lapsed without a word
         }
         const RefPtr<Node> keep(listener->node());
         const auto handler = phase == TouchPhase::Moved   ? listener->onMoved

@@ -1,5 +1,7 @@
 // One-by-one touch listeners: a listener that claims a touch when it begins receives its moves,
-// its end or its cancellation; swallowing keeps the touch from the listeners behind it.
+// its end or its cancellation; swallowing keeps the touch from the listeners behind it. A claim
+// lasts while the listener's node stays on stage: when the node leaves, the claim is dropped
+// without a call, so a button leaving with a finger on it never fires.
 #pragma once
 
 #include <functional>
@@ -34,11 +36,14 @@ public:
 
     // The node it is registered on; null before registration and once it is dropped.
     [[nodiscard]] Node* node() const { return node_; }
+    // How many times its node has left the stage; a claim made before the last time is void.
+    [[nodiscard]] unsigned departures() const { return departures_; }
 
 private:
     friend class Node;
 
     Node* node_ = nullptr;
+    unsigned departures_ = 0;
     bool swallow_ = false;
 };
 

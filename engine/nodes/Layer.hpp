@@ -22,7 +22,8 @@ public:
     [[nodiscard]] static ColorLayer* create(Color4B color, Size size);
 
     bool init() override { return initWithColor(Color4B{0, 0, 0, 255}); }
-    // The colour's alpha becomes the layer's opacity; the layer covers the design area.
+    // The colour's alpha becomes the layer's opacity, which is the fill's own: children keep
+    // theirs unless the layer is made to cascade. The layer covers the design area.
     virtual bool initWithColor(Color4B color);
     virtual bool initWithColor(Color4B color, Size size);
 

@@ -177,7 +177,7 @@ void Node::setPlacedByCorner(bool byCorner) {
 
 std::uint8_t Node::displayedOpacity() const {
     float value = opacity_;
-    for (const Node* n = parent_; n != nullptr; n = n->parent_) {
+    for (const Node* n = parent_; n != nullptr && n->cascadeOpacity_; n = n->parent_) {
         value = value * static_cast<float>(n->opacity_) / 255.0f;
     }
     return static_cast<std::uint8_t>(std::lround(value));
@@ -256,6 +256,9 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    for (auto& listener : listeners_) {
+        ++listener->departures_; // claims made while on stage lapse, silently
+    }
     const std::vector<RefPtr<Node>> snapshot = children_;
     for (const auto& child : snapshot) {
         if (child->parent_ == this && child->running_) {
@@ -284,10 +287,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     Action* raw = action.get();
     actions_.push_back(std::move(action));
     raw->start(*this);
-    if (ActionClock* clock = ActionClock::current()) {
-        raw->setStartLag(clock->lag());
-        clock->noteLateStart(*this);
-    }
+    ActionClock::started(*this, *raw);
     return raw;
 }
 
@@ -332,47 +332,9 @@ std::size_t Node::numberOfRunningActions() const {
         actions_.begin(), actions_.end(), [](const auto& action) { return action->isRunning(); }));
 }
 
-void Node::stepActions(double dt) {
-    steppingActions_ = true;
-    // Actions started by call-backs of this tick are caught up by the runner's clock instead.
-    const std::size_t count = actions_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Action* action = actions_[i].get();
-        if (action->isRunning() && !action->hasStartLag()) {
-            (void)action->step(dt);
-        }
-    }
-    steppingActions_ = false;
-    purgeActions();
-}
-
-void Node::stepLateActions() {
-    const RefPtr<Node> keep(this);
-    if (!isRunning()) {
-        // Off stage nothing is stepped; the actions start with the node's first tick on stage.
-        for (const auto& action : actions_) {
-            (void)action->takeStartLag();
-        }
-        return;
-    }
-    steppingActions_ = true;
-    const std::size_t count = actions_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Action* action = actions_[i].get();
-        if (action->hasStartLag()) {
-            const double lag = action->takeStartLag();
-            if (action->isRunning()) {
-                (void)action->step(lag);
-            }
-        }
-    }
-    steppingActions_ = false;
-    purgeActions();
-}
-
 void Node::purgeActions() {
-    // While a step walks the list, its entries stay put; the walk purges when it is done.
-    if (steppingActions_) {
+    // While the clock walks the list, its entries stay put; the walk purges when it is done.
+    if (ActionClock::isWalking(*this)) {
         return;
     }
     std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });
@@ -405,20 +367,21 @@ void Node::removeTouchListener(const TouchListener* listener) {
 
 void Node::draw(DrawList&, const AffineTransform&, std::uint8_t) const {}
 
-void Node::visit(DrawList& list, float parentOpacity) const {
+void Node::visit(DrawList& list, float inherited) const {
     if (!visible_) {
         return;
     }
-    const float opacity = parentOpacity * static_cast<float>(opacity_) / 255.0f;
+    const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
     const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
+    const float passed = cascadeOpacity_ ? opacity : 255.0f;
     const AffineTransform& world = nodeToWorldTransform();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(list, opacity);
+        children_[i]->visit(list, passed);
     }
     draw(list, world, shown);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(list, opacity);
+        children_[i]->visit(list, passed);
     }
 }
 

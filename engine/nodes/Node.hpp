@@ -50,7 +50,8 @@ public:
 
     void setTag(int tag) { tag_ = tag; }
     [[nodiscard]] int tag() const { return tag_; }
-    // Changing it moves the node behind its siblings of the same order, as a new arrival would.
+    // Changing it (even to the same value) moves the node last among its siblings of that
+    // order, as a new arrival: drawn in front of them, offered touches before them.
     void setLocalZOrder(int z);
     [[nodiscard]] int localZOrder() const { return localZOrder_; }
 
@@ -76,11 +77,15 @@ public:
     // Layers are placed by their lower-left corner; other nodes by their anchor point.
     [[nodiscard]] bool isPlacedByCorner() const { return placedByCorner_; }
 
-    // --- Look. Opacity cascades: what is drawn is the product of the node's and its ancestors'.
+    // --- Look. A node's opacity is its own; it reaches the children only while the node
+    // cascades it (off by default), and then multiplies what they show.
     void setVisible(bool visible) { visible_ = visible; }
     [[nodiscard]] bool isVisible() const { return visible_; }
     void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
     [[nodiscard]] std::uint8_t opacity() const { return opacity_; }
+    void setCascadeOpacityEnabled(bool cascade) { cascadeOpacity_ = cascade; }
+    [[nodiscard]] bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // The opacity drawn: the node's own times what its cascading ancestors pass down.
     [[nodiscard]] std::uint8_t displayedOpacity() const;
     void setColor(Color3B color) { color_ = color; }
     [[nodiscard]] Color3B color() const { return color_; }
@@ -101,7 +106,8 @@ public:
     // Stops the actions and drops the touch listeners of the node and its subtree.
     virtual void cleanup();
 
-    // --- Actions. The node owns them; the returned pointer lives until the action ends.
+    // --- Actions. The node owns them; the returned pointer lives until the action ends. When
+    // they step is the ActionClock's business.
     Action* runAction(std::unique_ptr<Action> action);
     void stopAction(Action* action);
     // Stops the oldest running action with the tag.
@@ -130,14 +136,11 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     void markTransformDirty();
     void markWorldDirty();
-    // One step of every action that was running when the step began.
-    void stepActions(double dt);
-    // Steps, by their lag, the actions that call-backs of this tick started.
-    void stepLateActions();
+    // Drops stopped and finished actions, unless the clock is walking them.
     void purgeActions();
-    [[nodiscard]] bool hasActions() const { return !actions_.empty(); }
-    // Appends the visible subtree in drawing order.
-    void visit(DrawList& list, float parentOpacity) const;
+    // Appends the visible subtree in drawing order; `inherited` is what the ancestors pass down
+    // (0 to 255).
+    void visit(DrawList& list, float inherited) const;
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
@@ -154,6 +157,7 @@ private:
 
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = false;
     Color3B color_;
 
     mutable AffineTransform local_;
@@ -164,7 +168,6 @@ private:
     bool running_ = false;
 
     std::vector<std::unique_ptr<Action>> actions_;
-    bool steppingActions_ = false;
 
     std::vector<std::shared_ptr<TouchListener>> listeners_;
 };

@@ -231,6 +231,9 @@ Status SettingsStore::saveChanges() {
     if (!unsaved_) {
         return {};
     }
+    if (!read_) {
+        return flush(); // refused; the unreadable file was reported once, when it was read
+    }
     Status saved = flush();
     if (!saved) {
         logWrite(LogPriority::Error, logTag, saved.error());

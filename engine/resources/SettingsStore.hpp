@@ -29,7 +29,8 @@ public:
     // ".corrupt.1", ".corrupt.2" ...; no damaged file is ever overwritten) so the player's data
     // can still be recovered. A file that exists but cannot be read (an I/O error, no
     // permission, too many open files) is left where it is: the store starts empty, says so in
-    // readStatus() and one log line, and refuses every save, so the next launch reads it again.
+    // readStatus() and one log line, and refuses every save (quietly, with a failure), so the
+    // next launch reads it again.
     explicit SettingsStore(std::filesystem::path file);
     // Retries a save that failed; a failure is logged.
     ~SettingsStore();

@@ -75,25 +75,19 @@ void wrapParagraph(const BitmapFont& font, const std::u32string& text, Span para
     std::size_t i = paragraph.begin;
     while (i < paragraph.end) {
         const char32_t c = text[i];
-        if (c != U' ' && i > lineStart && pen.after(c) > maxWidth) {
-            if (lastBreak != std::u32string::npos) {
-                lines.push_back({lineStart, lastBreak});
-                std::size_t next = lastBreak;
-                while (next < paragraph.end && text[next] == U' ') {
-                    ++next;
-                }
-                lineStart = next;
-                pen.reset();
-                for (std::size_t j = next; j < i; ++j) {
-                    pen.step(text[j], unused);
-                }
-                hasWord = next < i;
-            } else {
-                lines.push_back({lineStart, i});
-                lineStart = i;
-                pen.reset();
-                hasWord = false;
+        // Only a space breaks a line: a word wider than the line stays whole, alone on it.
+        if (c != U' ' && lastBreak != std::u32string::npos && pen.after(c) > maxWidth) {
+            lines.push_back({lineStart, lastBreak});
+            std::size_t next = lastBreak;
+            while (next < paragraph.end && text[next] == U' ') {
+                ++next;
             }
+            lineStart = next;
+            pen.reset();
+            for (std::size_t j = next; j < i; ++j) {
+                pen.step(text[j], unused);
+            }
+            hasWord = next < i;
             lastBreak = std::u32string::npos;
             continue; // measure c again on its new line
         }

@@ -29,9 +29,11 @@ struct TextLayout {
 };
 
 // Lines are aligned within the widest one. With maxLineWidth > 0 a line that would grow wider
-// breaks at its last space (the spaces at the break are dropped); a word wider than a whole line
-// breaks between characters. "\n" always breaks. Unknown characters are skipped; invalid UTF-8
-// becomes U+FFFD. An empty text has no lines and size 0 x 0.
+// breaks at its last space (the spaces at the break are dropped); lines never break inside a
+// word, so a word wider than a whole line stands alone on a line wider than the maximum (callers
+// that need it narrower scale the label). "\n" always breaks. Any bytes are taken: invalid or
+// cut-off UTF-8 becomes U+FFFD, drawn when the font has it. Unknown characters are skipped. An
+// empty text has no lines and size 0 x 0.
 [[nodiscard]] TextLayout layoutText(const BitmapFont& font, std::string_view utf8,
                                     TextAlignment alignment, float maxLineWidth);
 

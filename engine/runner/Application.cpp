@@ -37,6 +37,8 @@ Application* Application::instance() {
 }
 
 int Application::run() {
+    // Launch runs on the thread that will run the engine, not always the one that built us.
+    runner_.adoptThisThread();
     attributes_ = glContextAttributes();
     return applicationDidFinishLaunching() ? 0 : 1;
 }

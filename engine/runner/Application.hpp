@@ -52,8 +52,9 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    // Launches: keeps the context attributes for the backend, then calls the launch callback.
-    // Returns 0 when it reported success, 1 otherwise.
+    // Launches on the calling thread, which from now on runs the engine: keeps the context
+    // attributes for the backend, then calls the launch callback. Returns 0 when it reported
+    // success, 1 otherwise.
     int run();
     // Life-cycle entries for backends: going to the background first saves the settings.
     void enterBackground();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/actions/Action.hpp"
 #include "engine/actions/ActionClock.hpp"
@@ -10,7 +11,30 @@
 
 namespace engine {
 
-SceneRunner::SceneRunner() : backend_(std::make_unique<HeadlessBackend>()) {}
+SceneRunner::SceneRunner()
+    : pool_(AutoreleasePool::Kind::Standing), backend_(std::make_unique<HeadlessBackend>()) {
+    pool_.bindToThisThread();
+}
+
+void SceneRunner::adoptThisThread() {
+    pool_.bindToThisThread();
+}
+
+void SceneRunner::requireEngineThread(const char* what) const {
+    if (!isEngineThread()) {
+        logFormat(LogPriority::Fatal, "engine",
+                  "%s on a thread that does not run the engine; the engine runs on one thread",
+                  what);
+        std::abort();
+    }
+}
+
+void SceneRunner::hostCall(const std::function<void()>& call) {
+    requireEngineThread("host call");
+    if (call) {
+        call();
+    }
+}
 
 SceneRunner::~SceneRunner() {
     end();
@@ -98,6 +122,7 @@ void SceneRunner::applyPendingScene() {
 }
 
 bool SceneRunner::tick(double dt) {
+    requireEngineThread("tick");
     if (ticking_) {
         logWrite(LogPriority::Error, "engine", "tick inside a tick refused");
         return false;
@@ -106,11 +131,14 @@ bool SceneRunner::tick(double dt) {
         logFormat(LogPriority::Error, "engine", "tick refused: %g is no time step", dt);
         return false;
     }
+    // A stalled frame (a debugger, the return from the background) must not move the game in
+    // one jump past what the player should have seen.
+    dt = std::min(dt, kLongestTick);
     ticking_ = true;
     time_ += dt;
     ++frames_;
     applyPendingScene();
-    stepActions(dt);
+    clock_.tick({outgoing_.get(), running_.get()}, dt);
     if (outgoing_) {
         fadeElapsed_ += dt;
         if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) {
@@ -119,34 +147,9 @@ bool SceneRunner::tick(double dt) {
     }
     draw();
     ticking_ = false;
+    touches_.dropLapsedClaims();
     pool_.drain();
     return true;
-}
-
-void SceneRunner::stepActions(double dt) {
-    // Collected first: call-backs may add, remove and release nodes while actions run.
-    std::vector<RefPtr<Node>> nodes;
-    const auto collect = [&nodes](auto& self, Node& node) -> void {
-        if (node.hasActions()) {
-            nodes.emplace_back(&node);
-        }
-        for (const auto& child : node.children()) {
-            self(self, *child);
-        }
-    };
-    if (outgoing_) {
-        collect(collect, *outgoing_);
-    }
-    if (running_) {
-        collect(collect, *running_);
-    }
-    ActionClock clock;
-    for (const auto& node : nodes) {
-        if (node->isRunning()) {
-            node->stepActions(dt);
-        }
-    }
-    clock.catchUp();
 }
 
 void SceneRunner::draw() {
@@ -175,6 +178,7 @@ void SceneRunner::draw() {
 }
 
 void SceneRunner::handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint) {
+    requireEngineThread("touch");
     if (!view_ || !running_ || outgoing_ || ticking_) {
         touches_.forget(touchId);
         return;
@@ -194,6 +198,8 @@ void SceneRunner::end() {
     pending_.reset();
     leave(outgoing_);
     leave(running_);
+    clock_.clear();
+    touches_.dropLapsedClaims();
     pool_.drain();
 }
 

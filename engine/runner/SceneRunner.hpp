@@ -1,11 +1,18 @@
 // Runs the game's scenes on a virtual clock: it owns the GL view and the draw backend, swaps
 // scenes (with a cross-fade), steps every action when ticked, turns window touches into design
 // touches for the listeners, and drains the autorelease pool after each tick.
+//
+// The engine runs on one thread: the one that built the runner until launch, then the one that
+// launched (on a phone the GL thread, not the one that loaded the library). The runner's pool is
+// current there. A tick, a touch or a host call from any other thread is a programmer error: one
+// fatal log line, and the process ends rather than corrupt the tree.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "engine/actions/ActionClock.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/drawing/RenderBackend.hpp"
 #include "engine/input/TouchDispatcher.hpp"
@@ -49,8 +56,11 @@ public:
     [[nodiscard]] Scene* runningScene() const { return running_.get(); }
     [[nodiscard]] bool isInTransition() const { return static_cast<bool>(outgoing_); }
 
-    // Advances the virtual clock by dt seconds: scene change, actions, transition, drawing, pool.
-    // False (and nothing happens) for a negative or non-finite dt or a tick inside a tick.
+    // The most one tick advances the clock (seconds).
+    static constexpr double kLongestTick = 0.1;
+    // Advances the virtual clock by dt seconds, at most kLongestTick: scene change, actions,
+    // transition, drawing, pool. False (and nothing happens) for a negative or non-finite dt or
+    // a tick inside a tick.
     bool tick(double dt);
     // Seconds of virtual time since the runner was made.
     [[nodiscard]] double time() const { return time_; }
@@ -60,10 +70,18 @@ public:
     // or a scene, and while a transition runs (touches in flight then end unheard).
     void handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint);
 
+    // The calling thread becomes the one that runs the engine. Application::run() calls it.
+    void adoptThisThread();
+    [[nodiscard]] bool isEngineThread() const { return pool_.isBoundToThisThread(); }
+    // Runs a call that comes from the host outside ticks and touches (the back-key natives) as
+    // engine work: on the engine thread, with the runner's pool current.
+    void hostCall(const std::function<void()>& call);
+
     // Headless by default.
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
     [[nodiscard]] RenderBackend& renderBackend() { return *backend_; }
     [[nodiscard]] AutoreleasePool& autoreleasePool() { return pool_; }
+    [[nodiscard]] const TouchDispatcher& touchDispatcher() const { return touches_; }
 
     // Takes every scene off the stage and releases it, running their exit steps. Hosts and tools
     // call it before the application goes, while everything a scene may reach still lives.
@@ -72,16 +90,18 @@ public:
     [[nodiscard]] bool hasScenes() const { return running_ || outgoing_ || pending_; }
 
 private:
+    // Ends the process with one fatal line unless called on the engine thread.
+    void requireEngineThread(const char* what) const;
     void enter(Scene* scene);
     static void leave(RefPtr<Scene>& scene);
     void applyPendingScene();
-    void stepActions(double dt);
     void draw();
 
     AutoreleasePool pool_;
     std::unique_ptr<GlView> view_;
     std::unique_ptr<RenderBackend> backend_;
     TouchDispatcher touches_;
+    ActionClock clock_;
 
     RefPtr<Scene> running_;
     RefPtr<Scene> outgoing_;

@@ -1,5 +1,6 @@
 // Timed actions on the virtual clock: ending exactly on time, sequences and repeats without
-// drift, tags, and call-backs that stop actions or remove their own node mid-step.
+// drift, tags, call-backs that stop their own sequence or remove their own node mid-step, and
+// call-back chains that take no time.
 #include "engine/actions/Action.hpp"
 
 #include <functional>
@@ -93,9 +94,9 @@ TEST_F(ActionTest, MoveGoesInAStraightLineFromWhereTheNodeIsAtTheStart) {
 TEST_F(ActionTest, RotationTurnsTheShortWayAndEndsOnTheGivenAngle) {
     target->setRotation(350.0f);
     target->runAction(RotateTo::create(1.0f, 10.0f));
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     EXPECT_FLOAT_EQ(target->rotation(), 360.0f);
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     EXPECT_FLOAT_EQ(target->rotation(), 10.0f);
 }
 
@@ -166,12 +167,12 @@ TEST_F(ActionTest, StopByTagStopsOnlyThatAction) {
     crawl->setTag(53);
     target->runAction(std::move(crawl));
     EXPECT_EQ(target->getActionByTag(52), move);
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     target->stopActionByTag(52);
     EXPECT_EQ(target->getActionByTag(52), nullptr);
     EXPECT_NE(target->getActionByTag(53), nullptr);
     EXPECT_EQ(target->numberOfRunningActions(), 1u);
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     EXPECT_FLOAT_EQ(target->position().x, 50.0f); // stopped where it was
     EXPECT_FLOAT_EQ(target->scale(), 2.0f);
     target->stopActionByTag(99); // nothing has that tag
@@ -179,32 +180,76 @@ TEST_F(ActionTest, StopByTagStopsOnlyThatAction) {
     EXPECT_EQ(target->numberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionTest, CallBackMayStopItsOwnSequenceAndStartTheNextOneUnderTheSameTag) {
+TEST_F(ActionTest, BiteWhoseCallBackRestartsTheCrawlStillUnlocksWithTheNewCrawlRunning) {
+    // The worm's bite, tagged 52: the bite itself, the apple's next look, the way home, a
+    // call-back that starts the next crawl, which begins by stopping tag 52 (this very
+    // sequence), and the unlock, due at that same moment.
+    constexpr int kMove = 52;
     std::vector<std::string> events;
-    std::function<void()> bite;
-    const auto crawl = [&](float seconds) {
-        auto sequence =
-            Sequence::create(MoveTo::create(seconds, {0, 0}), CallBack::create([&] { bite(); }),
-                             CallBack::create([&] { events.push_back("after"); }));
-        sequence->setTag(52);
-        return sequence;
+    bool locked = true;
+    const auto startMoveWormAction = [&] {
+        events.push_back("crawl");
+        target->stopActionByTag(kMove);
+        auto crawl = Sequence::create(MoveTo::create(25.0f, {0, 0}),
+                                      CallBack::create([&] { events.push_back("bite"); }));
+        crawl->setTag(kMove);
+        target->runAction(std::move(crawl));
     };
-    bite = [&] {
-        events.push_back("bite");
-        target->stopActionByTag(52); // the sequence that is running this very call
-        if (events.size() < 3) {
-            target->runAction(crawl(0.5f));
+    auto bite = Sequence::create(
+        Delay::create(0.6f), CallBack::create([&] { events.push_back("apple"); }),
+        MoveTo::create(0.2f, {300, 0}), CallBack::create(startMoveWormAction),
+        CallBack::create([&] {
+            events.push_back(target->getActionByTag(kMove) != nullptr ? "unlock, crawling"
+                                                                      : "unlock");
+            locked = false;
+        }),
+        CallBack::create([&] { events.push_back("after"); }),
+        MoveTo::create(0.1f, {-1, -1}), // due later: never runs
+        CallBack::create([&] { events.push_back("too late"); }));
+    bite->setTag(kMove);
+    target->runAction(std::move(bite));
+    app.advance(1.0, 0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"apple", "crawl", "unlock, crawling", "after"}));
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(target->numberOfRunningActions(), 1u);
+    ASSERT_NE(target->getActionByTag(kMove), nullptr);
+    EXPECT_NEAR(target->position().x, 300.0f * (1.0f - 0.2f / 25.0f), 1e-3f); // 0.2 s crawled
+    EXPECT_EQ(target->position().y, 0.0f);
+}
+
+TEST_F(ActionTest, CallBackThatRestartsItselfAfterNoTimeRunsOnceATick) {
+    // The "next frame" idiom: a call-back that starts itself again after Delay(0). A bound makes
+    // a hang fail instead of spinning for ever.
+    int calls = 0;
+    std::function<void()> again = [&] {
+        if (++calls < 10000) {
+            target->runAction(
+                Sequence::create(Delay::create(0.0f), CallBack::create([&] { again(); })));
         }
     };
-    target->runAction(crawl(0.5f));
-    app.advance(2.0);
-    // Each bite stops the running sequence, so "after" never comes.
-    EXPECT_EQ(events, (std::vector<std::string>{"bite", "bite", "bite"}));
-    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+    target->runAction(Sequence::create(Delay::create(0.05f), CallBack::create([&] { again(); })));
+    EXPECT_TRUE(runner().tick(0.1));
+    EXPECT_EQ(calls, 2); // the call-back, then the restart's one round at the same moment
+    for (int tick = 1; tick <= 5; ++tick) {
+        EXPECT_TRUE(runner().tick(0.1));
+        EXPECT_EQ(calls, 2 + tick);
+    }
+    // What the waiting round starts begins with the next tick.
+    std::function<void()> toMove = [&] { target->runAction(MoveTo::create(1.0f, {100, 0})); };
+    target->stopAllActions();
+    target->runAction(Sequence::create(Delay::create(0.05f), CallBack::create([&] {
+                                           target->runAction(Sequence::create(
+                                               Delay::create(0.0f), CallBack::create(toMove)));
+                                       })));
+    (void)runner().tick(0.1);
+    EXPECT_FLOAT_EQ(target->position().x, 0.0f);
+    (void)runner().tick(0.1);
+    EXPECT_FLOAT_EQ(target->position().x, 10.0f);
 }
 
 TEST_F(ActionTest, CallBackMayRemoveItsOwnNode) {
-    // The panel slides out and removes itself as its last step, the only reference going.
+    // The panel slides out and removes itself, the only reference going; the call-back due at
+    // the same moment still runs.
     Node* panel = Node::create();
     scene->addChild(panel);
     bool afterwards = false;
@@ -214,7 +259,7 @@ TEST_F(ActionTest, CallBackMayRemoveItsOwnNode) {
     panel->runAction(Delay::create(5.0f));
     app.advance(0.5);
     EXPECT_EQ(scene->children().size(), 1u); // only the fixture's node is left
-    EXPECT_FALSE(afterwards);
+    EXPECT_TRUE(afterwards);
 }
 
 TEST_F(ActionTest, CallBackMayStopEveryActionOfAnotherNode) {
@@ -283,7 +328,7 @@ TEST_F(ActionTest, CallBackStartingActionsOffStageLeavesThemForTheirFirstTickOnS
     (void)runner().tick(0.1);
     EXPECT_EQ(offstage->position(), (Vec2{0, 0}));
     scene->addChild(offstage.get());
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     EXPECT_FLOAT_EQ(offstage->position().x, 50.0f);
 }
 
@@ -296,9 +341,9 @@ TEST_F(ActionTest, CloneRunsIndependently) {
     Node* other = Node::create();
     scene->addChild(other);
     target->runAction(std::move(original));
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     other->runAction(std::move(copy));
-    (void)runner().tick(0.5);
+    app.advance(0.5, 0.1);
     EXPECT_FLOAT_EQ(target->position().x, 10.0f);
     EXPECT_FLOAT_EQ(other->position().x, 5.0f);
 }

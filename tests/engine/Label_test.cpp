@@ -61,6 +61,7 @@ TEST_F(LabelTest, TextChangeLaysOutAgain) {
     EXPECT_EQ(label->contentSize(), (Size{10, 20}));
     label->setString("ABBA");
     EXPECT_EQ(label->contentSize(), (Size{44, 20}));
+    label->setString("AB BA");
     label->setMaxLineWidth(25);
     EXPECT_EQ(label->contentSize().height, 40);
 }

@@ -41,7 +41,7 @@ TEST_F(NodeTest, ChildrenKeepZOrderWithTiesInArrivalOrder) {
     parent->addChild(node(5), 5);
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{2, 4, 1, 3, 5}));
 
-    // A new z-order puts the node behind its new equals, as a new arrival.
+    // A new z-order puts the node in front of its new equals, as a new arrival.
     parent->getChildByTag(1)->setLocalZOrder(5);
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{2, 4, 3, 5, 1}));
     parent->getChildByTag(5)->setLocalZOrder(-2);
@@ -216,7 +216,7 @@ TEST_F(NodeTest, NodeScaledToNothingHasNoPointInside) {
     EXPECT_FALSE((Rect{{0, 0}, {200, 100}}).contains(p));
 }
 
-TEST_F(NodeTest, OpacityCascadesToDescendants) {
+TEST_F(NodeTest, OpacityReachesDescendantsOnlyThroughCascadingNodes) {
     RefPtr<Node> root(node());
     Node* child = node();
     Node* leaf = node();
@@ -224,6 +224,13 @@ TEST_F(NodeTest, OpacityCascadesToDescendants) {
     child->addChild(leaf);
     root->setOpacity(128);
     child->setOpacity(128);
+    EXPECT_FALSE(root->isCascadeOpacityEnabled());
+    EXPECT_EQ(leaf->displayedOpacity(), 255);
+    EXPECT_EQ(child->displayedOpacity(), 128);
+
+    child->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(leaf->displayedOpacity(), 128); // the root does not pass its own on
+    root->setCascadeOpacityEnabled(true);
     EXPECT_EQ(leaf->opacity(), 255);
     EXPECT_EQ(leaf->displayedOpacity(), 64);
     EXPECT_EQ(child->displayedOpacity(), 64);

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.hpp"
 
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,33 @@ TEST_F(RefTest, PoolsEndingOutOfOrderLeaveNoDanglingPool) {
     EXPECT_EQ(AutoreleasePool::current(), inner.get());
     inner.reset();
     EXPECT_EQ(AutoreleasePool::current(), nullptr);
+}
+
+TEST_F(RefTest, StandingPoolIsCurrentOnlyOnItsThreadAndYieldsToScopedPools) {
+    AutoreleasePool standing(AutoreleasePool::Kind::Standing);
+    EXPECT_EQ(AutoreleasePool::current(), nullptr); // not bound yet
+    standing.bindToThisThread();
+    EXPECT_EQ(AutoreleasePool::current(), &standing);
+    {
+        AutoreleasePool scoped;
+        EXPECT_EQ(AutoreleasePool::current(), &scoped);
+    }
+    EXPECT_EQ(AutoreleasePool::current(), &standing);
+
+    AutoreleasePool* seenThere = &standing;
+    std::thread([&] { seenThere = AutoreleasePool::current(); }).join();
+    EXPECT_EQ(seenThere, nullptr);
+    std::thread([&] {
+        standing.bindToThisThread();
+        seenThere = AutoreleasePool::current();
+        (void)createObject<Probe>();
+    }).join();
+    EXPECT_EQ(seenThere, &standing);
+    EXPECT_FALSE(standing.isBoundToThisThread());
+    EXPECT_EQ(AutoreleasePool::current(), nullptr);
+    EXPECT_EQ(standing.size(), 1u);
+    standing.drain();
+    EXPECT_EQ(Probe::destroyed, 1);
 }
 
 TEST_F(RefTest, RefPtrCopiesAndMovesKeepCountsRight) {

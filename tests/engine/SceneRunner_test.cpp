@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -172,9 +173,26 @@ TEST_F(SceneRunnerTest, TickRefusesBadTimeSteps) {
     EXPECT_DOUBLE_EQ(runner().time(), 0.0);
     bool nested = true;
     runner().runningScene()->runAction(CallBack::create([&] { nested = runner().tick(kFrame); }));
-    EXPECT_TRUE(runner().tick(0.5));
+    EXPECT_TRUE(runner().tick(0.05));
     EXPECT_FALSE(nested);
-    EXPECT_DOUBLE_EQ(runner().time(), 0.5);
+    EXPECT_DOUBLE_EQ(runner().time(), 0.05);
+}
+
+TEST_F(SceneRunnerTest, ALongTickAdvancesATenthOfASecond) {
+    Scene* scene = app.runScene();
+    Node* worm = Node::create();
+    scene->addChild(worm);
+    worm->runAction(MoveTo::create(1.0f, {100, 0}));
+    bool bitten = false;
+    worm->runAction(
+        Sequence::create(Delay::create(0.15f), CallBack::create([&] { bitten = true; })));
+    EXPECT_TRUE(runner().tick(5.0)); // a stalled window
+    EXPECT_DOUBLE_EQ(runner().time(), 0.1);
+    EXPECT_FLOAT_EQ(worm->position().x, 10.0f);
+    EXPECT_FALSE(bitten);
+    EXPECT_TRUE(runner().tick(0.1));
+    EXPECT_DOUBLE_EQ(runner().time(), 0.2);
+    EXPECT_TRUE(bitten);
 }
 
 TEST_F(SceneRunnerTest, TickDrainsThePool) {
@@ -199,6 +217,7 @@ TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
     hidden->setVisible(false);
     hidden->addChild(ColorLayer::create({5, 0, 0, 255}));
     front->setOpacity(128);
+    front->setCascadeOpacityEnabled(true);
     front->addChild(faint, -1);
     (void)runner().tick(kFrame);
     ASSERT_EQ(frame().quads.size(), 3u);
@@ -210,6 +229,22 @@ TEST_F(SceneRunnerTest, DrawListFollowsDrawingOrderVisibilityAndOpacity) {
     EXPECT_EQ(frame().quads[2].opacity, 128);
     EXPECT_EQ(frame().quads[2].size, (Size{480, 800})); // the design area: the frame here
     EXPECT_TRUE(frame().quads[2].texture.empty());
+}
+
+TEST_F(SceneRunnerTest, ColourLayerOpacityLeavesItsChildrenAlone) {
+    // The main menu: a colour layer at 250 with pictures and buttons on it.
+    Scene* scene = app.runScene();
+    ColorLayer* menu = ColorLayer::create({255, 255, 255, 250});
+    scene->addChild(menu);
+    menu->addChild(ColorLayer::create({1, 0, 0, 255}, {10, 10}));
+    Node* button = Node::create();
+    menu->addChild(button);
+    button->addChild(ColorLayer::create({2, 0, 0, 200}, {10, 10}));
+    (void)runner().tick(kFrame);
+    ASSERT_EQ(frame().quads.size(), 3u);
+    EXPECT_EQ(frame().quads[0].opacity, 250);
+    EXPECT_EQ(frame().quads[1].opacity, 255);
+    EXPECT_EQ(frame().quads[2].opacity, 200);
 }
 
 TEST_F(SceneRunnerTest, NodesRunOnlyWhileTheirSceneIsOnStage) {
@@ -262,6 +297,54 @@ TEST_F(SceneRunnerTest, DesignSizeIsTheFrameUntilADesignResolutionIsSet) {
     runner().setGlView(nullptr);
     EXPECT_EQ(runner().designSize(), (Size{}));
     EXPECT_EQ(runner().frameSize(), (Size{}));
+}
+
+// The first scene, built at launch, with a call-back every 0.1 s that counts.
+void runCountingScene(SceneRunner& runner, int& calls) {
+    Scene* scene = Scene::create();
+    scene->runAction(RepeatForever::create(
+        Sequence::create(Delay::create(0.1f), CallBack::create([&calls] { ++calls; }))));
+    runner.runWithScene(scene);
+}
+
+TEST(EngineThread, LaunchTicksTouchesAndHostCallsRunOnTheThreadThatLaunched) {
+    // Built on one thread (the library loader's), launched and run on another (the GL thread).
+    testing::TestApp app;
+    SceneRunner& runner = app.sceneRunner();
+    int calls = 0;
+    bool hostCallRan = false;
+    app.onLaunch = [&] { runCountingScene(runner, calls); };
+    std::thread engineThread([&] {
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_TRUE(runner.isEngineThread());
+        for (int i = 0; i < 10; ++i) {
+            (void)runner.tick(0.1);
+        }
+        runner.handleTouch(TouchPhase::Began, 0, {10, 10});
+        runner.hostCall([&] {
+            runner.replaceScene(Scene::create(), 0.0f); // the back key's new menu
+            hostCallRan = true;
+        });
+        (void)runner.tick(0.1);
+        runner.end();
+    });
+    engineThread.join();
+    EXPECT_EQ(calls, 10);
+    EXPECT_TRUE(hostCallRan);
+    EXPECT_FALSE(runner.isEngineThread());
+}
+
+TEST(EngineThreadDeathTest, ASecondThreadThatTicksEndsTheProcessWithOneFatalLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testing::TestApp app;
+            std::thread launcher([&app] { (void)app.run(); });
+            launcher.join();
+            (void)app.sceneRunner().tick(0.1);
+        },
+        "^F/engine: tick on a thread that does not run the engine; the engine runs on one "
+        "thread\n$");
 }
 
 } // namespace

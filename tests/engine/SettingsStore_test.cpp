@@ -196,7 +196,7 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsLeftInPlaceAndNeverSavedOver) {
         EXPECT_FALSE(store->flush());
         EXPECT_EQ(store->getString("user_score"), "0");
     } // nor when the store closes
-    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(readText(file()), intact);
     EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
 
@@ -219,7 +219,7 @@ TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsLoggedAndLeftAlone) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(store.setString("user_score", "5"));
     log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lineCount(log), 1) << log;
+    EXPECT_EQ(log, ""); // reported once already
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
     EXPECT_TRUE(store.hasUnsavedChanges());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/drawing/RenderBackend.hpp"
@@ -27,6 +28,9 @@ public:
 
     bool applicationDidFinishLaunching() override {
         ++launches;
+        if (onLaunch) {
+            onLaunch();
+        }
         return launchResult;
     }
 
@@ -54,6 +58,8 @@ public:
     TempFolder folder;
     int launches = 0;
     bool launchResult = true;
+    // What the game would do at launch, such as running its first scene.
+    std::function<void()> onLaunch;
 };
 
 } // namespace engine::testing

@@ -83,7 +83,7 @@ TEST(TextLayout, AlignsEachLineWithinTheWidestLine) {
     }
 }
 
-TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAWordIsTooWide) {
+TEST(TextLayout, WrapsAtSpacesOnlyAndKeepsAWordTooWideWhole) {
     const BitmapFont font = smallFont();
     struct Case {
         const char* text;
@@ -96,12 +96,14 @@ TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAWordIsTooWide) {
         {"aa aa", 18, {"aa", "aa"}, 10}, // "aa a" would fit, but not inside a word
         {"aa aa", 23, {"aaaa"}, 23},
         {"aa   aa", 10, {"aa", "aa"}, 10}, // spaces at the break are dropped
-        {"aaaaa", 12, {"aa", "aa", "a"}, 10},
+        {"aaaaa", 12, {"aaaaa"}, 25},
         {"W", 5, {"W"}, 12},
-        {"ab", 1, {"a", "b"}, 6},
+        {"ab", 1, {"ab"}, 10},
+        {"a aaaaa", 12, {"a", "aaaaa"}, 25}, // a word too wide stands alone on its line
+        {"aaaaa a", 12, {"aaaaa", "a"}, 25},
         {"aa  ", 10, {"aa"}, 16}, // spaces never start a new line
         {"a\naa aa", 10, {"a", "aa", "aa"}, 10},
-        {"aa aaaaa aa", 16, {"aa", "aaa", "aa", "aa"}, 15},
+        {"aa aaaaa aa", 16, {"aa", "aaaaa", "aa"}, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.text << " in " << c.maxWidth);
@@ -112,6 +114,17 @@ TEST(TextLayout, WrapsAtSpacesAndInsideWordsOnlyWhenAWordIsTooWide) {
         ASSERT_EQ(layout.lineWidths.size(), c.lines.size());
         EXPECT_EQ(*std::max_element(layout.lineWidths.begin(), layout.lineWidths.end()), c.width);
     }
+}
+
+TEST(TextLayout, AQuestionWithoutSpacesStaysOnOneLine) {
+    // A question is one long word: at a narrow width it must stay one line, for the label to be
+    // scaled down to fit, not cut between characters.
+    const BitmapFont font = smallFont();
+    const std::string question = "abababababababab"; // 16 glyphs, 5 + 6 - 1 each pair
+    const TextLayout layout = layoutText(font, question, TextAlignment::Center, 32);
+    EXPECT_EQ(layout.lineCount, 1);
+    EXPECT_EQ(layout.contentSize, (Size{80, 10}));
+    EXPECT_EQ(layout.quads.size(), question.size());
 }
 
 TEST(TextLayout, RightAlignsWrappedLines) {
@@ -137,6 +150,39 @@ TEST(TextLayout, DecodesUtf8AndReplacesEachBadSequence) {
     };
     for (const auto& [bytes, expected] : cases) {
         EXPECT_EQ(decodeUtf8(bytes), expected) << bytes;
+    }
+}
+
+TEST(TextLayout, TakesAnyBytesAndNeverReadsPastTheEnd) {
+    // Each text is a view that stops inside a sequence whose rest lies just past its end.
+    struct Case {
+        std::string_view text;
+        std::u32string drawn;     // with U+FFFD in the font
+        std::u32string withoutIt; // without it
+    };
+    const std::string_view buffer = "a\xe2\x82\xac\xf0\x9f\x8d\x8e";
+    const Case cases[] = {
+        {buffer.substr(0, 3), U"a\uFFFD", U"a"},
+        {buffer.substr(4, 3), U"\uFFFD", U""},
+        {buffer.substr(0, 1), U"a", U"a"},
+        {buffer.substr(2, 2), U"\uFFFD\uFFFD", U""},
+        {std::string_view("a\0a\xff", 4), U"aa\uFFFD", U"aa"}, // NUL has no glyph; 0xFF is no UTF-8
+        {std::string_view("\xc3", 1), U"\uFFFD", U""},
+    };
+    BitmapFont font = smallFont();
+    BitmapFont plain = smallFont();
+    plain.glyphs.erase(0xFFFD);
+    const auto codePoints = [](const TextLayout& layout) {
+        std::u32string out;
+        for (const GlyphQuad& q : layout.quads) {
+            out += q.codePoint;
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text.size() << " bytes");
+        EXPECT_EQ(codePoints(layoutText(font, c.text, TextAlignment::Left, 0)), c.drawn);
+        EXPECT_EQ(codePoints(layoutText(plain, c.text, TextAlignment::Left, 4)), c.withoutIt);
     }
 }
 

@@ -2,6 +2,7 @@
 // made by the listeners themselves, and the exact-fit mapping of window points.
 #include "engine/input/TouchDispatcher.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,14 +149,84 @@ TEST_F(TouchTest, ListenerMayRemoveNodesBehindItOrItsOwnNode) {
     EXPECT_TRUE(scene->children().empty());
 }
 
-TEST_F(TouchTest, NodeLeavingTheStageLosesItsClaim) {
+TEST_F(TouchTest, NodeHiddenWhileTheTouchIsOfferedIsNotOfferedIt) {
+    // A listener in front hides the pop-up (and another node) in its began handler: the pop-up's
+    // button and the other node, behind it, no longer hear the touch.
+    Node* popup = child(scene, 1);
+    Node* other = child(scene, 1);
+    listen(child(popup), "popup button");
+    listen(other, "other");
+    listen(scene, "scene");
+    auto front = std::make_shared<TouchListener>();
+    front->onBegan = [&](const Touch&) {
+        log.push_back("front:began");
+        popup->setVisible(false);
+        other->setVisible(false);
+        return false;
+    };
+    child(scene, 2)->addTouchListener(front);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "scene:began", "scene:ended"}));
+}
+
+TEST_F(TouchTest, NodeLeavingTheStageLosesItsClaimEvenIfItComesBack) {
     Node* button = child(scene);
     listen(button, "button");
     touch(TouchPhase::Began);
     RefPtr<Node> kept(button);
     button->removeFromParentAndCleanup(false);
+    scene->addChild(button); // back on stage before the finger lifts: the claim stays void
     touch(TouchPhase::Ended);
     EXPECT_EQ(log, (std::vector<std::string>{"button:began"}));
+}
+
+TEST_F(TouchTest, ACancelFromTheSystemReachesTheClaimant) {
+    listen(child(scene), "button");
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Cancelled);
+    EXPECT_EQ(log, (std::vector<std::string>{"button:began", "button:cancelled"}));
+}
+
+TEST_F(TouchTest, TouchInFlightAcrossASceneReplacementIsDroppedWithoutAHandlerAndLetGo) {
+    std::weak_ptr<TouchListener> held = listen(child(scene), "old button");
+    touch(TouchPhase::Began);
+    EXPECT_EQ(app.sceneRunner().touchDispatcher().trackedTouches(), 1u);
+    Scene* next = Scene::create();
+    listen(next, "new");
+    app.sceneRunner().replaceScene(next, 0.0f);
+    (void)app.sceneRunner().tick(1.0 / 60.0);
+    EXPECT_EQ(app.sceneRunner().touchDispatcher().trackedTouches(), 0u);
+    EXPECT_TRUE(held.expired()); // the old scene and its listener are gone, nothing kept them
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(log, (std::vector<std::string>{"old button:began"}));
+}
+
+TEST_F(TouchTest, FingerOnAButtonWhileTheSceneIsReplacedNeverFiresIt) {
+    // One finger rests on retry; another taps close, which replaces the scene with the menu.
+    // Buttons fire on an end and on a cancel alike.
+    int retries = 0;
+    const auto button = [this](Vec2 corner, std::function<void()> fire) {
+        Node* node = child(scene);
+        auto l = std::make_shared<TouchListener>();
+        l->setSwallowTouches(true);
+        l->onBegan = [corner](const Touch& t) {
+            return t.location.x >= corner.x && t.location.x < corner.x + 100;
+        };
+        l->onEnded = [fire](const Touch&) { fire(); };
+        l->onCancelled = [fire](const Touch&) { fire(); };
+        node->addTouchListener(l);
+    };
+    button({0, 0}, [&] { ++retries; });
+    button({200, 0}, [this] { app.sceneRunner().replaceScene(Scene::create(), 0.0f); });
+    touch(TouchPhase::Began, {10, 10}, 1);  // on retry, held
+    touch(TouchPhase::Began, {210, 10}, 2); // on close
+    touch(TouchPhase::Ended, {210, 10}, 2);
+    (void)app.sceneRunner().tick(1.0 / 60.0); // the menu comes in
+    touch(TouchPhase::Ended, {10, 10}, 1);
+    touch(TouchPhase::Began, {10, 10}, 3);
+    touch(TouchPhase::Cancelled, {10, 10}, 3);
+    EXPECT_EQ(retries, 0);
 }
 
 TEST_F(TouchTest, ListenerOffTheStageHearsNothing) {
