@@ -96,11 +96,11 @@ TEST_F(FrameLoopTest, TicksByTheTimeBetweenFramesAndSleepsUntilTheNextOne) {
 
 TEST_F(FrameLoopTest, ALateFrameTicksItsTimeAndAStallAtMostTheLongestStep) {
     ASSERT_TRUE(frame());
-    ASSERT_TRUE(frame(0.05)); // late: no sleep, the whole time ticks
+    ASSERT_TRUE(frame(0.05)); // late: the whole time ticks
     EXPECT_NEAR(app->sceneRunner().time(), 1.0 / 60.0 + 0.05, 1e-9);
     const double before = app->sceneRunner().time();
     ASSERT_TRUE(frame(30.0));
-    EXPECT_NEAR(app->sceneRunner().time() - before, FrameLoop::kLongestStep, 1e-9);
+    EXPECT_NEAR(app->sceneRunner().time() - before, engine::SceneRunner::kLongestTick, 1e-9);
 }
 
 TEST_F(FrameLoopTest, HiddenWindowIsTheBackgroundAndTheClockGoesOnFromWhereItStopped) {
