@@ -163,6 +163,12 @@ TEST_F(FrameLoopTest, DrawsIntoTheWindowAndEndsWhenItCloses) {
     ASSERT_TRUE(frame());
     EXPECT_EQ(loop->backend().framesRendered(), 1u);
     EXPECT_EQ(loop->backend().lastFrameStats().drawCalls, 1u);
+    // The offscreen driver keeps what was swapped in the window's framebuffer.
+    unsigned char pixel[4] = {};
+    glReadPixels(45, 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 10);
+    EXPECT_EQ(pixel[1], 200);
+    EXPECT_EQ(pixel[2], 30);
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(frame());
     EXPECT_TRUE(loop->isQuitting());
