@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Builds the game and runs it. Installs what it needs on Debian 12 (as root).
+# Builds the game and runs it in a desktop window through its Java host, the way a phone's
+# activity runs it. Installs what it needs on Debian 12 (as root). Arguments go to the host:
+# --window WIDTHxHEIGHT (default 720x1280, scaled down to fit the screen).
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 krodwell_need_packages "${KRODWELL_GAME_PACKAGES[@]}"
 krodwell_build game
-exec "$krodwell_root/build/game/tools/demo/krodwell-demo" "$@"
+build="$krodwell_root/build/game"
+java=/usr/lib/jvm/java-17-openjdk-amd64/bin/java
+[ -x "$java" ] || java=$(command -v java)
+exec "$java" -Djava.library.path="$build/app:$build/host" \
+    -Dkrodwell.resources="$build/resources" \
+    -jar "$build/host/krodwell-host.jar" "$@"

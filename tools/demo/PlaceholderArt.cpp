@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 namespace demo {

@@ -12,6 +12,7 @@
 
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
+#include "tools/demo/ScratchFolder.hpp"
 
 namespace {
 
@@ -64,29 +65,6 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-// A temporary folder removed when the demo ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "krodwell-demo-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 struct Tap {
     double at;
     engine::TouchPhase phase;
@@ -101,7 +79,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         return 2;
     }
-    ScratchFolder scratch;
+    const demo::ScratchFolder scratch;
     const fs::path root = options.data.empty() ? scratch.path() : options.data;
     if (root.empty()) {
         std::fputs("krodwell-demo: cannot create a temporary folder\n", stderr);

@@ -1,0 +1,148 @@
+// Launch, the best-score store and the host calls of the game's application object.
+#include "app/GameApp.hpp"
+
+#include <utility>
+
+#include "app/BuildSettings.hpp"
+#include "app/ScoreText.hpp"
+#include "app/ScreenTier.hpp"
+#include "app/Screens.hpp"
+#include "engine/actions/CallBack.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/resources/SettingsStore.hpp"
+#include "layout/ScreenTier.hpp"
+
+namespace {
+
+constexpr const char* scoreKey = "user_score";
+constexpr const char* digestKey = "user_score_hash";
+
+// What the layout factories read: the tier of the running GameApp, 0 without one.
+int applicationTier() {
+    const GameApp* game = GameApp::instance();
+    return game != nullptr ? game->tier : 0;
+}
+
+} // namespace
+
+GameApp::GameApp(std::unique_ptr<app::Host> host)
+    : engine::Application("krodwell"), host_(std::move(host)) {
+    layout::setTierSource(&applicationTier);
+}
+
+GameApp::~GameApp() {
+    // Scenes may still reach the application while they leave.
+    sceneRunner().end();
+    layout::setTierSource(nullptr);
+}
+
+GameApp* GameApp::instance() {
+    return dynamic_cast<GameApp*>(engine::Application::instance());
+}
+
+engine::GlContextAttributes GameApp::glContextAttributes() const {
+    return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::SceneRunner& runner = sceneRunner();
+    if (runner.glView() == nullptr) {
+        runner.setGlView(engine::GlView::create("krodwell"));
+    }
+    runner.setDisplayStats(false);
+    (void)runner.setAnimationInterval(1.0 / 60.0);
+
+    // The frame in pixels, before any design resolution: on a phone, the screen's width.
+    const app::TierRow& row = app::tierRowForWidth(runner.glView()->frameSize().width);
+    designSize = row.designSize;
+    tier = row.tier;
+
+    fileLookup().setResolutionFolders({std::string(row.folder), "fonts"});
+    (void)runner.glView()->setDesignResolutionSize(designSize.width, designSize.height,
+                                                   engine::FitPolicy::ExactFit);
+    for (std::size_t i = 0; i < row.sheetPlists.size(); ++i) {
+        const engine::Status added =
+            spriteFrameCache().addSheet(row.sheetPlists[i], row.sheetTextures[i], fileLookup());
+        if (!added) {
+            engine::logWrite(engine::LogPriority::Error, "main", added.error());
+        }
+    }
+
+    loadUserData();
+    runner.runWithScene(app::createFirstScene());
+    return true;
+}
+
+void GameApp::loadUserData() {
+    engine::SettingsStore& store = settings();
+    if (!store.readStatus()) {
+        // Never write over a file that could not be read: it may hold the real best score. The
+        // store has said why in its log line; this run plays on from 0, in memory.
+        bestScore.assign(1, '0'); // (not = "0": GCC 12 -O3 warns falsely)
+        return;
+    }
+    std::string stored = store.getString(scoreKey, "");
+    if (stored.empty()) {
+        bestScore.assign(1, '0');
+    } else {
+        bestScore = std::move(stored);
+        if (store.getString(digestKey, "") == app::scoreDigest(bestScore)) {
+            return;
+        }
+        bestScore.assign(1, '0');
+    }
+    // One save for both keys, so the pair on disk always belongs together. A failed save is
+    // logged by the store.
+    (void)store.setStrings({{scoreKey, bestScore}, {digestKey, app::scoreDigest(bestScore)}});
+}
+
+void GameApp::saveUserData(std::string score) {
+    if (app::scoreValue(score) <= app::scoreValue(bestScore)) {
+        return;
+    }
+    bestScore = score;
+    // Both keys in one atomic save. When it fails (logged by the store), or the file could not
+    // be read at launch (logged then), the new best stays in memory for this run and the file
+    // keeps the pair it had.
+    engine::SettingsStore& store = settings();
+    if (store.readStatus()) {
+        (void)store.setStrings({{scoreKey, score}, {digestKey, app::scoreDigest(bestScore)}});
+    }
+    submitScores(bestScore);
+}
+
+std::string GameApp::getGlobalScore() {
+    return bestScore;
+}
+
+void GameApp::showLeaderBoard() {
+    host_->showLeaderBoard();
+}
+
+void GameApp::submitScores(std::string score) {
+    host_->submitScore(score);
+}
+
+void GameApp::openUrl(std::string link) {
+    host_->showURL(link);
+}
+
+void GameApp::openShare() {
+    host_->openShare(bestScore);
+}
+
+void GameApp::showAd() {
+    host_->showAd();
+}
+
+void GameApp::pressBack() {
+    engine::Layer* layer = currentLayer;
+    if (layer == nullptr) {
+        return;
+    }
+    layer->runAction(engine::Sequence::create(
+        engine::Delay::create(0.05f),
+        engine::CallBack::create([layer] { app::closeGameScreen(layer); })));
+}

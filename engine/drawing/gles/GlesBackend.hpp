@@ -1,0 +1,72 @@
+// Draws the scene runner's frames with OpenGL ES 2.0, the API a phone gives the game; the desktop
+// uses it through an SDL window or an offscreen EGL context. It makes no context itself:
+// whoever owns the surface makes a context current before each frame and keeps it current.
+//
+// A frame goes to the framebuffer bound when render() starts, stretched over the frame size
+// (exact fit). Quads are batched by texture in drawing order from one vertex buffer filled once
+// a frame. During a cross-fade each scene is drawn whole into a texture and the two are blended
+// by their opacities.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/drawing/RenderBackend.hpp"
+#include "engine/drawing/gles/QuadBatch.hpp"
+#include "engine/drawing/gles/RenderTexture.hpp"
+#include "engine/drawing/gles/ShaderProgram.hpp"
+#include "engine/drawing/gles/TextureCache.hpp"
+
+namespace engine::gles {
+
+struct FrameStats {
+    std::size_t quads = 0;     // quads drawn
+    std::size_t drawCalls = 0; // glDrawElements calls, cross-fade blends included
+};
+
+class GlesBackend final : public RenderBackend {
+public:
+    GlesBackend() = default;
+    // Makes no GL calls: the context may be gone already, and it frees its objects with it.
+    ~GlesBackend() override = default;
+    GlesBackend(const GlesBackend&) = delete;
+    GlesBackend& operator=(const GlesBackend&) = delete;
+
+    // GL objects are made on the first frame and again after contextLost().
+    void render(const DrawList& frame) override;
+
+    // The context was destroyed (a phone does that in the background): every GL name is
+    // forgotten, and the next frame makes them again from the resources.
+    void contextLost();
+    // Deletes every GL object; the context must be current. The next frame makes them again.
+    void releaseGlObjects();
+
+    [[nodiscard]] const FrameStats& lastFrameStats() const { return stats_; }
+    [[nodiscard]] std::size_t framesRendered() const { return frames_; }
+    [[nodiscard]] const TextureCache& textures() const { return textures_; }
+    // False once the shader pair failed to build; the message went to the log.
+    [[nodiscard]] bool usable() const { return !broken_; }
+
+private:
+    bool prepare();
+    // The frame's groups, cut to its quads.
+    [[nodiscard]] static std::vector<DrawGroup> groupsOf(const DrawList& frame);
+    void drawBatches(const std::vector<Batch>& batches);
+    void composite(std::size_t quad, float weight, bool mix);
+
+    ShaderProgram program_;
+    TextureCache textures_;
+    RenderTexture layer_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    std::size_t indexQuads_ = 0;
+    bool broken_ = false;
+    bool layerRefused_ = false; // said once
+
+    std::vector<Vertex> vertices_;
+    FrameStats stats_;
+    std::size_t frames_ = 0;
+};
+
+} // namespace engine::gles

@@ -1,0 +1,113 @@
+// The desktop host activity: it owns the process as the Android activity does on a phone. It
+// loads the game library (which starts the game), gives it the folder for its files, runs the
+// game in a window through the desktop library's natives, handles the back key, and offers the
+// game its five services.
+package org.krodwell.host;
+
+import java.nio.file.Path;
+import java.nio.file.Paths;
+
+public final class GameActivity {
+    private GameActivity() {}
+
+    // Services the game calls on its own thread; each prints one line and does what it can.
+
+    public static void showLeaderBoard() {
+        HostLine.print("showLeaderBoard", null);
+    }
+
+    public static void submitScore(String score) {
+        HostLine.print("submitScore", score);
+    }
+
+    public static void showURL(String link) {
+        HostLine.print("showURL", link);
+        Browser.open(link);
+    }
+
+    public static void openShare(String text) {
+        HostLine.print("openShare", text);
+        Browser.open(Browser.shareLink(text));
+    }
+
+    public static void showAd() {
+        HostLine.print("showAd", null);
+    }
+
+    // The game's natives: whether the game takes the back key ("1") and the key itself.
+    public static native String pressBackSimulate();
+
+    public static native void pressBack();
+
+    // Where the game keeps its files, and where its resources are: absolute folder paths.
+    static native void setDataFolder(String folder);
+
+    static native void setResourceFolder(String folder);
+
+    // The desktop library: runs the window until it closes; 0 on a clean end.
+    static native int runWindow(int width, int height, boolean fitToScreen);
+
+    // The back key, called by the window loop: true while the game took it, false to finish.
+    static boolean onBackKey() {
+        if ("1".equals(pressBackSimulate())) {
+            pressBack();
+            return true;
+        }
+        return false;
+    }
+
+    // $XDG_DATA_HOME/krodwell when that is an absolute path, else ~/.local/share/krodwell.
+    static Path dataFolder(String xdgDataHome, String userHome) {
+        if (xdgDataHome != null && !xdgDataHome.isEmpty() && Paths.get(xdgDataHome).isAbsolute()) {
+            return Paths.get(xdgDataHome, "krodwell");
+        }
+        return Paths.get(userHome, ".local", "share", "krodwell");
+    }
+
+    private static boolean load(String library) {
+        try {
+            System.loadLibrary(library);
+            return true;
+        } catch (UnsatisfiedLinkError missing) {
+            System.err.println("krodwell: cannot load lib" + library + ".so (" + missing.getMessage()
+                               + "); start the game with play.sh, or give -Djava.library.path");
+            return false;
+        }
+    }
+
+    // $HOME when it is an absolute path (as the XDG rules read "~"), else the account's home.
+    static String homeFolder() {
+        final String home = System.getenv("HOME");
+        if (home != null && !home.isEmpty() && Paths.get(home).isAbsolute()) {
+            return home;
+        }
+        return System.getProperty("user.home");
+    }
+
+    public static void main(String[] args) {
+        final WindowSize size;
+        try {
+            size = WindowSize.fromArguments(args);
+        } catch (IllegalArgumentException refused) {
+            System.err.println("krodwell: " + refused.getMessage());
+            System.err.println("usage: krodwell [--window WIDTHxHEIGHT]");
+            System.exit(2);
+            return;
+        }
+        // As on a phone: loading the game library starts the game (its JNI_OnLoad).
+        if (!load("krodwell")) {
+            System.exit(1);
+            return;
+        }
+        setDataFolder(dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath().toString());
+        final String resources = System.getProperty("krodwell.resources");
+        if (resources != null) {
+            setResourceFolder(Paths.get(resources).toAbsolutePath().toString());
+        }
+        if (!load("krodwell-desktop")) {
+            System.exit(1);
+            return;
+        }
+        System.exit(runWindow(size.width, size.height, size.fitToScreen));
+    }
+}

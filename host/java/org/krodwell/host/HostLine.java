@@ -1,0 +1,59 @@
+// The one line each service prints: "host: <name>" and, for a text argument, a space and the
+// text with every non-printable character escaped, so a forged text cannot fake or hide lines.
+package org.krodwell.host;
+
+final class HostLine {
+    private HostLine() {}
+
+    static void print(String name, String argument) {
+        System.out.println(format(name, argument));
+        System.out.flush();
+    }
+
+    static String format(String name, String argument) {
+        if (argument == null) {
+            return "host: " + name;
+        }
+        return "host: " + name + " " + escape(argument);
+    }
+
+    // Backslash as "\\", control, format and separator characters and lone surrogates as "\\uXXXX".
+    static String escape(String text) {
+        final StringBuilder out = new StringBuilder(text.length());
+        for (int i = 0; i < text.length(); ++i) {
+            final char c = text.charAt(i);
+            if (c == '\\') {
+                out.append("\\\\");
+            } else if (Character.isHighSurrogate(c) && i + 1 < text.length()
+                       && Character.isLowSurrogate(text.charAt(i + 1))) {
+                final int code = text.codePointAt(i);
+                if (printable(code)) {
+                    out.appendCodePoint(code);
+                } else {
+                    out.append(String.format("\\u%04x\\u%04x", (int) c, (int) text.charAt(i + 1)));
+                }
+                ++i;
+            } else if (printable(c) && !Character.isSurrogate(c)) {
+                out.append(c);
+            } else {
+                out.append(String.format("\\u%04x", (int) c));
+            }
+        }
+        return out.toString();
+    }
+
+    private static boolean printable(int code) {
+        switch (Character.getType(code)) {
+        case Character.CONTROL:
+        case Character.FORMAT:
+        case Character.LINE_SEPARATOR:
+        case Character.PARAGRAPH_SEPARATOR:
+        case Character.UNASSIGNED:
+        case Character.PRIVATE_USE:
+        case Character.SURROGATE:
+            return false;
+        default:
+            return true;
+        }
+    }
+}

@@ -1,0 +1,54 @@
+// The window size from the command line: "--window WIDTHxHEIGHT", each side from 100 to 8192;
+// without it 720x1280, scaled down to fit the screen.
+package org.krodwell.host;
+
+final class WindowSize {
+    static final int SMALLEST = 100;
+    static final int LARGEST = 8192;
+
+    final int width;
+    final int height;
+    final boolean fitToScreen;
+
+    WindowSize(int width, int height, boolean fitToScreen) {
+        this.width = width;
+        this.height = height;
+        this.fitToScreen = fitToScreen;
+    }
+
+    // Refuses anything else with an IllegalArgumentException saying what was wrong.
+    static WindowSize fromArguments(String[] args) {
+        WindowSize size = new WindowSize(720, 1280, true);
+        for (int i = 0; i < args.length; ++i) {
+            final String arg = args[i];
+            if (arg.equals("--window")) {
+                if (i + 1 >= args.length) {
+                    throw new IllegalArgumentException("--window needs a size, such as 480x800");
+                }
+                size = parse(args[++i]);
+            } else if (arg.startsWith("--window=")) {
+                size = parse(arg.substring("--window=".length()));
+            } else {
+                throw new IllegalArgumentException(
+                    "unknown argument \"" + HostLine.escape(arg) + "\"");
+            }
+        }
+        return size;
+    }
+
+    static WindowSize parse(String text) {
+        final String shown = "\"" + HostLine.escape(text) + "\"";
+        if (!text.matches("[0-9]{1,5}x[0-9]{1,5}")) {
+            throw new IllegalArgumentException(
+                "--window " + shown + " is not WIDTHxHEIGHT, such as 480x800");
+        }
+        final int x = text.indexOf('x');
+        final int width = Integer.parseInt(text.substring(0, x));
+        final int height = Integer.parseInt(text.substring(x + 1));
+        if (width < SMALLEST || height < SMALLEST || width > LARGEST || height > LARGEST) {
+            throw new IllegalArgumentException("--window " + shown + ": each side must be from "
+                                               + SMALLEST + " to " + LARGEST);
+        }
+        return new WindowSize(width, height, false);
+    }
+}

@@ -1,0 +1,129 @@
+// Pacing, ticking and the life cycle of the desktop loop.
+#include "platform/desktop/FrameLoop.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <type_traits>
+
+#include "engine/drawing/gles/GlesBackend.hpp"
+
+namespace desktop {
+
+namespace {
+
+class SteadyClock final : public FrameClock {
+public:
+    double now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepFor(double seconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<FrameClock> systemClock() {
+    return std::make_unique<SteadyClock>();
+}
+
+FrameLoop::FrameLoop(Window& window, engine::Application& app, std::unique_ptr<FrameClock> clock)
+    : window_(window), app_(app), clock_(clock ? std::move(clock) : systemClock()) {
+    engine::SceneRunner& runner = app_.sceneRunner();
+    const engine::Size pixels = window_.drawableSize();
+    if (runner.glView() == nullptr) {
+        runner.setGlView(engine::GlView::create("krodwell", pixels));
+    } else {
+        (void)runner.glView()->setFrameSize(pixels);
+    }
+    auto backend = std::make_unique<engine::gles::GlesBackend>();
+    backend_ = backend.get();
+    runner.setRenderBackend(std::move(backend));
+    window_.makeCurrent();
+}
+
+void FrameLoop::run() {
+    while (runFrame()) {
+    }
+}
+
+bool FrameLoop::runFrame() {
+    events_.clear();
+    if (background_) {
+        window_.waitEvents(0.25, events_);
+    } else {
+        window_.pollEvents(events_);
+    }
+    for (const WindowEvent& event : events_) {
+        handle(event);
+    }
+    if (quit_) {
+        return false;
+    }
+    if (background_) {
+        return true;
+    }
+
+    engine::SceneRunner& runner = app_.sceneRunner();
+    const double now = clock_->now();
+    const double dt =
+        started_ ? std::clamp(now - lastFrame_, 0.0, engine::SceneRunner::kLongestTick) : 0.0;
+    if (!started_) {
+        started_ = true;
+        nextFrame_ = now;
+    }
+    lastFrame_ = now;
+    window_.makeCurrent();
+    (void)runner.tick(dt);
+    window_.swap();
+
+    // The next frame is due one interval after this one began; a late frame starts the count
+    // again rather than rushing to catch up.
+    nextFrame_ = std::max(nextFrame_ + runner.animationInterval(), now);
+    const double wait = nextFrame_ - clock_->now();
+    if (wait > 0.0) {
+        clock_->sleepFor(wait);
+    }
+    return !quit_;
+}
+
+void FrameLoop::handle(const WindowEvent& event) {
+    std::visit(
+        [this](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, TouchEvent>) {
+                app_.sceneRunner().handleTouch(e.phase, e.id, e.point);
+            } else if constexpr (std::is_same_v<E, KeyEvent>) {
+                if (onKey_) {
+                    onKey_(e);
+                }
+            } else if constexpr (std::is_same_v<E, VisibilityEvent>) {
+                setBackground(!e.visible);
+            } else if constexpr (std::is_same_v<E, ResizeEvent>) {
+                if (engine::GlView* view = app_.sceneRunner().glView()) {
+                    (void)view->setFrameSize(e.drawable);
+                }
+            } else {
+                quit_ = true;
+            }
+        },
+        event);
+}
+
+void FrameLoop::setBackground(bool background) {
+    if (background == background_) {
+        return;
+    }
+    background_ = background;
+    if (background) {
+        app_.enterBackground();
+    } else {
+        app_.enterForeground();
+        // The time spent hidden is not the game's: the next frame ticks from now.
+        started_ = false;
+    }
+}
+
+} // namespace desktop

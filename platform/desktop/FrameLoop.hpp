@@ -1,0 +1,74 @@
+// The desktop frame loop: window events to the engine, then one tick of the scene runner by the
+// real time since the last frame, drawing and swapping; then it sleeps until the next frame is
+// due. After a stall (a debugger, a dragged window) a frame ticks at most the runner's longest
+// tick, so the game goes on slowly rather than jumping ahead. While the window is minimised or
+// hidden the application is in the background: nothing ticks, the loop sleeps on the event queue,
+// and the game's clock goes on from where it stopped.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/runner/Application.hpp"
+#include "platform/desktop/Window.hpp"
+
+namespace engine::gles {
+class GlesBackend;
+}
+
+namespace desktop {
+
+// Seconds from a monotonic clock, and sleeping; tests put a virtual one in.
+class FrameClock {
+public:
+    virtual ~FrameClock() = default;
+    [[nodiscard]] virtual double now() = 0;
+    virtual void sleepFor(double seconds) = 0;
+};
+
+// std::chrono::steady_clock.
+[[nodiscard]] std::unique_ptr<FrameClock> systemClock();
+
+class FrameLoop {
+public:
+    // Gives the application's scene runner a GL view at the window's drawable size (unless it
+    // has one, which is then sized) and the GLES backend. Call before Application::run(), so
+    // the launch sees the frame size. Both must outlive the loop.
+    FrameLoop(Window& window, engine::Application& app,
+              std::unique_ptr<FrameClock> clock = systemClock());
+
+    // Keys go to the one who runs the loop.
+    void setKeyHandler(std::function<void(const KeyEvent&)> handler) {
+        onKey_ = std::move(handler);
+    }
+
+    // Runs frames until the window is closed or quit() is called.
+    void run();
+    // One pass: events, then (when visible) a tick, drawing, swap and the wait for the next
+    // frame; when hidden, a wait for events. False once the loop should end.
+    bool runFrame();
+    void quit() { quit_ = true; }
+    [[nodiscard]] bool isQuitting() const { return quit_; }
+    [[nodiscard]] bool isInBackground() const { return background_; }
+
+    [[nodiscard]] engine::gles::GlesBackend& backend() { return *backend_; }
+
+private:
+    void handle(const WindowEvent& event);
+    void setBackground(bool background);
+
+    Window& window_;
+    engine::Application& app_;
+    std::unique_ptr<FrameClock> clock_;
+    engine::gles::GlesBackend* backend_ = nullptr;
+    std::function<void(const KeyEvent&)> onKey_;
+    std::vector<WindowEvent> events_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool started_ = false;
+    double lastFrame_ = 0.0;
+    double nextFrame_ = 0.0;
+};
+
+} // namespace desktop

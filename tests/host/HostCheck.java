@@ -1,0 +1,94 @@
+// Checks of the desktop host's own rules, run by CTest: the "host:" lines and their escaping,
+// which links open and how, the shared text's encoding, the --window sizes and the data folder.
+package org.krodwell.host;
+
+import java.nio.file.Paths;
+import java.util.Arrays;
+
+public final class HostCheck {
+    private static int failures = 0;
+
+    private static void expect(boolean ok, String what) {
+        if (!ok) {
+            ++failures;
+            System.err.println("FAILED: " + what);
+        }
+    }
+
+    private static void expectEqual(Object actual, Object expected, String what) {
+        expect(expected.equals(actual), what + ": expected <" + expected + "> but was <" + actual + ">");
+    }
+
+    private static void expectRefused(String[] args, String message) {
+        try {
+            WindowSize.fromArguments(args);
+            expect(false, Arrays.toString(args) + " was taken");
+        } catch (IllegalArgumentException refused) {
+            expect(refused.getMessage().contains(message),
+                   Arrays.toString(args) + ": \"" + refused.getMessage() + "\" lacks \"" + message + "\"");
+        }
+    }
+
+    public static void main(String[] args) {
+        // Lines.
+        expectEqual(HostLine.format("showAd", null), "host: showAd", "no argument");
+        expectEqual(HostLine.format("submitScore", "28"), "host: submitScore 28", "score");
+        expectEqual(HostLine.format("openShare", "1\nhost: showAd"), "host: openShare 1\\u000ahost: showAd",
+                    "a line end cannot fake a line");
+        expectEqual(HostLine.escape("a\\b\u0000\u001b[2J\u007f\u200e\u2028\ud800x"),
+                    "a\\\\b\\u0000\\u001b[2J\\u007f\\u200e\\u2028\\ud800x", "non-printables");
+        expectEqual(HostLine.escape("caf\u00e9 \ud83c\udf4e \ufffd"), "caf\u00e9 \ud83c\udf4e \ufffd",
+                    "printable text stays");
+
+        // Links.
+        for (String good : new String[] {"https://www.facebook.com/krodwell.game", "http://example.org/a?b=1&c=2",
+                                         "HTTPS://EXAMPLE.ORG/"}) {
+            expect(Browser.isWebLink(good), good + " is a web link");
+        }
+        for (String bad : new String[] {"", "1; rm -rf ~", "file:///etc/passwd", "javascript:alert(1)",
+                                        "-https://example.org", "https://", "https:///x", "mailto:a@b.c",
+                                        "https://exa mple.org/", "$(reboot)"}) {
+            expect(!Browser.isWebLink(bad), "\"" + bad + "\" is refused");
+        }
+        expect(!Browser.isWebLink(null), "no link is refused");
+        expectEqual(Arrays.asList(Browser.command("https://example.org/?q=a;b")),
+                    Arrays.asList("xdg-open", "https://example.org/?q=a;b"), "one argument, no shell");
+        final String share = Browser.shareLink("1; rm -rf ~ & \u00e9");
+        expect(share.startsWith(Browser.SHARE_PAGE), "share page");
+        expectEqual(share.substring(Browser.SHARE_PAGE.length()),
+                    "My+best+score+in+Krodwell+is+1%3B+rm+-rf+%7E+%26+%C3%A9%21", "shared text encoded");
+        expect(Browser.isWebLink(share), "the share link is a web link");
+
+        // Window sizes.
+        final WindowSize standard = WindowSize.fromArguments(new String[0]);
+        expect(standard.width == 720 && standard.height == 1280 && standard.fitToScreen, "default 720x1280, fitted");
+        final WindowSize asked = WindowSize.fromArguments(new String[] {"--window", "480x800"});
+        expect(asked.width == 480 && asked.height == 800 && !asked.fitToScreen, "--window 480x800");
+        final WindowSize joined = WindowSize.fromArguments(new String[] {"--window=100x8192"});
+        expect(joined.width == 100 && joined.height == 8192, "--window=100x8192");
+        expectRefused(new String[] {"--window"}, "needs a size");
+        expectRefused(new String[] {"--window", "0x800"}, "from 100 to 8192");
+        expectRefused(new String[] {"--window", "99x800"}, "from 100 to 8192");
+        expectRefused(new String[] {"--window", "480x8193"}, "from 100 to 8192");
+        expectRefused(new String[] {"--window", "99999x99999"}, "from 100 to 8192");
+        expectRefused(new String[] {"--window", "-480x800"}, "is not WIDTHxHEIGHT");
+        expectRefused(new String[] {"--window", "480*800"}, "is not WIDTHxHEIGHT");
+        expectRefused(new String[] {"--window", "480x800x2"}, "is not WIDTHxHEIGHT");
+        expectRefused(new String[] {"--window", "\u0661\u0662\u0660x800"}, "is not WIDTHxHEIGHT");
+        expectRefused(new String[] {"--window", "480x800\n"}, "\\u000a");
+        expectRefused(new String[] {"--fullscreen"}, "unknown argument");
+
+        // Data folder.
+        expectEqual(GameActivity.dataFolder("/data/home", "/home/p"), Paths.get("/data/home/krodwell"), "XDG");
+        expectEqual(GameActivity.dataFolder("", "/home/p"), Paths.get("/home/p/.local/share/krodwell"), "empty XDG");
+        expectEqual(GameActivity.dataFolder("relative/x", "/home/p"), Paths.get("/home/p/.local/share/krodwell"),
+                    "relative XDG");
+        expectEqual(GameActivity.dataFolder(null, "/home/p"), Paths.get("/home/p/.local/share/krodwell"), "no XDG");
+
+        if (failures > 0) {
+            System.err.println(failures + " checks failed");
+            System.exit(1);
+        }
+        System.out.println("host checks passed");
+    }
+}

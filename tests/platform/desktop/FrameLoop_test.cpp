@@ -1,0 +1,178 @@
+// The frame loop on a virtual clock: ticks by the time between frames, waits for the next frame
+// instead of spinning, caps a stall, stops in the background and goes on from where it stopped,
+// hands touches to the scene and keys to its owner, and draws into the window.
+#include "platform/desktop/FrameLoop.hpp"
+
+#include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/drawing/gles/GlesBackend.hpp"
+#include "engine/input/TouchListener.hpp"
+#include "engine/nodes/Layer.hpp"
+#include "tests/platform/desktop/DesktopFixture.hpp"
+
+namespace desktop::testing {
+namespace {
+
+// Time moves only by the frame's own work and by the sleeps the loop asks for.
+class VirtualClock final : public FrameClock {
+public:
+    explicit VirtualClock(double& now, std::vector<double>& sleeps) : now_(now), sleeps_(sleeps) {}
+    double now() override { return now_; }
+    void sleepFor(double seconds) override {
+        sleeps_.push_back(seconds);
+        now_ += seconds;
+    }
+
+private:
+    double& now_;
+    std::vector<double>& sleeps_;
+};
+
+class FrameLoopTest : public OffscreenWindowTest {
+protected:
+    void SetUp() override {
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        app = std::make_unique<CountingApp>();
+        loop =
+            std::make_unique<FrameLoop>(*window, *app, std::make_unique<VirtualClock>(now, sleeps));
+        ASSERT_EQ(app->run(), 0);
+        scene = engine::Scene::create();
+        app->sceneRunner().runWithScene(scene);
+    }
+    void TearDown() override {
+        loop.reset();
+        app.reset();
+    }
+
+    // One frame that starts `late` seconds after the loop's wait ended.
+    bool frame(double late = 0.0) {
+        now += late;
+        return loop->runFrame();
+    }
+
+    void pushWindowEvent(Uint8 what) const {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window->sdlWindowId();
+        e.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    double now = 1000.0;
+    std::vector<double> sleeps;
+    std::unique_ptr<CountingApp> app;
+    std::unique_ptr<FrameLoop> loop;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(FrameLoopTest, GivesTheRunnerAViewOfTheDrawableAndTheGlesBackend) {
+    EXPECT_EQ(app->sceneRunner().glView()->frameSize(), window->drawableSize());
+    EXPECT_EQ(&app->sceneRunner().renderBackend(), &loop->backend());
+}
+
+TEST_F(FrameLoopTest, TicksByTheTimeBetweenFramesAndSleepsUntilTheNextOne) {
+    ASSERT_TRUE(frame()); // the first frame ticks nothing
+    EXPECT_DOUBLE_EQ(app->sceneRunner().time(), 0.0);
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_NEAR(sleeps[0], 1.0 / 60.0, 1e-9);
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_TRUE(frame(0.004));
+    }
+    // The frames kept to the interval from the first one: each wait was shortened by the
+    // lateness, and the clock ticked the real time between frame starts.
+    EXPECT_NEAR(app->sceneRunner().time(), 9.0 / 60.0 + 0.004, 1e-9);
+    ASSERT_EQ(sleeps.size(), 10u);
+    for (std::size_t i = 1; i < sleeps.size(); ++i) {
+        EXPECT_NEAR(sleeps[i], 1.0 / 60.0 - 0.004, 1e-9) << i;
+    }
+    EXPECT_EQ(app->sceneRunner().frames(), 10u);
+}
+
+TEST_F(FrameLoopTest, ALateFrameTicksItsTimeAndAStallAtMostTheLongestStep) {
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame(0.05)); // late: the whole time ticks
+    EXPECT_NEAR(app->sceneRunner().time(), 1.0 / 60.0 + 0.05, 1e-9);
+    const double before = app->sceneRunner().time();
+    ASSERT_TRUE(frame(30.0));
+    EXPECT_NEAR(app->sceneRunner().time() - before, engine::SceneRunner::kLongestTick, 1e-9);
+}
+
+TEST_F(FrameLoopTest, HiddenWindowIsTheBackgroundAndTheClockGoesOnFromWhereItStopped) {
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame());
+    const double shown = app->sceneRunner().time();
+    const auto frames = app->sceneRunner().frames();
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(loop->isInBackground());
+    EXPECT_EQ(app->backgrounds, 1);
+    now += 500.0;                            // a long time away
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN); // no second background call
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(app->sceneRunner().frames(), frames);
+    EXPECT_EQ(app->backgrounds, 1);
+
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(frame());
+    EXPECT_FALSE(loop->isInBackground());
+    EXPECT_EQ(app->foregrounds, 1);
+    EXPECT_DOUBLE_EQ(app->sceneRunner().time(), shown);
+    ASSERT_TRUE(frame(0.001));
+    EXPECT_NEAR(app->sceneRunner().time(), shown + 1.0 / 60.0 + 0.001, 1e-9);
+}
+
+TEST_F(FrameLoopTest, TouchesReachTheSceneInDesignPointsAndKeysTheOwner) {
+    std::vector<engine::Vec2> began;
+    auto listener = std::make_shared<engine::TouchListener>();
+    listener->onBegan = [&began](const engine::Touch& touch) {
+        began.push_back(touch.location);
+        return true;
+    };
+    scene->addTouchListener(listener);
+    std::vector<std::string> keys;
+    loop->setKeyHandler([&keys](const KeyEvent& key) { keys.push_back(key.name); });
+    ASSERT_TRUE(frame());
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.windowID = window->sdlWindowId();
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 45;
+    down.button.y = 40;
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window->sdlWindowId();
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_TRUE(frame());
+    // The view has no design resolution: design points are pixels, y up.
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_EQ(began[0], (engine::Vec2{45, 120}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Backspace"}));
+}
+
+TEST_F(FrameLoopTest, DrawsIntoTheWindowAndEndsWhenItCloses) {
+    scene->addChild(engine::ColorLayer::create({10, 200, 30, 255}));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(loop->backend().framesRendered(), 1u);
+    EXPECT_EQ(loop->backend().lastFrameStats().drawCalls, 1u);
+    // The offscreen driver keeps what was swapped in the window's framebuffer.
+    unsigned char pixel[4] = {};
+    glReadPixels(45, 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 10);
+    EXPECT_EQ(pixel[1], 200);
+    EXPECT_EQ(pixel[2], 30);
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(loop->isQuitting());
+}
+
+} // namespace
+} // namespace desktop::testing

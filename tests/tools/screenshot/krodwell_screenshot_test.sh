@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs krodwell-screenshot from the command line: a PNG of the asked size, the scene list, and
+# clear errors (exit code 2 with the usage) for arguments it cannot use.
+set -uo pipefail
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The width and height from a PNG's header, as "W H".
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+"$tool" --scene demo --time 1.5 --size 180x320 --out "$work/shot.png" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 0 ] || fail "shot: exit code $rc: $(cat "$work/err")"
+[ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
+    fail "shot: not a PNG"
+[ "$(png_size "$work/shot.png")" = "180 320" ] || fail "shot: size $(png_size "$work/shot.png")"
+
+"$tool" --list >"$work/list" || fail "list: exit code $?"
+grep -q '^demo	' "$work/list" || fail "list: no demo in $(cat "$work/list")"
+
+# expect_usage NAME MESSAGE ARGS...: exit code 2, the message and the usage on standard error.
+expect_usage() {
+    local name=$1 message=$2
+    shift 2
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "$name: exit code $rc, expected 2"
+    grep -qF -- "$message" "$work/err" || fail "$name: no \"$message\" in: $(cat "$work/err")"
+    grep -q '^usage:' "$work/err" || fail "$name: no usage"
+    [ ! -e "$work/never.png" ] || fail "$name: wrote a file"
+}
+expect_usage no-out "--out is missing" --scene demo
+expect_usage unknown-scene 'no scene called "menu2"' --scene menu2 --out "$work/never.png"
+expect_usage bad-time '--time wants' --time soon --out "$work/never.png"
+expect_usage negative-time '--time wants' --time -1 --out "$work/never.png"
+expect_usage bad-size '--size wants' --size 10x10 --out "$work/never.png"
+expect_usage odd-size '--size wants' --size 300 --out "$work/never.png"
+expect_usage no-value '--time needs a value' --out "$work/never.png" --time
+expect_usage unknown-option 'unknown option --colour' --colour red --out "$work/never.png"
+
+"$tool" --out "$work/missing/dir/shot.png" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] || fail "unwritable: exit code $rc, expected 1"
+grep -q 'cannot write' "$work/err" || fail "unwritable: $(cat "$work/err")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "krodwell-screenshot: all checks passed"
