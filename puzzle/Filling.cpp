@@ -25,6 +25,31 @@ std::optional<int> answerValue(double result) {
     return static_cast<int>(x);
 }
 
+std::optional<int> acceptedValue(const SchemaProgram& program, const SlotDraw& draw,
+                                 std::span<const int> excluded, bool limited, int centre,
+                                 std::int64_t tolerance) {
+    const Evaluation evaluation = program.evaluate(draw);
+    if (evaluation.dividesByZero) {
+        return std::nullopt;
+    }
+    const std::optional<int> value = answerValue(evaluation.value);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (limited && !(centre - tolerance < *value && *value < centre + tolerance)) {
+        return std::nullopt;
+    }
+    if (std::find(excluded.begin(), excluded.end(), *value) != excluded.end()) {
+        return std::nullopt;
+    }
+    // Few attempts get this far, so the exact value costs next to nothing.
+    const std::optional<Fraction> exact = program.exactValue(draw);
+    if (!exact || !exact->isWhole()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 Filling fill(const SchemaProgram& program, std::span<const int> excluded, bool limited, int centre,
              int tolerance) {
     // Wide enough that neither the growth nor centre +- tolerance can overflow.
@@ -42,17 +67,10 @@ Filling fill(const SchemaProgram& program, std::span<const int> excluded, bool l
             draw.digit[slot] = static_cast<std::uint8_t>(lrand48() % 10);
             draw.op[slot] = static_cast<std::uint8_t>(lrand48() % 4);
         }
-        const std::optional<int> value = answerValue(program.evaluate(draw));
-        if (!value) {
-            continue;
+        if (const std::optional<int> value =
+                acceptedValue(program, draw, excluded, limited, centre, reach)) {
+            return {program.format(draw), *value, attempts};
         }
-        if (limited && !(centre - reach < *value && *value < centre + reach)) {
-            continue;
-        }
-        if (std::find(excluded.begin(), excluded.end(), *value) != excluded.end()) {
-            continue;
-        }
-        return {program.format(draw), *value, attempts};
     }
 }
 

@@ -22,9 +22,18 @@ struct Filling {
     std::int64_t attempts = 0; // draws of 22 numbers made to find it
 };
 
-// Draws until the filled value is acceptable: whole, below 100 in magnitude, not in excluded and,
-// when limited, strictly within tolerance of centre. The tolerance grows by 10 every 1001
-// attempts. Each attempt makes 22 lrand48 draws, a digit and an operator for slots 1 to 11.
+// The tests of one attempt, in order: no division by zero anywhere (an infinity divided away
+// later still answers nothing) and not NaN; when limited, strictly within tolerance of centre;
+// not in excluded; below 100 in magnitude and whole in single precision; last, whole in exact
+// fractions, since single precision can round a value such as 9-1/9/9/9/9/9/9/9 to a whole
+// number. Gives the value the attempt is accepted with, or nothing.
+[[nodiscard]] std::optional<int> acceptedValue(const SchemaProgram& program, const SlotDraw& draw,
+                                               std::span<const int> excluded, bool limited,
+                                               int centre, std::int64_t tolerance);
+
+// Draws until acceptedValue accepts. The tolerance grows by 10 every 1001 attempts. Each
+// attempt makes 22 lrand48 draws, a digit and an operator for slots 1 to 11, whatever it is
+// rejected for.
 [[nodiscard]] Filling fill(const SchemaProgram& program, std::span<const int> excluded,
                            bool limited, int centre, int tolerance);
 

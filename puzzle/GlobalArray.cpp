@@ -2,16 +2,18 @@
 // table: a chain is either a plain bracketed run or a bracketed run holding one narrower chain.
 #include "puzzle/GlobalArray.hpp"
 
+#include "puzzle/SlotName.hpp"
+
 #include <algorithm>
 
 namespace puzzle {
 namespace {
 
 std::string operand(int k) {
-    return "a" + std::to_string(k);
+    return slotName('a', k);
 }
 std::string op(int k) {
-    return "o" + std::to_string(k);
+    return slotName('o', k);
 }
 
 // Operand slots s..e joined by their operator slots; empty when s > e.
@@ -26,15 +28,23 @@ std::string plain(int s, int e) {
     return out;
 }
 
+// Appended, like slotName, to keep GCC 12's false -Wrestrict warnings out of the build.
+std::string bracketed(const std::string& inner) {
+    std::string out(1, '(');
+    out += inner;
+    out += ')';
+    return out;
+}
+
 std::vector<std::string> placements(int s, int e, int width);
 
 // Chains whose outermost pair encloses exactly s..e: nothing inside first, then one narrower
 // chain inside.
 std::vector<std::string> blocks(int s, int e) {
-    std::vector<std::string> out{"(" + plain(s, e) + ")"};
+    std::vector<std::string> out{bracketed(plain(s, e))};
     if (e - s + 1 >= 3) {
         for (const std::string& inner : placements(s, e, e - s)) {
-            out.push_back("(" + inner + ")");
+            out.push_back(bracketed(inner));
         }
     }
     return out;

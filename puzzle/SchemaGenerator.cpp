@@ -3,6 +3,7 @@
 #include "puzzle/SchemaGenerator.hpp"
 
 #include "puzzle/ReplaceAll.hpp"
+#include "puzzle/SlotName.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -28,15 +29,15 @@ std::string insertOperators(std::string shape) {
         if (pos >= shape.size()) {
             return shape;
         }
-        shape.insert(pos, "o" + std::to_string(number));
+        shape.insert(pos, slotName('o', number));
         ++number;
     }
 }
 
 std::string numberOperands(std::string shape) {
     for (std::size_t k = 0; k < kLetters.size(); ++k) {
-        shape =
-            ReplaceAll(std::move(shape), std::string(1, kLetters[k]), "a" + std::to_string(k + 1));
+        shape = ReplaceAll(std::move(shape), std::string(1, kLetters[k]),
+                           slotName('a', static_cast<int>(k) + 1));
     }
     return shape;
 }

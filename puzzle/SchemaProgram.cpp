@@ -115,12 +115,13 @@ void SchemaProgram::buildSequences() {
     close(open.back());
 }
 
-double SchemaProgram::evaluate(const SlotDraw& draw) const {
+Evaluation SchemaProgram::evaluate(const SlotDraw& draw) const {
     // Slots 1..11 hold the digits, kGroupBase on the values of the finished runs.
     std::array<double, kGroupBase + kMaxPairs + 1> values;
     for (std::size_t slot = 1; slot < kGroupBase; ++slot) {
         values[slot] = draw.digit[slot];
     }
+    bool zeroDivisor = false;
     std::size_t next = kGroupBase;
     for (const Sequence& run : sequences_) {
         // Sum of products, folded left to right as the shunting-yard groups it. A "-" is
@@ -134,12 +135,50 @@ double SchemaProgram::evaluate(const SlotDraw& draw) const {
             const unsigned op = draw.op[element[i].opSlot] & 3u;
             const double x = values[element[i].value];
             const double product = op == 3 ? term / x : term * x;
+            zeroDivisor = zeroDivisor || (op == 3 && x == 0.0);
             const bool additive = op < 2;
             sum = additive ? sum + sign * term : sum;
             sign = additive ? (op == 0 ? 1.0 : -1.0) : sign;
             term = additive ? x : product;
         }
         values[next++] = sum + sign * term;
+    }
+    return {values[next - 1], zeroDivisor};
+}
+
+std::optional<Fraction> SchemaProgram::exactValue(const SlotDraw& draw) const {
+    // The same fold as evaluate, on fractions left unreduced: the bound holds without it.
+    const auto add = [](Fraction a, Fraction b) {
+        return Fraction{a.numerator * b.denominator + b.numerator * a.denominator,
+                        a.denominator * b.denominator};
+    };
+    std::array<Fraction, kGroupBase + kMaxPairs + 1> values;
+    for (std::size_t slot = 1; slot < kGroupBase; ++slot) {
+        values[slot] = {draw.digit[slot], 1};
+    }
+    std::size_t next = kGroupBase;
+    for (const Sequence& run : sequences_) {
+        const Element* element = elements_.data() + run.first;
+        Fraction sum{0, 1};
+        std::int64_t sign = 1;
+        Fraction term = values[element[0].value];
+        for (std::size_t i = 1; i < run.count; ++i) {
+            const unsigned op = draw.op[element[i].opSlot] & 3u;
+            const Fraction x = values[element[i].value];
+            if (op == 3) {
+                if (x.numerator == 0) {
+                    return std::nullopt;
+                }
+                term = {term.numerator * x.denominator, term.denominator * x.numerator};
+            } else if (op == 2) {
+                term = {term.numerator * x.numerator, term.denominator * x.denominator};
+            } else {
+                sum = add(sum, {sign * term.numerator, term.denominator});
+                sign = op == 0 ? 1 : -1;
+                term = x;
+            }
+        }
+        values[next++] = add(sum, {sign * term.numerator, term.denominator});
     }
     return values[next - 1];
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,21 @@ struct SlotDraw {
     std::array<std::uint8_t, 12> op{};    // 0 "+", 1 "-", 2 "*", 3 "/"
 };
 
+// One attempt's value in double precision, and whether it divided by zero on the way: an
+// infinity divided away later leaves a finite value that answers nothing.
+struct Evaluation {
+    double value = 0;
+    bool dividesByZero = false; // some "/" had a right operand equal to 0
+};
+
+// An exact value; the denominator is never 0, either sign may be negative.
+struct Fraction {
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
+
+    [[nodiscard]] bool isWhole() const { return numerator % denominator == 0; }
+};
+
 class SchemaProgram {
 public:
     // Accepts a template: a1 o1 a2 ... a(n) in this order, 2 <= n <= 9, with at most kMaxPairs
@@ -25,7 +41,12 @@ public:
 
     // The value that calculator::calculate gives for format(draw), bit for bit: same
     // grouping, left to right, "*" and "/" before "+" and "-".
-    [[nodiscard]] double evaluate(const SlotDraw& draw) const;
+    [[nodiscard]] Evaluation evaluate(const SlotDraw& draw) const;
+
+    // The exact value of format(draw) in fractions; nothing when a divisor is exactly 0.
+    // Single digits and at most eight operators keep every numerator and denominator below
+    // 2^8 * 9^9 < 2^37, so 64 bits never overflow.
+    [[nodiscard]] std::optional<Fraction> exactValue(const SlotDraw& draw) const;
 
     // The filled text: each slot replaced by its digit or operator symbol.
     [[nodiscard]] std::string format(const SlotDraw& draw) const;

@@ -1,5 +1,6 @@
 // Fuzz target of the expression evaluator: any text yields a value or a domain_error, without and
-// with variables, and the direct route and toRPN + evaluate agree on the outcome.
+// with variables, and the direct route, toRPN + evaluate and the literal oracle all agree on the
+// outcome, bit for bit.
 #include "calc/calculator.hpp"
 #include "tests/calc/support/Outcome.hpp"
 
@@ -15,9 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     static const Vars vars{{"x", 2.0}, {"y", -0.5}, {"big", 1e300}, {"_", 0.0}};
     for (const Vars* map : {static_cast<const Vars*>(nullptr), &vars}) {
-        if (!calc_testing::sameOutcome(calc_testing::viaCalculate(text.c_str(), map),
-                                       calc_testing::viaQueue(text.c_str(), map))) {
+        const calc_testing::Outcome direct = calc_testing::viaCalculate(text.c_str(), map);
+        if (!calc_testing::sameOutcome(direct, calc_testing::viaQueue(text.c_str(), map))) {
             std::fprintf(stderr, "calculate and toRPN + evaluate disagree\n");
+            std::abort();
+        }
+        if (!calc_testing::sameOutcome(direct, calc_testing::viaLiteral(text.c_str(), map))) {
+            std::fprintf(stderr, "calculate and the literal oracle disagree\n");
             std::abort();
         }
     }

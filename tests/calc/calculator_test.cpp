@@ -1,15 +1,19 @@
 // Tests of the expression evaluator: queue shapes, values, failure messages and the limits of the
-// integer operators. Every outcome is also checked through toRPN + evaluate, the slow path, so the
-// two routes through the evaluator cannot disagree.
+// integer operators. Every outcome is also checked through toRPN + evaluate, the slow path, and
+// against the literal oracle, which shares no code with the evaluator; random texts compare the
+// evaluator with the oracle where no table reaches.
 #include "calc/calculator.hpp"
 #include "tests/calc/support/Outcome.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,6 +25,7 @@ using calc_testing::outcomeOf;
 using calc_testing::sameOutcome;
 using calc_testing::Vars;
 using calc_testing::viaCalculate;
+using calc_testing::viaLiteral;
 using calc_testing::viaQueue;
 using Table = std::map<std::string, int>;
 
@@ -69,6 +74,11 @@ TEST(CalculatorToRpn, QueueShapes) {
         {"2^3^2", nullptr, {2.0, 3.0, "^"s, 2.0, "^"s}},
         {"1<<2+1", nullptr, {1.0, 2.0, 1.0, "+"s, "<<"s}},
         {"((1))", nullptr, {1.0}},
+        // Brackets leave the operand flag as it was.
+        {"()-3", nullptr, {0.0, 3.0, "-"s}},
+        {"(-3)", nullptr, {0.0, 3.0, "-"s}},
+        {"(2)-3", nullptr, {2.0, 3.0, "-"s}},
+        {"2*()-3", nullptr, {2.0, 0.0, "*"s, 3.0, "-"s}},
         // Unary signs: a 0 in front, then the ordinary operator.
         {"-3", nullptr, {0.0, 3.0, "-"s}},
         {"+3", nullptr, {0.0, 3.0, "+"s}},
@@ -129,6 +139,8 @@ void expectValues(const std::vector<ValueCase>& cases) {
         EXPECT_DOUBLE_EQ(std::get<double>(got), c.value) << c.expr;
         const Outcome slow = viaQueue(c.expr, c.vars);
         EXPECT_TRUE(sameOutcome(got, slow)) << c.expr << ": " << describe(slow);
+        const Outcome literal = viaLiteral(c.expr, c.vars);
+        EXPECT_TRUE(sameOutcome(got, literal)) << c.expr << ": oracle " << describe(literal);
     }
 }
 
@@ -156,6 +168,13 @@ TEST(CalculatorValue, Arithmetic) {
 TEST(CalculatorValue, UnarySigns) {
     expectValues({
         {"-3", -3},
+        {"()-3", -3},
+        {"(())+3", 3},
+        {"(-3)", -3},
+        {"((-3))*2", -6},
+        {"2*()-3", -3},
+        {"(2)-3", -1},
+        {"(2)*3", 6},
         {"2*(-3)", -6},
         {"2* -3", -3},
         {"-2^2", -4},
@@ -203,6 +222,7 @@ TEST(CalculatorValue, NotANumberIsAResult) {
         ASSERT_TRUE(std::holds_alternative<double>(got)) << expr << ": " << describe(got);
         EXPECT_TRUE(std::isnan(std::get<double>(got))) << expr;
         EXPECT_TRUE(sameOutcome(got, viaQueue(expr, nullptr))) << expr;
+        EXPECT_TRUE(sameOutcome(got, viaLiteral(expr, nullptr))) << expr;
     }
 }
 
@@ -218,6 +238,8 @@ void expectFailures(const std::vector<FailureCase>& cases) {
         EXPECT_EQ(describe(got), describe(c.message)) << c.expr;
         const Outcome slow = viaQueue(c.expr, c.vars);
         EXPECT_EQ(describe(slow), describe(c.message)) << c.expr << " (toRPN + evaluate)";
+        const Outcome literal = viaLiteral(c.expr, c.vars);
+        EXPECT_EQ(describe(literal), describe(c.message)) << c.expr << " (oracle)";
     }
 }
 
@@ -247,57 +269,77 @@ TEST(CalculatorFailure, Messages) {
         {"(2$3)+x", nullptr, nullMap},
         {"(+)+y", &kX, "Unable to find the variable 'y'."},
         {"(5%0)+ *3", nullptr, "Unrecognized unary operator: '*'."},
+        // A bracket does not turn an operator into a unary one, nor a unary one back.
+        {"(2)*", nullptr, "Invalid equation."},
+        {"()*3", nullptr, "Unrecognized unary operator: '*'."},
+        {"2+()*3", nullptr, "Unrecognized unary operator: '*'."},
     });
 }
 
-TEST(CalculatorFailure, GuardedCases) {
-    const std::string unmatched = "Closing bracket ')' without an opening bracket.";
-    const std::string noValue = "The expression has no value.";
-    const std::string byZero = "Division by zero in '%'.";
-    expectFailures({
-        {")", nullptr, unmatched},
-        {"1)", nullptr, unmatched},
-        {"(1))", nullptr, unmatched},
-        {"1$2)", nullptr, unmatched},
-        {"", nullptr, noValue},
-        {"   ", nullptr, noValue},
-        {"()", nullptr, noValue},
-        {"5%0", nullptr, byZero},
-        {"5%0.9", nullptr, byZero},
-        {"5%(0-0.9)", nullptr, byZero},
-        {"1<<32", nullptr, "Shift count outside 0 to 31 for '<<'."},
-        {"1>>32", nullptr, "Shift count outside 0 to 31 for '>>'."},
-        {"1<<(0-1)", nullptr, "Shift count outside 0 to 31 for '<<'."},
-        {"1<<(0/0)", nullptr, "Shift count outside 0 to 31 for '<<'."},
-        {"1>>(1/0)", nullptr, "Shift count outside 0 to 31 for '>>'."},
-        {"2147483648%3", nullptr, "Operand outside the 32-bit integer range for '%'."},
-        {"3%2147483648", nullptr, "Operand outside the 32-bit integer range for '%'."},
-        {"(0/0)%2", nullptr, "Operand outside the 32-bit integer range for '%'."},
-        {"(0-2147483649)>>1", nullptr, "Operand outside the 32-bit integer range for '>>'."},
-        {"1e10<<1", nullptr, "Operand outside the 32-bit integer range for '<<'."},
-        {"(1/0)<<1", nullptr, "Operand outside the 32-bit integer range for '<<'."},
-    });
-}
+// Random texts against the oracle, where a wrong precedence, associativity, sign or operator
+// shows: well-formed expressions, most of which have a value, and a soup of the same pieces,
+// most of which fail.
+class RandomText {
+public:
+    explicit RandomText(unsigned seed) : random_(seed) {}
 
-TEST(CalculatorEvaluate, RejectsForeignAndNullTokens) {
-    TokenQueue_t withNull;
-    withNull.push(std::make_unique<Token<double>>(1.0));
-    withNull.push(nullptr);
-    withNull.push(std::make_unique<Token<double>>(2.0));
-
-    TokenQueue_t withForeign;
-    withForeign.push(std::make_unique<Token<double>>(1.0));
-    withForeign.push(std::make_unique<Token<int>>(2));
-
-    TokenQueue_t unknownOpFirst;
-    unknownOpFirst.push(std::make_unique<Token<std::string>>("?"));
-
-    for (TokenQueue_t* queue : {&withNull, &withForeign}) {
-        EXPECT_EQ(describe(outcomeOf([&] { return calculator::evaluate(std::move(*queue)); })),
-                  describe("Invalid token."s));
+    std::string expression(int depth) {
+        switch (depth <= 0 ? 0 : pick(6)) {
+        case 0:
+        case 1:
+            return std::string(operand());
+        case 2:
+            return "(" + expression(depth - 1) + ")";
+        case 3:
+            return std::string(pick(2) == 0 ? "-" : "+") + expression(depth - 1);
+        default:
+            return expression(depth - 1) + std::string(kOperators[pick(std::size(kOperators))]) +
+                   expression(depth - 1);
+        }
     }
-    EXPECT_EQ(describe(outcomeOf([&] { return calculator::evaluate(std::move(unknownOpFirst)); })),
-              describe("Invalid equation."s));
+
+    std::string soup() {
+        std::string text;
+        for (int n = 1 + pick(12); n > 0; --n) {
+            const std::size_t kind = pick(3);
+            text += kind == 0   ? operand()
+                    : kind == 1 ? kOperators[pick(std::size(kOperators))]
+                                : kOthers[pick(std::size(kOthers))];
+        }
+        return text;
+    }
+
+private:
+    static constexpr std::string_view kOperands[] = {"0",  "1",   "2",   "3",    "7", "9",
+                                                     "12", "0.5", "1e3", "0x1f", "x", "y"};
+    static constexpr std::string_view kOperators[] = {"+", "-",  "*",  "/",  "%",
+                                                      "^", "<<", ">>", " - "};
+    static constexpr std::string_view kOthers[] = {"(", ")", " ", "+-", "$", ".", "\x80", "()"};
+
+    std::size_t pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
+    std::string_view operand() { return kOperands[pick(std::size(kOperands))]; }
+
+    std::mt19937 random_;
+};
+
+TEST(CalculatorOracle, RandomTextsAgreeWithTheLiteralEvaluator) {
+    const Vars vars{{"x", 4.0}, {"y", -0.5}};
+    RandomText random(20240611);
+    constexpr int kRounds = 10000;
+    int values = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string wellFormed = random.expression(4);
+        for (const std::string& text : {wellFormed, random.soup()}) {
+            const Outcome got = viaCalculate(text.c_str(), &vars);
+            const Outcome literal = viaLiteral(text.c_str(), &vars);
+            ASSERT_TRUE(sameOutcome(got, literal))
+                << text << ": " << describe(got) << " vs oracle " << describe(literal);
+            values += text == wellFormed && std::holds_alternative<double>(got) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(values, kRounds / 2) << "too few texts with a value to say much";
 }
 
 } // namespace

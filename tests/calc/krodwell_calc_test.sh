@@ -43,13 +43,16 @@ expect_error() {
 
 values() {
     # CRLF, an empty and a blank line, a NUL byte, and a last line without a line feed.
-    printf '1+2\n7/2\r\n0.1+0.2\n2*-3\n\n1/0\n   \nx\nab\0cd\n4' >"$work/in"
+    printf '1+2\n7/2\r\n0.1+0.2\n2*-3\n\n1/0\n0-1/0\n0/0\n0-0/0\n   \nx\nab\0cd\n4' >"$work/in"
     expect "values" 0 "3
 3.5
 0.30000000000000004
 error: Unknown operator: '*-'.
 error: The expression has no value.
 inf
+-inf
+nan
+nan
 error: The expression has no value.
 error: Detected variable, but the variable map is null.
 error: The line holds a NUL byte.

@@ -1,10 +1,13 @@
-// The fast filling against the literal transcription: same values, texts and draws.
+// The fast filling against the literal transcription: same values, zero divisors, exact values,
+// texts and draws.
 #include "tests/puzzle/support/LiteralStep.hpp"
+#include "tests/puzzle/support/SeedBudget.hpp"
 
 #include "calc/calculator.hpp"
 #include "puzzle/GlobalArray.hpp"
 #include "puzzle/SchemaProgram.hpp"
 #include "puzzle/StepQuestion.hpp"
+#include "tests/calc/support/LiteralCalculator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +19,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kSeeds = 400;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long kSeeds = 400;
-#else
-constexpr long kSeeds = 2000;
-#endif
-#else
-constexpr long kSeeds = 2000;
-#endif
+constexpr long kSeeds = literal::seedBudget(2000);
 
 const puzzle::GlobalArray& catalogue() {
     static const puzzle::GlobalArray built = [] {
@@ -57,7 +50,8 @@ TEST(LiteralStep, CompiledTemplatesEvaluateLikeTheEvaluator) {
                     }
                     const std::string filled = program.format(draw);
                     const double expected = calculator::calculate(filled.c_str(), nullptr);
-                    const double actual = program.evaluate(draw);
+                    const puzzle::Evaluation evaluation = program.evaluate(draw);
+                    const double actual = evaluation.value;
                     // Bit for bit; NaNs compare by being NaN.
                     if (std::isnan(expected)) {
                         ASSERT_TRUE(std::isnan(actual)) << filled;
@@ -65,6 +59,15 @@ TEST(LiteralStep, CompiledTemplatesEvaluateLikeTheEvaluator) {
                         ASSERT_EQ(std::bit_cast<std::uint64_t>(actual),
                                   std::bit_cast<std::uint64_t>(expected))
                             << filled << ": " << actual << " vs " << expected;
+                    }
+                    ASSERT_EQ(evaluation.dividesByZero,
+                              calc_testing::literalCalculate(filled.c_str(), nullptr).dividedByZero)
+                        << filled;
+                    const auto exact = program.exactValue(draw);
+                    const auto oracle = literal::exactValue(filled);
+                    ASSERT_EQ(exact.has_value(), oracle.has_value()) << filled;
+                    if (exact) {
+                        ASSERT_TRUE(literal::sameValue(*exact, *oracle)) << filled;
                     }
                 }
             }

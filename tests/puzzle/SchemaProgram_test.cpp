@@ -1,10 +1,14 @@
-// Compiled templates: their text and value for given draws, and what they refuse to compile.
+// Compiled templates: their text, value, zero divisors and exact value for given draws, and what
+// they refuse to compile.
 #include "puzzle/SchemaProgram.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -29,6 +33,7 @@ struct Case {
     puzzle::SlotDraw draw;
     const char* text;
     double value; // worked out by hand with the grouping the text implies
+    bool dividesByZero = false;
 };
 
 TEST(SchemaProgram, FormatsAndEvaluatesWithInfixGrouping) {
@@ -45,16 +50,60 @@ TEST(SchemaProgram, FormatsAndEvaluatesWithInfixGrouping) {
         {"a1o1(a2o2(a3o3a4))", drawOf({2, 9, 1, 7}, {Div, Sub, Div}), "2/(9-(1/7))",
          2.0 / (9.0 - (1.0 / 7.0))},
         {"((a1o1a2)o2a3)o3a4", drawOf({5, 0, 4, 2}, {Div, Mul, Sub}), "((5/0)*4)-2",
-         (5.0 / 0.0) * 4.0 - 2.0},
+         (5.0 / 0.0) * 4.0 - 2.0, true},
+        {"a1o1(a2o2a3)", drawOf({4, 3, 3}, {Div, Sub}), "4/(3-3)", 4.0 / 0.0, true},
+        {"a1o1(a2o2a3o3a4)o4a5", drawOf({4, 8, 8, 0, 4}, {Div, Add, Div, Div}), "4/(8+8/0)/4", 0.0,
+         true},
+        {"a1o1(a2o2a3)", drawOf({0, 3, 1}, {Div, Sub}), "0/(3-1)", 0.0},
         {"((a1))o1a2", drawOf({6, 7}, {Mul}), "((6))*7", 42.0},
     };
     for (const Case& c : cases) {
         const auto program = puzzle::SchemaProgram::compile(c.schema);
         EXPECT_EQ(program.format(c.draw), c.text) << c.schema;
-        EXPECT_EQ(program.evaluate(c.draw), c.value) << c.schema;
+        const puzzle::Evaluation evaluation = program.evaluate(c.draw);
+        EXPECT_EQ(evaluation.value, c.value) << c.schema;
+        EXPECT_EQ(evaluation.dividesByZero, c.dividesByZero) << c.schema;
     }
     const auto zero = puzzle::SchemaProgram::compile("a1o1a2").evaluate(drawOf({0, 0}, {Div}));
-    EXPECT_TRUE(std::isnan(zero));
+    EXPECT_TRUE(std::isnan(zero.value));
+    EXPECT_TRUE(zero.dividesByZero);
+}
+
+TEST(SchemaProgram, ExactValueIsAFractionOrNothingForAZeroDivisor) {
+    const struct {
+        const char* schema;
+        puzzle::SlotDraw draw;
+        std::optional<std::pair<std::int64_t, std::int64_t>> value; // reduced, denominator > 0
+    } cases[] = {
+        {"a1o1a2", drawOf({7, 3}, {Sub}), {{4, 1}}},
+        {"a1o1a2", drawOf({7, 2}, {Div}), {{7, 2}}},
+        {"a1o1a2o2a3", drawOf({1, 3, 3}, {Div, Mul}), {{1, 1}}},
+        {"a1o1(a2o2a3)", drawOf({2, 1, 3}, {Div, Sub}), {{-1, 1}}},
+        {"a1o1a2o2a3o3a4o4a5o5a6o6a7o7a8o8a9",
+         drawOf({9, 1, 9, 9, 9, 9, 9, 9, 9}, {Sub, Div, Div, Div, Div, Div, Div, Div}),
+         {{43046720, 4782969}}}, // 9 - 1/9^7: 9.0 in single precision, yet not whole
+        {"(a1o1a2)o2a3", drawOf({3, 3, 5}, {Sub, Div}), {{0, 1}}},
+        {"a1o1(a2o2a3)", drawOf({5, 3, 3}, {Div, Sub}), {}},
+        {"a1o1(a2o2a3o3a4)o4a5", drawOf({4, 8, 8, 0, 4}, {Div, Add, Div, Div}), {}},
+        // The largest magnitudes a template can reach stay far inside 64 bits.
+        {"a1o1a2o2a3o3a4o4a5o5a6o6a7o7a8o8a9",
+         drawOf({9, 9, 9, 9, 9, 9, 9, 9, 9}, {Mul, Mul, Mul, Mul, Mul, Mul, Mul, Mul}),
+         {{387420489, 1}}},
+        {"a1o1(a2o2(a3o3(a4o4(a5o5(a6o6(a7o7(a8o8a9)))))))",
+         drawOf({9, 1, 1, 1, 1, 1, 1, 1, 9}, {Div, Div, Div, Div, Div, Div, Div, Div}),
+         {{81, 1}}},
+    };
+    for (const auto& c : cases) {
+        const auto exact = puzzle::SchemaProgram::compile(c.schema).exactValue(c.draw);
+        ASSERT_EQ(exact.has_value(), c.value.has_value()) << c.schema;
+        if (!exact) {
+            continue;
+        }
+        // Compare as fractions, whatever the compiled form's reduction and signs.
+        const auto [numerator, denominator] = *c.value;
+        EXPECT_EQ(exact->numerator * denominator, numerator * exact->denominator) << c.schema;
+        EXPECT_EQ(exact->isWhole(), denominator == 1) << c.schema;
+    }
 }
 
 TEST(SchemaProgram, RejectsWhatIsNotATemplate) {

@@ -1,10 +1,15 @@
-// One step's question: a known seed, four distinct answers everywhere, and the display text.
+// One step's question: known seeds, four distinct answers everywhere, no division by zero, and the
+// display text.
 #include "puzzle/StepQuestion.hpp"
+#include "tests/calc/support/LiteralCalculator.hpp"
+#include "tests/puzzle/support/LiteralStep.hpp"
+#include "tests/puzzle/support/SeedBudget.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -27,6 +32,38 @@ TEST_F(StepQuestionTest, KnownSeedGivesKnownFirstQuestion) {
     EXPECT_EQ(step.rightAnswer, -2);
     EXPECT_EQ(step.answers, (std::array<int, 4>{0, -2, 2, -6}));
     EXPECT_EQ(step.attempts, 20);
+}
+
+TEST_F(StepQuestionTest, KnownSeedNoLongerAsksADivisionByZero) {
+    // Before the mend this seed asked 2÷(((4-3x8x2x8÷0)+4)+5) with the answer 0.
+    srand48(1);
+    const puzzle::StepQuestion step = puzzle::buildStepQuestion(groups, 7, 3);
+    EXPECT_NE(step.display, "2\xC3\xB7(((4-3x8x2x8\xC3\xB7"
+                            "0)+4)+5)=?");
+    EXPECT_FALSE(calc_testing::literalCalculate(step.filled.c_str(), nullptr).dividedByZero)
+        << step.filled;
+}
+
+constexpr long kSeedsPerDifficulty = literal::seedBudget(150);
+
+TEST_F(StepQuestionTest, NoQuestionDividesByZeroAndEveryAnswerIsExactlyWhole) {
+    // 36 difficulties x 150 seeds: before the mend about one question in twenty divided by zero.
+    for (int category = 0; category < 8; ++category) {
+        for (int group = 0; group <= category; ++group) {
+            for (long seed = 1; seed <= kSeedsPerDifficulty; ++seed) {
+                srand48(seed);
+                const puzzle::StepQuestion step =
+                    puzzle::buildStepQuestion(groups, category, group);
+                ASSERT_FALSE(
+                    calc_testing::literalCalculate(step.filled.c_str(), nullptr).dividedByZero)
+                    << step.filled;
+                const std::optional<literal::Fraction> exact = literal::exactValue(step.filled);
+                ASSERT_TRUE(exact.has_value()) << step.filled;
+                EXPECT_EQ(exact->denominator, 1) << step.filled;
+                EXPECT_EQ(exact->numerator, step.rightAnswer) << step.filled;
+            }
+        }
+    }
 }
 
 TEST_F(StepQuestionTest, FourDistinctAnswersAtEveryDifficulty) {

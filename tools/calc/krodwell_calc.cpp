@@ -3,6 +3,7 @@
 #include "calc/calculator.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +19,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: krodwell-calc [--var NAME=VALUE]... [--help]\n"
-    "Reads one expression a line from standard input and prints its value (%.17g)\n"
-    "or \"error: \" and the reason, one line each.\n"
+    "Reads one expression a line from standard input and prints its value (%.17g,\n"
+    "\"nan\" for any not-a-number) or \"error: \" and the reason, one line each.\n"
     "  --var NAME=VALUE  sets a variable; NAME is letters and '_', VALUE a number.\n"
     "                    Repeatable; a later value for the same NAME wins.\n"
     "  --help            prints this text.\n";
@@ -110,7 +111,9 @@ struct LineBuffer {
     }
     line[length] = '\0';
     try {
-        return std::printf("%.17g\n", calculator::calculate(line, vars));
+        const double value = calculator::calculate(line, vars);
+        // printf shows the sign bit of a NaN, which depends on the processor that made it.
+        return std::isnan(value) ? std::printf("nan\n") : std::printf("%.17g\n", value);
     } catch (const std::domain_error& error) {
         return std::printf("error: %s\n", error.what());
     }

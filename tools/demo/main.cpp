@@ -37,6 +37,10 @@ bool parse(int argc, char** argv, Options& options) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
+        if (arg != "--seconds" && arg != "--data") {
+            std::fprintf(stderr, "krodwell-demo: unknown option %s\n%s", argv[i], kUsage);
+            return false;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "krodwell-demo: %s needs a value\n%s", argv[i], kUsage);
             return false;
@@ -55,11 +59,8 @@ bool parse(int argc, char** argv, Options& options) {
                 return false;
             }
             options.seconds = seconds;
-        } else if (arg == "--data") {
-            options.data = value;
         } else {
-            std::fprintf(stderr, "krodwell-demo: unknown option %s\n%s", argv[i - 1], kUsage);
-            return false;
+            options.data = value;
         }
     }
     return true;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +18,20 @@ namespace {
 
 constexpr int kUsageExit = 2;
 
-void printUsage() {
-    std::cerr << "usage: krodwell-puzzle --catalogue\n"
-                 "       krodwell-puzzle --generated\n"
-                 "       krodwell-puzzle --seed S --category C --group G --count N\n"
-                 "  --catalogue  the catalogue's templates, one a line, category 0 first\n"
-                 "  --generated  the schema generator's templates, the same way\n"
-                 "  --seed ...   N questions from srand48(S) at category C (0-7) and group G\n"
-                 "               (0-C), one JSON line each\n";
-}
+// srand48 keeps only the low 32 bits of its seed, so wider seeds would repeat narrower ones.
+constexpr long kMaxSeed = 4294967295;
+
+constexpr const char* kUsage =
+    "usage: krodwell-puzzle --catalogue\n"
+    "       krodwell-puzzle --generated\n"
+    "       krodwell-puzzle --seed S --category C --group G --count N\n"
+    "       krodwell-puzzle --help\n"
+    "  --catalogue  the catalogue's templates, one a line, category 0 first\n"
+    "  --generated  the schema generator's templates, the same way\n"
+    "  --seed ...   N questions from srand48(S) at category C (0-7) and group G\n"
+    "               (0-C), one JSON line each; S is 0 to 4294967295, the seeds\n"
+    "               srand48 tells apart\n"
+    "  --help       this text\n";
 
 [[nodiscard]] std::optional<long> parseNumber(std::string_view text, long low, long high) {
     long value = 0;
@@ -39,7 +43,7 @@ void printUsage() {
 }
 
 struct Options {
-    enum class Mode { None, Catalogue, Generated, Questions } mode = Mode::None;
+    enum class Mode { None, Catalogue, Generated, Questions, Help } mode = Mode::None;
     std::optional<long> seed, category, group, count;
 };
 
@@ -47,6 +51,10 @@ struct Options {
 [[nodiscard]] std::optional<std::string> parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.mode = Options::Mode::Help;
+            return std::nullopt;
+        }
         if (arg == "--catalogue" || arg == "--generated") {
             if (options.mode != Options::Mode::None) {
                 return "choose one of --catalogue, --generated and --seed";
@@ -61,8 +69,7 @@ struct Options {
             long low, high;
         };
         const Numeric numerics[] = {
-            {"--seed", &options.seed, std::numeric_limits<long>::min(),
-             std::numeric_limits<long>::max()},
+            {"--seed", &options.seed, 0, kMaxSeed},
             {"--category", &options.category, 0, puzzle::kCategoryCount - 1},
             {"--group", &options.group, 0, puzzle::kGroupCount - 1},
             {"--count", &options.count, 0, 10'000'000},
@@ -81,12 +88,9 @@ struct Options {
             }
             *numeric.target = parseNumber(argv[++i], numeric.low, numeric.high);
             if (!numeric.target->has_value()) {
-                const std::string range = numeric.target == &options.seed
-                                              ? std::string()
-                                              : " from " + std::to_string(numeric.low) + " to " +
-                                                    std::to_string(numeric.high);
-                return std::string(numeric.name) + " must be a whole number" + range + ", not '" +
-                       argv[i] + "'";
+                return std::string(numeric.name) + " must be a whole number from " +
+                       std::to_string(numeric.low) + " to " + std::to_string(numeric.high) +
+                       ", not '" + argv[i] + "'";
             }
         }
         if (!known) {
@@ -151,12 +155,14 @@ void printQuestions(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (const auto error = parse(argc, argv, options)) {
-        std::cerr << "krodwell-puzzle: " << *error << "\n";
-        printUsage();
+        std::cerr << "krodwell-puzzle: " << *error << "\n" << kUsage;
         return kUsageExit;
     }
 
     switch (options.mode) {
+    case Options::Mode::Help:
+        std::cout << kUsage;
+        break;
     case Options::Mode::Catalogue: {
         puzzle::GlobalArray catalogue;
         catalogue.initArrays();

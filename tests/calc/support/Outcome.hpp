@@ -1,10 +1,13 @@
 // What an evaluation ends in, a value or the domain_error's message, by either route through the
-// evaluator; the tests and the fuzz target compare the two routes with it.
+// evaluator or by the literal oracle; the tests and the fuzz target compare them with it.
 #pragma once
 
 #include "calc/calculator.hpp"
+#include "tests/calc/support/LiteralCalculator.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -34,14 +37,20 @@ inline Outcome viaQueue(const char* expr, const Vars* vars) {
     });
 }
 
-// Same value (NaN matching NaN) or same message.
+inline Outcome viaLiteral(const char* expr, const Vars* vars) {
+    return outcomeOf([&] { return literalCalculate(expr, vars).value; });
+}
+
+// Same value bit for bit, the sign of a zero included (any NaN matching any NaN), or the same
+// message.
 inline bool sameOutcome(const Outcome& a, const Outcome& b) {
     if (a.index() != b.index()) {
         return false;
     }
     if (const auto* x = std::get_if<double>(&a)) {
         const double y = std::get<double>(b);
-        return (std::isnan(*x) && std::isnan(y)) || *x == y;
+        return (std::isnan(*x) && std::isnan(y)) ||
+               std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(y);
     }
     return a == b;
 }

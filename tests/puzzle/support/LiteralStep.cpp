@@ -3,11 +3,13 @@
 
 #include "calc/calculator.hpp"
 #include "puzzle/ReplaceAll.hpp"
+#include "tests/calc/support/LiteralCalculator.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <stdexcept>
 
 namespace literal {
@@ -25,7 +27,149 @@ bool convertible(double result) {
     return std::fabs(result) < 1.0e9;
 }
 
+[[noreturn]] void overflowed() {
+    throw std::overflow_error("exact value beyond 64 bits");
+}
+std::int64_t times(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) {
+        overflowed();
+    }
+    return r;
+}
+std::int64_t plus(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) {
+        overflowed();
+    }
+    return r;
+}
+
+Fraction reduced(std::int64_t numerator, std::int64_t denominator) {
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const std::int64_t common = std::gcd(numerator, denominator);
+    return {numerator / common, denominator / common};
+}
+
+// expression = term {("+" | "-") term}; term = factor {("*" | "/") factor};
+// factor = digit | "(" expression ")". A zero divisor makes the whole text valueless.
+class ExactParser {
+public:
+    explicit ExactParser(std::string_view text) : text_(text) {}
+
+    std::optional<Fraction> parse() {
+        const Fraction value = expression();
+        if (pos_ != text_.size()) {
+            malformed();
+        }
+        if (zeroDivisor_) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+private:
+    [[noreturn]] void malformed() const {
+        throw std::invalid_argument("not a filled text: " + std::string(text_));
+    }
+    char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+    Fraction expression() {
+        Fraction value = term();
+        while (peek() == '+' || peek() == '-') {
+            const bool minus = text_[pos_++] == '-';
+            const Fraction right = term();
+            const std::int64_t scaled = times(right.numerator, value.denominator);
+            value =
+                reduced(plus(times(value.numerator, right.denominator), minus ? -scaled : scaled),
+                        times(value.denominator, right.denominator));
+        }
+        return value;
+    }
+
+    Fraction term() {
+        Fraction value = factor();
+        while (peek() == '*' || peek() == '/') {
+            const bool divide = text_[pos_++] == '/';
+            const Fraction right = factor();
+            if (divide && right.numerator == 0) {
+                zeroDivisor_ = true;
+                continue; // keep reading, so that a malformed text is still reported
+            }
+            value = divide ? reduced(times(value.numerator, right.denominator),
+                                     times(value.denominator, right.numerator))
+                           : reduced(times(value.numerator, right.numerator),
+                                     times(value.denominator, right.denominator));
+        }
+        return value;
+    }
+
+    Fraction factor() {
+        const char c = peek();
+        if (c >= '0' && c <= '9') {
+            ++pos_;
+            return {c - '0', 1};
+        }
+        if (c != '(') {
+            malformed();
+        }
+        ++pos_;
+        const Fraction value = expression();
+        if (peek() != ')') {
+            malformed();
+        }
+        ++pos_;
+        return value;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool zeroDivisor_ = false;
+};
+
 } // namespace
+
+std::optional<Fraction> exactValue(std::string_view text) {
+    return ExactParser(text).parse();
+}
+
+bool sameValue(puzzle::Fraction compiled, Fraction oracle) {
+    const Fraction mine = reduced(compiled.numerator, compiled.denominator);
+    return mine.numerator == oracle.numerator && mine.denominator == oracle.denominator;
+}
+
+std::optional<int> acceptedValue(const std::string& text, const std::vector<int>& excluded,
+                                 bool limited, int centre, std::int64_t reach) {
+    const double result = calculator::calculate(text.c_str(), nullptr);
+    if (std::isnan(result) || calc_testing::literalCalculate(text.c_str(), nullptr).dividedByZero) {
+        return std::nullopt;
+    }
+    if (!convertible(result)) {
+        return std::nullopt; // |x| would not be below 100
+    }
+    const float x = static_cast<float>(result);
+    const int t = static_cast<int>(x);
+    if (limited && !(centre - reach < t && t < centre + reach)) {
+        return std::nullopt;
+    }
+    if (std::find(excluded.begin(), excluded.end(), t) != excluded.end()) {
+        return std::nullopt;
+    }
+    if (!(std::fabs(x) < 100.0f)) {
+        return std::nullopt;
+    }
+    if (std::fabs(x) - static_cast<float>(static_cast<int>(std::fabs(x))) != 0.0f) {
+        return std::nullopt;
+    }
+    const std::optional<Fraction> exact = exactValue(text);
+    if (!exact || exact->denominator != 1) {
+        return std::nullopt;
+    }
+    return t;
+}
 
 int valueOf(const std::string& text) {
     const double result = calculator::calculate(text.c_str(), nullptr);
@@ -55,28 +199,9 @@ Filled setnumandop(std::string schema, std::vector<int> excluded, bool limited, 
             text = puzzle::ReplaceAll(text, format("a%d", k), digit);
             text = puzzle::ReplaceAll(text, format("o%d", k), op);
         }
-        const double result = calculator::calculate(text.c_str(), nullptr);
-        if (std::isnan(result)) {
-            continue;
+        if (acceptedValue(text, excluded, limited, centre, reach)) {
+            return {text, attempts};
         }
-        if (!convertible(result)) {
-            continue; // |x| would not be below 100
-        }
-        const float x = static_cast<float>(result);
-        const int t = static_cast<int>(x);
-        if (limited && !(centre - reach < t && t < centre + reach)) {
-            continue;
-        }
-        if (std::find(excluded.begin(), excluded.end(), t) != excluded.end()) {
-            continue;
-        }
-        if (!(std::fabs(x) < 100.0f)) {
-            continue;
-        }
-        if (std::fabs(x) - static_cast<float>(static_cast<int>(std::fabs(x))) != 0.0f) {
-            continue;
-        }
-        return {text, attempts};
     }
 }
 

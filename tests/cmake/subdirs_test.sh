@@ -1,0 +1,31 @@
+#!/bin/sh
+# Configures a project that lists an existing and then a missing folder with krodwell_add_subdirs:
+# the configure must fail and name the missing folder; without it, it must pass and add the other.
+# Usage: subdirs_test.sh CMAKE MODULE_DIR WORK_DIR
+cmake=$1
+modules=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work/src/present"
+echo 'message(STATUS "present was added")' >"$work/src/present/CMakeLists.txt"
+
+configure() {
+    cat >"$work/src/CMakeLists.txt" <<EOT
+cmake_minimum_required(VERSION 3.25)
+project(probe LANGUAGES NONE)
+list(APPEND CMAKE_MODULE_PATH "$modules")
+include(KrodwellSubdirs)
+krodwell_add_subdirs($1)
+EOT
+    rm -rf "$work/build"
+    "$cmake" -S "$work/src" -B "$work/build" >"$work/log" 2>&1
+}
+
+if configure "present missing"; then
+    echo "a missing folder did not fail the configure"
+    exit 1
+fi
+grep -q 'missing/CMakeLists.txt' "$work/log" || { echo "the failure does not name the folder:"; cat "$work/log"; exit 1; }
+configure "present" || { echo "an existing folder failed the configure:"; cat "$work/log"; exit 1; }
+grep -q 'present was added' "$work/log" || { echo "the folder was not added"; exit 1; }
+rm -rf "$work"
