@@ -297,6 +297,18 @@ TEST_F(GlesBackendTest, LostContextGivesTheSamePixels) {
     EXPECT_EQ(before.pixels, after.pixels);
     // Everything came back from the files: the white pixel, the picture and the font page.
     EXPECT_EQ(canvas.backend().textures().uploads(), uploads + 3);
+
+    // Mid-fade the render texture goes with the context too, and comes back.
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({200, 20, 20, 255}));
+    canvas.app.sceneRunner().replaceScene(next, 1.0f);
+    (void)canvas.draw(0.5);
+    const offscreen::Image fading = canvas.draw(0.0);
+    const engine::Status again = canvas.context().recreate();
+    ASSERT_TRUE(again) << again.error();
+    canvas.backend().contextLost();
+    EXPECT_EQ(canvas.draw(0.0).pixels, fading.pixels);
+    EXPECT_GT(canvas.backend().lastFrameStats().drawCalls, 3u);
 }
 
 TEST_F(GlesBackendTest, QuadsAreBatchedByTextureInDrawingOrder) {
