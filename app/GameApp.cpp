@@ -19,10 +19,6 @@ namespace {
 constexpr const char* scoreKey = "user_score";
 constexpr const char* digestKey = "user_score_hash";
 
-} // namespace
-
-namespace {
-
 // What the layout factories read: the tier of the running GameApp, 0 without one.
 int applicationTier() {
     const GameApp* game = GameApp::instance();

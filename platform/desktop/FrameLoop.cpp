@@ -68,7 +68,8 @@ bool FrameLoop::runFrame() {
 
     engine::SceneRunner& runner = app_.sceneRunner();
     const double now = clock_->now();
-    const double dt = started_ ? std::clamp(now - lastFrame_, 0.0, kLongestStep) : 0.0;
+    const double dt =
+        started_ ? std::clamp(now - lastFrame_, 0.0, engine::SceneRunner::kLongestTick) : 0.0;
     if (!started_) {
         started_ = true;
         nextFrame_ = now;

@@ -1,7 +1,9 @@
 // The desktop frame loop: window events to the engine, then one tick of the scene runner by the
 // real time since the last frame, drawing and swapping; then it sleeps until the next frame is
-// due. While the window is minimised or hidden the application is in the background: nothing
-// ticks, the loop sleeps on the event queue, and the game's clock goes on from where it stopped.
+// due. After a stall (a debugger, a dragged window) a frame ticks at most the runner's longest
+// tick, so the game goes on slowly rather than jumping ahead. While the window is minimised or
+// hidden the application is in the background: nothing ticks, the loop sleeps on the event queue,
+// and the game's clock goes on from where it stopped.
 #pragma once
 
 #include <functional>
@@ -30,11 +32,6 @@ public:
 
 class FrameLoop {
 public:
-    // The longest step one frame may tick: after a stall (a debugger, a dragged window) the game
-    // goes on slowly rather than jumping ahead.
-    // The scene runner ticks no longer step than this anyway.
-    static constexpr double kLongestStep = engine::SceneRunner::kLongestTick;
-
     // Gives the application's scene runner a GL view at the window's drawable size (unless it
     // has one, which is then sized) and the GLES backend. Call before Application::run(), so
     // the launch sees the frame size. Both must outlive the loop.

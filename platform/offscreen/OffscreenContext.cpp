@@ -124,19 +124,12 @@ engine::Status OffscreenContext::makeContext() {
         destroyContext();
         return engine::Failure{error};
     }
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!frame_.prepare(width_, height_)) {
         destroyContext();
         return engine::Failure{"the offscreen framebuffer of " + std::to_string(width_) + " x " +
                                std::to_string(height_) + " pixels is not complete"};
     }
+    frame_.bind();
     return {};
 }
 
@@ -148,15 +141,14 @@ void OffscreenContext::destroyContext() {
     eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(shared.display, static_cast<EGLContext>(context_));
     context_ = nullptr;
-    framebuffer_ = 0;
-    texture_ = 0;
+    frame_.forget();
 }
 
 void OffscreenContext::makeCurrent() const {
     const Display& shared = sharedDisplay();
     eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE,
                    static_cast<EGLContext>(context_));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    frame_.bind();
 }
 
 engine::Status OffscreenContext::recreate() {
@@ -174,7 +166,7 @@ Image OffscreenContext::read() const {
     image.height = height_;
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     std::vector<std::uint8_t> upsideDown(row * static_cast<std::size_t>(height_));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    frame_.bind();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
     // GL's rows start at the bottom.

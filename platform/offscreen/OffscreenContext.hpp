@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Result.hpp"
+#include "engine/drawing/gles/RenderTexture.hpp"
 
 namespace offscreen {
 
@@ -56,8 +57,7 @@ private:
     int width_;
     int height_;
     void* context_ = nullptr;
-    unsigned framebuffer_ = 0;
-    unsigned texture_ = 0;
+    engine::gles::RenderTexture frame_;
 };
 
 // Saves an image as a PNG file.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "engine/nodes/Label.hpp"
 #include "engine/nodes/Layer.hpp"
 #include "engine/nodes/Sprite.hpp"
@@ -294,6 +297,18 @@ TEST_F(GlesBackendTest, LostContextGivesTheSamePixels) {
     EXPECT_EQ(before.pixels, after.pixels);
     // Everything came back from the files: the white pixel, the picture and the font page.
     EXPECT_EQ(canvas.backend().textures().uploads(), uploads + 3);
+
+    // Mid-fade the render texture goes with the context too, and comes back.
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({200, 20, 20, 255}));
+    canvas.app.sceneRunner().replaceScene(next, 1.0f);
+    (void)canvas.draw(0.5);
+    const offscreen::Image fading = canvas.draw(0.0);
+    const engine::Status again = canvas.context().recreate();
+    ASSERT_TRUE(again) << again.error();
+    canvas.backend().contextLost();
+    EXPECT_EQ(canvas.draw(0.0).pixels, fading.pixels);
+    EXPECT_GT(canvas.backend().lastFrameStats().drawCalls, 3u);
 }
 
 TEST_F(GlesBackendTest, QuadsAreBatchedByTextureInDrawingOrder) {
@@ -353,6 +368,47 @@ TEST_F(GlesBackendTest, PictureThatCannotBeDecodedIsSkipped) {
         EXPECT_PIXEL(image, kSquare, Vec2(75, 85), kRed, 0);
     }
     EXPECT_EQ(canvas.backend().lastFrameStats().quads, 1u);
+}
+
+// Lists made by hand may carry groups that do not fit their quads.
+TEST_F(GlesBackendTest, GroupsOutsideTheListOrWithoutAnOpacityDrawNothingWrong) {
+    engine::DrawList list;
+    list.designSize = kSquare;
+    list.frameSize = kSquare;
+    engine::DrawQuad flat;
+    flat.size = {100, 100};
+    flat.color = {0, 0, 255};
+    list.quads = {flat};
+    struct Case {
+        const char* name;
+        std::vector<engine::DrawGroup> groups;
+        Rgba expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"no groups: one opaque scene", {}, kBlue},
+        {"past the end", {{5, 3, 1.0f}}, kBlack},
+        {"count too long", {{0, 99, 1.0f}}, kBlue},
+        {"opacity not a number", {{0, 1, nan}, {0, 1, nan}}, kBlack},
+        {"opacity above one", {{0, 1, 7.0f}}, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.groups = c.groups;
+        canvas.backend().render(list);
+        EXPECT_PIXEL(canvas.read(), kSquare, Vec2(50, 50), c.expected, 0);
+    }
+}
+
+TEST(OffscreenContextTest, SizesItCannotMakeAndEmptyPicturesAreClearErrors) {
+    for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{20000, 10}}) {
+        const auto made = offscreen::OffscreenContext::create(w, h);
+        ASSERT_FALSE(made);
+        EXPECT_NE(made.error().find("cannot be made"), std::string::npos) << made.error();
+    }
+    const engine::Status saved = offscreen::writePng("/tmp/never.png", offscreen::Image{});
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().find("no picture"), std::string::npos);
 }
 
 } // namespace

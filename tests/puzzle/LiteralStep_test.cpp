@@ -1,6 +1,7 @@
 // The fast filling against the literal transcription: same values, zero divisors, exact values,
 // texts and draws.
 #include "tests/puzzle/support/LiteralStep.hpp"
+#include "tests/puzzle/support/SeedBudget.hpp"
 
 #include "calc/calculator.hpp"
 #include "puzzle/GlobalArray.hpp"
@@ -18,17 +19,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kSeeds = 400;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long kSeeds = 400;
-#else
-constexpr long kSeeds = 2000;
-#endif
-#else
-constexpr long kSeeds = 2000;
-#endif
+constexpr long kSeeds = literal::seedBudget(2000);
 
 const puzzle::GlobalArray& catalogue() {
     static const puzzle::GlobalArray built = [] {

@@ -3,6 +3,7 @@
 #include "puzzle/StepQuestion.hpp"
 #include "tests/calc/support/LiteralCalculator.hpp"
 #include "tests/puzzle/support/LiteralStep.hpp"
+#include "tests/puzzle/support/SeedBudget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,7 @@ TEST_F(StepQuestionTest, KnownSeedNoLongerAsksADivisionByZero) {
         << step.filled;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kSeedsPerDifficulty = 30;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long kSeedsPerDifficulty = 30;
-#else
-constexpr long kSeedsPerDifficulty = 150;
-#endif
-#else
-constexpr long kSeedsPerDifficulty = 150;
-#endif
+constexpr long kSeedsPerDifficulty = literal::seedBudget(150);
 
 TEST_F(StepQuestionTest, NoQuestionDividesByZeroAndEveryAnswerIsExactlyWhole) {
     // 36 difficulties x 150 seeds: before the mend about one question in twenty divided by zero.

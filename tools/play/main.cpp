@@ -1,8 +1,6 @@
 // krodwell-play: the desktop window on the demo's scenes, with real time, the mouse as a finger
 // and Escape to close. Until the game exists this is what ./play.sh runs.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -11,6 +9,7 @@
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
 #include "tools/demo/ScratchFolder.hpp"
+#include "tools/support/SizeArgument.hpp"
 
 namespace {
 
@@ -18,23 +17,6 @@ constexpr const char* kUsage =
     "usage: krodwell-play [--size WxH]\n"
     "  --size WxH  window size in screen points, each from 100 to 4000 (default 360x540)\n"
     "Escape or closing the window ends it.\n";
-
-bool parseSize(const char* text, int& width, int& height) {
-    char* end = nullptr;
-    errno = 0;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X') || errno != 0) {
-        return false;
-    }
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || errno != 0 || w < 100 || w > 4000 || h < 100 || h > 4000) {
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
 
 } // namespace
 
@@ -51,7 +33,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--size" && i + 1 < argc &&
-            parseSize(argv[i + 1], options.width, options.height)) {
+            tools::parseSizeArgument(argv[i + 1], 100, 4000, options.width, options.height)) {
             ++i;
             continue;
         }

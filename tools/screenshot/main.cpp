@@ -9,6 +9,7 @@
 
 #include "tools/screenshot/Screenshot.hpp"
 #include "tools/screenshot/ShotScenes.hpp"
+#include "tools/support/SizeArgument.hpp"
 
 namespace {
 
@@ -30,23 +31,6 @@ bool parseTime(const char* text, double& seconds) {
         return false;
     }
     seconds = value;
-    return true;
-}
-
-bool parseSize(const char* text, int& width, int& height) {
-    char* end = nullptr;
-    errno = 0;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || *end != 'x' || errno != 0) {
-        return false;
-    }
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || errno != 0 || w < 16 || w > 4096 || h < 16 || h > 4096) {
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
     return true;
 }
 
@@ -85,7 +69,7 @@ int main(int argc, char** argv) {
                                   std::string(value) + "\"");
             }
         } else if (arg == "--size") {
-            if (!parseSize(value, options.width, options.height)) {
+            if (!tools::parseSizeArgument(value, 16, 4096, options.width, options.height)) {
                 return usageError("--size wants WxH, each from 16 to 4096, not \"" +
                                   std::string(value) + "\"");
             }

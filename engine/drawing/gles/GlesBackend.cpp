@@ -148,8 +148,11 @@ void GlesBackend::render(const DrawList& frame) {
         return;
     }
     if (!layer_.prepare(width, height)) {
-        logWrite(LogPriority::Error, "engine",
-                 "cross-fade: no render texture; the scenes are drawn over each other");
+        if (!layerRefused_) {
+            logWrite(LogPriority::Error, "engine",
+                     "cross-fade: no render texture; the scenes are drawn over each other");
+            layerRefused_ = true;
+        }
         for (const auto& group : batches) {
             drawBatches(group);
         }
@@ -213,6 +216,7 @@ void GlesBackend::contextLost() {
     indexBuffer_ = 0;
     indexQuads_ = 0;
     broken_ = false;
+    layerRefused_ = false;
 }
 
 void GlesBackend::releaseGlObjects() {

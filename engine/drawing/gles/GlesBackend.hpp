@@ -62,6 +62,7 @@ private:
     unsigned indexBuffer_ = 0;
     std::size_t indexQuads_ = 0;
     bool broken_ = false;
+    bool layerRefused_ = false; // said once
 
     std::vector<Vertex> vertices_;
     FrameStats stats_;

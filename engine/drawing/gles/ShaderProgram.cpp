@@ -23,8 +23,13 @@ void main() {
 }
 )";
 
+// Texture coordinates of a large sheet need more than half floats to land on the right texel.
 constexpr const char* kFragmentSource = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying vec4 v_color;

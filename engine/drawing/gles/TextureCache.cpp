@@ -8,9 +8,7 @@
 
 namespace engine::gles {
 
-namespace {
-
-GLuint upload(int width, int height, const void* pixels) {
+unsigned makeTexture(int width, int height, const void* pixels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -23,8 +21,6 @@ GLuint upload(int width, int height, const void* pixels) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return texture;
 }
-
-} // namespace
 
 TextureInfo TextureCache::get(const std::string& path) {
     if (const auto found = textures_.find(path); found != textures_.end()) {
@@ -46,7 +42,7 @@ TextureInfo TextureCache::load(const std::string& path) {
     if (path.empty()) {
         const unsigned char white[4] = {255, 255, 255, 255};
         ++uploads_;
-        return {upload(1, 1, white), 1, 1, true};
+        return {makeTexture(1, 1, white), 1, 1, true};
     }
     const Result<Picture> picture = decodePicture(path);
     if (!picture) {
@@ -62,7 +58,7 @@ TextureInfo TextureCache::load(const std::string& path) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    const GLuint handle = upload(picture->width, picture->height, picture->pixels.data());
+    const GLuint handle = makeTexture(picture->width, picture->height, picture->pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         logFormat(LogPriority::Error, "engine", "texture: the driver refused %s", path.c_str());
         glDeleteTextures(1, &handle);

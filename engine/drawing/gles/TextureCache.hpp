@@ -11,6 +11,10 @@
 
 namespace engine::gles {
 
+// A new RGBA texture of the size, clamped and linear, holding the pixels (rows from the top) or,
+// without them, nothing defined yet. Needs a current context; it stays bound.
+[[nodiscard]] unsigned makeTexture(int width, int height, const void* pixels);
+
 class TextureCache {
 public:
     // The texture for a path; "" is a white pixel for flat colours. Handle 0 when it cannot be

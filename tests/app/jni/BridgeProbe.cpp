@@ -38,6 +38,12 @@ PROBE std::size_t krodwellProbeScreenActions() {
     return layer != nullptr ? layer->numberOfRunningActions() : 0;
 }
 
+PROBE const char* krodwellProbeSettingsPath() {
+    static std::string path;
+    path = GameApp::instance()->settingsPath().string();
+    return path.c_str();
+}
+
 PROBE int krodwellProbeScreenState() {
     return GameApp::instance()->screenState;
 }

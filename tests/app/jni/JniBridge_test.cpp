@@ -2,133 +2,22 @@
 // activity class, the start hook makes the GameApp, each of the five host calls reaches its static
 // method with its argument as Java sees it, the back-key natives answer by the screen state, and
 // a missing class or method or a throwing host costs one log line and nothing else.
-#include <dlfcn.h>
-#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <string>
 
-#include "tests/engine/ResourceFixtures.hpp"
+#include "tests/app/jni/ProbeBridge.hpp"
 
 namespace {
 
+using app::testing::Bridge;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-template <class F>
-F symbol(void* library, const char* name) {
-    auto found = reinterpret_cast<F>(dlsym(library, name));
-    if (found == nullptr) {
-        ADD_FAILURE() << "no " << name << " in the probe library";
-    }
-    return found;
-}
-
-// One JVM and one loaded library per process, shared by the tests of this file.
-struct Bridge {
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    jclass activity = nullptr; // global reference
-    void* library = nullptr;
-    std::string startLog;
-    engine::testing::TempFolder folder;
-
-    bool (*hasGame)() = nullptr;
-    int (*launch)(const char*) = nullptr;
-    void (*tick)(double) = nullptr;
-    void (*setScreenState)(int) = nullptr;
-    int (*screenState)() = nullptr;
-    std::size_t (*screenActions)() = nullptr;
-    void (*call)(const char*, const char*, std::size_t) = nullptr;
-    void (*callAll)(const char*) = nullptr;
-
-    Bridge() {
-        std::string classPath = "-Djava.class.path=" KRODWELL_STAND_IN_JAR;
-        JavaVMOption options[] = {{const_cast<char*>("-Xcheck:jni"), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr},
-                                  {classPath.data(), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            ADD_FAILURE() << "no JVM";
-            return;
-        }
-        jclass local = env->FindClass("org/krodwell/host/GameActivity");
-        if (local == nullptr) {
-            env->ExceptionDescribe();
-            ADD_FAILURE() << "the stand-in host class is not on the class path";
-            return;
-        }
-        activity = static_cast<jclass>(env->NewGlobalRef(local));
-        env->DeleteLocalRef(local);
-
-        jmethodID load = env->GetStaticMethodID(activity, "load", "(Ljava/lang/String;)V");
-        jstring path = env->NewStringUTF(KRODWELL_BRIDGE_PROBE);
-        ::testing::internal::CaptureStderr();
-        env->CallStaticVoidMethod(activity, load, path);
-        startLog = ::testing::internal::GetCapturedStderr();
-        env->DeleteLocalRef(path);
-        if (env->ExceptionCheck()) {
-            env->ExceptionDescribe();
-            ADD_FAILURE() << "the stand-in could not load " << KRODWELL_BRIDGE_PROBE;
-            return;
-        }
-        library = dlopen(KRODWELL_BRIDGE_PROBE, RTLD_NOW | RTLD_NOLOAD);
-        hasGame = symbol<bool (*)()>(library, "krodwellProbeHasGame");
-        launch = symbol<int (*)(const char*)>(library, "krodwellProbeLaunch");
-        tick = symbol<void (*)(double)>(library, "krodwellProbeTick");
-        setScreenState = symbol<void (*)(int)>(library, "krodwellProbeSetScreenState");
-        screenState = symbol<int (*)()>(library, "krodwellProbeScreenState");
-        screenActions = symbol<std::size_t (*)()>(library, "krodwellProbeScreenActions");
-        call =
-            symbol<void (*)(const char*, const char*, std::size_t)>(library, "krodwellProbeCall");
-        callAll = symbol<void (*)(const char*)>(library, "krodwellProbeCallAll");
-        ::testing::internal::CaptureStderr();
-        (void)launch(folder.path().c_str());
-        (void)::testing::internal::GetCapturedStderr(); // the sheets are missing here
-    }
-
-    // The calls the stand-in wrote down since last asked, as UTF-16.
-    std::u16string takeCalls() const {
-        jmethodID take = env->GetStaticMethodID(activity, "takeCalls", "()Ljava/lang/String;");
-        auto text = static_cast<jstring>(env->CallStaticObjectMethod(activity, take));
-        EXPECT_FALSE(env->ExceptionCheck());
-        const jchar* chars = env->GetStringChars(text, nullptr);
-        std::u16string out(reinterpret_cast<const char16_t*>(chars),
-                           static_cast<std::size_t>(env->GetStringLength(text)));
-        env->ReleaseStringChars(text, chars);
-        env->DeleteLocalRef(text);
-        return out;
-    }
-
-    std::string backSimulate() const {
-        jmethodID simulate =
-            env->GetStaticMethodID(activity, "pressBackSimulate", "()Ljava/lang/String;");
-        auto answer = static_cast<jstring>(env->CallStaticObjectMethod(activity, simulate));
-        EXPECT_FALSE(env->ExceptionCheck());
-        const char* chars = env->GetStringUTFChars(answer, nullptr);
-        std::string out(chars);
-        env->ReleaseStringUTFChars(answer, chars);
-        env->DeleteLocalRef(answer);
-        return out;
-    }
-
-    void back() const {
-        jmethodID press = env->GetStaticMethodID(activity, "pressBack", "()V");
-        env->CallStaticVoidMethod(activity, press);
-        EXPECT_FALSE(env->ExceptionCheck());
-    }
-
-    void run(const char* operation, const std::string& argument = {}) const {
-        call(operation, argument.data(), argument.size());
-    }
-};
-
 Bridge& bridge() {
-    static Bridge* shared = new Bridge(); // the JVM outlives every test and is never destroyed
+    // The JVM outlives every test and is never destroyed.
+    static Bridge* shared = new Bridge(KRODWELL_STAND_IN_JAR, "org/krodwell/host/GameActivity");
     return *shared;
 }
 

@@ -96,11 +96,11 @@ TEST_F(FrameLoopTest, TicksByTheTimeBetweenFramesAndSleepsUntilTheNextOne) {
 
 TEST_F(FrameLoopTest, ALateFrameTicksItsTimeAndAStallAtMostTheLongestStep) {
     ASSERT_TRUE(frame());
-    ASSERT_TRUE(frame(0.05)); // late: no sleep, the whole time ticks
+    ASSERT_TRUE(frame(0.05)); // late: the whole time ticks
     EXPECT_NEAR(app->sceneRunner().time(), 1.0 / 60.0 + 0.05, 1e-9);
     const double before = app->sceneRunner().time();
     ASSERT_TRUE(frame(30.0));
-    EXPECT_NEAR(app->sceneRunner().time() - before, FrameLoop::kLongestStep, 1e-9);
+    EXPECT_NEAR(app->sceneRunner().time() - before, engine::SceneRunner::kLongestTick, 1e-9);
 }
 
 TEST_F(FrameLoopTest, HiddenWindowIsTheBackgroundAndTheClockGoesOnFromWhereItStopped) {
@@ -163,6 +163,12 @@ TEST_F(FrameLoopTest, DrawsIntoTheWindowAndEndsWhenItCloses) {
     ASSERT_TRUE(frame());
     EXPECT_EQ(loop->backend().framesRendered(), 1u);
     EXPECT_EQ(loop->backend().lastFrameStats().drawCalls, 1u);
+    // The offscreen driver keeps what was swapped in the window's framebuffer.
+    unsigned char pixel[4] = {};
+    glReadPixels(45, 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 10);
+    EXPECT_EQ(pixel[1], 200);
+    EXPECT_EQ(pixel[2], 30);
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(frame());
     EXPECT_TRUE(loop->isQuitting());

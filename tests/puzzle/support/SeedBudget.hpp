@@ -1,0 +1,23 @@
+// How many seeds a seeded sweep of the tests takes: all of them in a plain build, a fifth under
+// AddressSanitizer, where every step is many times slower.
+#pragma once
+
+namespace literal {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+[[nodiscard]] constexpr long seedBudget(long plain) {
+    return kSanitized ? plain / 5 : plain;
+}
+
+} // namespace literal
