@@ -117,6 +117,14 @@ std::string GameApp::getGlobalScore() {
     return bestScore;
 }
 
+std::unique_ptr<app::Host> GameApp::replaceHost(std::unique_ptr<app::Host> host) {
+    if (!host) {
+        return nullptr;
+    }
+    std::swap(host, host_);
+    return host;
+}
+
 void GameApp::showLeaderBoard() {
     host_->showLeaderBoard();
 }

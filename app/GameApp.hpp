@@ -44,6 +44,9 @@ public:
     static constexpr int kBackKeyActionTag = 55;
 
     [[nodiscard]] app::Host& host() { return *host_; }
+    // Puts another host in place (one that reports each call, then hands it on) and gives back
+    // the one it replaces; a null host is refused and the current one kept.
+    std::unique_ptr<app::Host> replaceHost(std::unique_ptr<app::Host> host);
 
     int tier = 0;                          // 1, 3, 7 or 5 once launched
     engine::Size designSize{};             // of the tier, in points

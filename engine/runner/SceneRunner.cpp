@@ -152,6 +152,16 @@ bool SceneRunner::tick(double dt) {
     return true;
 }
 
+bool SceneRunner::redraw() {
+    requireEngineThread("redraw");
+    if (ticking_) {
+        logWrite(LogPriority::Error, "engine", "redraw inside a tick refused");
+        return false;
+    }
+    draw();
+    return true;
+}
+
 void SceneRunner::draw() {
     DrawList list;
     if (view_) {

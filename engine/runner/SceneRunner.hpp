@@ -62,6 +62,9 @@ public:
     // transition, drawing, pool. False (and nothing happens) for a negative or non-finite dt or
     // a tick inside a tick.
     bool tick(double dt);
+    // Draws the frame of this moment again, without any time passing or any action running (a
+    // screenshot of the last frame once its buffer has been swapped away). False inside a tick.
+    bool redraw();
     // Seconds of virtual time since the runner was made.
     [[nodiscard]] double time() const { return time_; }
     [[nodiscard]] std::uint64_t frames() const { return frames_; }

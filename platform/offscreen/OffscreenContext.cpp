@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include <stb/stb_image_write.h>
-
 namespace offscreen {
 
 namespace {
@@ -161,34 +159,8 @@ void OffscreenContext::finish() const {
 }
 
 Image OffscreenContext::read() const {
-    Image image;
-    image.width = width_;
-    image.height = height_;
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> upsideDown(row * static_cast<std::size_t>(height_));
     frame_.bind();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
-    // GL's rows start at the bottom.
-    image.pixels.resize(upsideDown.size());
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * row],
-                    &upsideDown[static_cast<std::size_t>(height_ - 1 - y) * row], row);
-    }
-    return image;
-}
-
-engine::Status writePng(const std::filesystem::path& file, const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() !=
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-        return engine::Failure{"no picture to save in " + file.string()};
-    }
-    if (stbi_write_png(file.c_str(), image.width, image.height, 4, image.pixels.data(),
-                       image.width * 4) == 0) {
-        return engine::Failure{"cannot write " + file.string()};
-    }
-    return {};
+    return engine::gles::readFramebuffer(width_, height_);
 }
 
 } // namespace offscreen

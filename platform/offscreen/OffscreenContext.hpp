@@ -9,22 +9,13 @@
 #include <vector>
 
 #include "engine/core/Result.hpp"
+#include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/RenderTexture.hpp"
 
 namespace offscreen {
 
 // RGBA, 8 bits a channel, rows from the top.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    [[nodiscard]] const std::uint8_t* at(int x, int y) const {
-        return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                        static_cast<std::size_t>(x)) *
-                       4];
-    }
-};
+using Image = engine::gles::FrameImage;
 
 class OffscreenContext {
 public:
@@ -61,6 +52,6 @@ private:
 };
 
 // Saves an image as a PNG file.
-[[nodiscard]] engine::Status writePng(const std::filesystem::path& file, const Image& image);
+using engine::gles::writePng;
 
 } // namespace offscreen

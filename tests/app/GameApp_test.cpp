@@ -132,6 +132,18 @@ TEST(GameApp, HostCallsReachTheHostWithTheirArguments) {
                                                     {"showAd", std::nullopt}}));
 }
 
+TEST(GameApp, AReplacedHostTakesTheCallsAndANullOneIsRefused) {
+    TestGameApp t;
+    auto replacement = std::make_unique<app::RecordingHost>();
+    app::RecordingHost* now = replacement.get();
+    std::unique_ptr<app::Host> old = t.game->replaceHost(std::move(replacement));
+    EXPECT_EQ(old.get(), t.host);
+    EXPECT_EQ(t.game->replaceHost(nullptr), nullptr);
+    t.game->showAd();
+    EXPECT_TRUE(t.host->calls.empty());
+    EXPECT_EQ(now->calls, (std::vector<HostCall>{{"showAd", std::nullopt}}));
+}
+
 TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
     TestGameApp t;
     ASSERT_EQ(t.game->run(), 0);

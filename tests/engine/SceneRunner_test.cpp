@@ -195,6 +195,26 @@ TEST_F(SceneRunnerTest, ALongTickAdvancesATenthOfASecond) {
     EXPECT_TRUE(bitten);
 }
 
+TEST_F(SceneRunnerTest, RedrawDrawsTheSameMomentAgainWithoutTime) {
+    Scene* scene = app.runScene();
+    Node* worm = ColorLayer::create({255, 0, 0, 255});
+    scene->addChild(worm);
+    worm->runAction(MoveTo::create(1.0f, {100, 0}));
+    (void)runner().tick(0.05);
+    const DrawList before = frame();
+    const std::uint64_t frames = runner().frames();
+    EXPECT_TRUE(runner().redraw());
+    EXPECT_DOUBLE_EQ(runner().time(), 0.05);
+    EXPECT_EQ(runner().frames(), frames);
+    EXPECT_FLOAT_EQ(worm->position().x, 5.0f);
+    ASSERT_EQ(frame().quads.size(), before.quads.size());
+    EXPECT_EQ(frame().groups.size(), before.groups.size());
+    bool nested = true;
+    scene->runAction(CallBack::create([&] { nested = runner().redraw(); }));
+    (void)runner().tick(kFrame);
+    EXPECT_FALSE(nested);
+}
+
 TEST_F(SceneRunnerTest, TickDrainsThePool) {
     app.runScene();
     (void)runner().tick(kFrame);

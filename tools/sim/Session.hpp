@@ -1,21 +1,21 @@
-// The real game, headless on the virtual clock: the start hook's application with a host that
-// reports to the session, launched for a window size, fed frame by frame. A frame's touches and
-// back key are handled before its tick, whoever drives it: the scripted player, a test, or a
-// replay of recorded frames.
+// The real game, headless on the virtual clock: the start hook's application with a recording
+// host, launched for a window size, fed frame by frame through a drive::GameRun. A frame's
+// touches and back key are handled before its tick, whoever drives it: the scripted player, a
+// test, or a replay of recorded frames.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "drive/FrameInput.hpp"
+#include "drive/GameEvent.hpp"
+#include "drive/GameRun.hpp"
+#include "drive/GameView.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Result.hpp"
-#include "engine/input/TouchListener.hpp"
-#include "scenes/GameHooks.hpp"
 
 namespace engine {
 class Node;
@@ -23,10 +23,15 @@ class SceneRunner;
 } // namespace engine
 class GameApp;
 class GameScene;
-class KAVButton;
 class Main;
 
 namespace sim {
+
+using drive::Event;
+using drive::FrameInput;
+using drive::nthButton;
+using drive::toJsonLine;
+using drive::TouchInput;
 
 struct SessionConfig {
     int windowWidth = 720;
@@ -38,42 +43,10 @@ struct SessionConfig {
     std::int64_t seed = 0;
 };
 
-struct TouchInput {
-    engine::TouchPhase phase = engine::TouchPhase::Began;
-    int id = 0;
-    engine::Vec2 window; // pixels, origin top left, y down
-};
-
-// One frame: its touches in order, then the back key if pressed, then the tick of dt seconds.
-struct FrameInput {
-    double dt = 1.0 / 60.0;
-    std::vector<TouchInput> touches;
-    bool back = false;
-};
-
-struct Event {
-    enum class Kind { Step, Answer, Bite, Host, GameOver, Exit, Scene };
-    Kind kind = Kind::Step;
-    double t = 0.0; // virtual seconds since launch
-    scenes::StepReport step;
-    scenes::AnswerReport answer;
-    int number = 0;   // bite: the apple's stage after it; game over: the score
-    std::string call; // host: the host method
-    std::string text; // host: its argument; exit: the best score; scene: the tree as JSON
-    bool hasText = false;
-};
-
-// The n-th sprite button among a node's children (0 first), or null: the menu's are scores,
-// play, like, comment and share; the pop-up's retry, close and scores.
-[[nodiscard]] KAVButton* nthButton(const engine::Node& parent, int n);
-
-// `{"t": 0.2, "event": "step", ...}`
-[[nodiscard]] std::string toJsonLine(const Event& event);
-
-class Session final : private scenes::GameObserver {
+class Session final {
 public:
     explicit Session(SessionConfig config);
-    ~Session() override;
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -83,7 +56,7 @@ public:
     // The back key as the host handles it: true when the game did not take it and the host
     // finishes (the session is then over).
     bool backKey();
-    void frame(const FrameInput& input);
+    void frame(const FrameInput& input) { run_->frame(input); }
     // Both phases of a tap at a window point, outside any tick.
     void tap(engine::Vec2 window, int id = 0);
     // A tap at the centre of a node as it is drawn now.
@@ -91,42 +64,31 @@ public:
     // Runs frames of dt without input until `seconds` have passed.
     void advance(double seconds, double dt = 1.0 / 60.0);
     // Appends an exit event.
-    void finish();
-    [[nodiscard]] bool finished() const { return finished_; }
+    void finish() { run_->finish(); }
+    [[nodiscard]] bool finished() const { return run_->finished(); }
 
-    [[nodiscard]] double time() const;
+    [[nodiscard]] double time() const { return run_->time(); }
     [[nodiscard]] GameApp& app() { return *app_; }
-    [[nodiscard]] engine::SceneRunner& runner();
+    [[nodiscard]] engine::SceneRunner& runner() { return run_->runner(); }
+    [[nodiscard]] drive::GameRun& run() { return *run_; }
     // The running scene's root layer as one of the two screens, or null.
-    [[nodiscard]] GameScene* game() const;
-    [[nodiscard]] Main* menu() const;
+    [[nodiscard]] GameScene* game() const { return drive::runningGame(run_->runner()); }
+    [[nodiscard]] Main* menu() const { return drive::runningMenu(run_->runner()); }
     // The window pixel where a node's centre is drawn.
-    [[nodiscard]] engine::Vec2 windowPointOf(const engine::Node& node) const;
+    [[nodiscard]] engine::Vec2 windowPointOf(const engine::Node& node) const {
+        return drive::windowPointOf(run_->runner(), node);
+    }
 
-    [[nodiscard]] const std::vector<Event>& events() const { return events_; }
+    [[nodiscard]] const std::vector<Event>& events() const { return run_->events(); }
     // Called for each event as it happens.
     std::function<void(const Event&)> onEvent;
     // Adds a scene event with the running scene's tree.
-    void dumpScene();
+    void dumpScene() { run_->dumpScene(); }
 
 private:
-    class ReportingHost;
-
-    void stepStarted(const scenes::StepReport& step) override;
-    void answerGiven(const scenes::AnswerReport& answer) override;
-    void bitten(int stage) override;
-    void gameOver(int score) override;
-
-    // Virtual time of an event: the moment of the running call-back within a tick.
-    [[nodiscard]] double eventTime() const;
-    void record(Event event);
-    std::time_t seedNow();
-
     SessionConfig config_;
     std::unique_ptr<GameApp> app_;
-    std::vector<Event> events_;
-    std::optional<double> firstSetUp_;
-    bool finished_ = false;
+    std::unique_ptr<drive::GameRun> run_;
 };
 
 } // namespace sim

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Result.hpp"
 
 namespace sim {
 
-enum class PopupChoice { Retry, Close };
+using drive::PopupChoice;
 
 struct SimOptions {
     std::optional<std::int64_t> seed; // the real time when absent

@@ -1,10 +1,10 @@
-// JSON text for the simulator's events.
-#include "tools/sim/Json.hpp"
+// JSON text for the events of a played game.
+#include "drive/Json.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-namespace sim {
+namespace drive {
 
 namespace {
 
@@ -144,4 +144,4 @@ JsonObject& JsonObject::addRaw(std::string_view name, std::string_view json) {
     return *this;
 }
 
-} // namespace sim
+} // namespace drive

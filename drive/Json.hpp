@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim {
+namespace drive {
 
 // A JSON string literal. Valid UTF-8 passes through; control characters are escaped and every
 // byte that is not part of valid UTF-8 becomes U+FFFD, so any text gives valid JSON.
@@ -38,4 +38,4 @@ private:
     std::string body_ = "{";
 };
 
-} // namespace sim
+} // namespace drive

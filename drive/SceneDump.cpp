@@ -1,5 +1,5 @@
 // The scene dump of --dump-scene.
-#include "tools/sim/SceneDump.hpp"
+#include "drive/SceneDump.hpp"
 
 #include <array>
 
@@ -9,11 +9,11 @@
 #include "engine/nodes/Sprite.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Main.hpp"
-#include "tools/sim/Json.hpp"
+#include "drive/Json.hpp"
 #include "widgets/KAVButton.hpp"
 #include "widgets/LockLayer.hpp"
 
-namespace sim {
+namespace drive {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string dumpNode(const engine::Node& node) {
     return out.str();
 }
 
-} // namespace sim
+} // namespace drive

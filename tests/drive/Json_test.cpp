@@ -1,13 +1,13 @@
-// The simulator's JSON text: numbers in their short form, and strings that stay valid JSON
+// JSON text of the events: numbers in their short form, and strings that stay valid JSON
 // whatever bytes they carry.
-#include "tools/sim/Json.hpp"
+#include "drive/Json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
-namespace sim {
+namespace drive {
 namespace {
 
 TEST(Json, NumbersInTheirShortForm) {
@@ -56,4 +56,4 @@ TEST(Json, ObjectsKeepTheirMembersInOrder) {
 }
 
 } // namespace
-} // namespace sim
+} // namespace drive

@@ -8,8 +8,8 @@ namespace engine {
 class Node;
 }
 
-namespace sim {
+namespace drive {
 
 [[nodiscard]] std::string dumpNode(const engine::Node& node);
 
-} // namespace sim
+} // namespace drive

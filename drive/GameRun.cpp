@@ -1,0 +1,205 @@
+// The run: tapped host, seams, frames, events.
+#include "drive/GameRun.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "app/GameApp.hpp"
+#include "app/Host.hpp"
+#include "engine/actions/ActionClock.hpp"
+#include "engine/runner/SceneRunner.hpp"
+#include "drive/SceneDump.hpp"
+
+namespace drive {
+
+// Reports every host call to the run, in order, then hands it to the host it stands in for.
+class GameRun::TappedHost final : public app::Host {
+public:
+    TappedHost(GameRun& run, std::unique_ptr<app::Host> inner)
+        : run_(run), inner_(std::move(inner)) {}
+
+    void showLeaderBoard() override {
+        report("showLeaderBoard", nullptr);
+        inner_->showLeaderBoard();
+    }
+    void submitScore(std::string_view score) override {
+        report("submitScore", &score);
+        inner_->submitScore(score);
+    }
+    void showURL(std::string_view link) override {
+        report("showURL", &link);
+        inner_->showURL(link);
+    }
+    void openShare(std::string_view text) override {
+        report("openShare", &text);
+        inner_->openShare(text);
+    }
+    void showAd() override {
+        report("showAd", nullptr);
+        inner_->showAd();
+    }
+
+    void setInner(std::unique_ptr<app::Host> inner) { inner_ = std::move(inner); }
+    std::unique_ptr<app::Host> release() { return std::move(inner_); }
+
+private:
+    void report(const char* call, const std::string_view* argument) {
+        Event event;
+        event.kind = Event::Kind::Host;
+        event.call = call;
+        if (argument != nullptr) {
+            event.text = std::string(*argument);
+            event.hasText = true;
+        }
+        run_.record(std::move(event));
+    }
+
+    GameRun& run_;
+    std::unique_ptr<app::Host> inner_;
+};
+
+GameRun::GameRun(GameApp& app, std::function<std::int64_t()> firstSeed)
+    : app_(app), firstSeed_(std::move(firstSeed)) {
+    // The host the application has now keeps taking the calls, behind the tap.
+    auto tap = std::make_unique<TappedHost>(*this, nullptr);
+    tap_ = tap.get();
+    std::unique_ptr<app::Host> inner = app_.replaceHost(std::move(tap));
+    tap_->setInner(std::move(inner));
+    gameTakesBack = [this] {
+        if (app_.screenState != 2) {
+            return false;
+        }
+        app_.pressBack();
+        return true;
+    };
+    scenes::setSeedClock([this] { return seedNow(); });
+    scenes::setGameObserver(this);
+}
+
+GameRun::~GameRun() {
+    scenes::setGameObserver(nullptr);
+    scenes::setSeedClock({});
+    (void)app_.replaceHost(tap_->release());
+}
+
+bool GameRun::launch() {
+    if (app_.run() != 0) {
+        return false;
+    }
+    bestAtLaunch_ = app_.bestScore;
+    return true;
+}
+
+engine::SceneRunner& GameRun::runner() {
+    return app_.sceneRunner();
+}
+
+const engine::SceneRunner& GameRun::runner() const {
+    return app_.sceneRunner();
+}
+
+double GameRun::time() const {
+    return runner().time();
+}
+
+double GameRun::eventTime() const {
+    return time() - engine::ActionClock::momentLag();
+}
+
+std::time_t GameRun::seedNow() {
+    const double now = eventTime();
+    if (!firstSetUp_) {
+        firstSetUp_ = now;
+        seed_ = firstSeed_ ? firstSeed_() : 0;
+    }
+    const auto whole = static_cast<std::int64_t>(std::floor(now - *firstSetUp_ + 1e-6));
+    return static_cast<std::time_t>(*seed_ + whole);
+}
+
+void GameRun::addListener(std::function<void(const Event&)> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void GameRun::record(Event event) {
+    event.t = eventTime();
+    events_.push_back(std::move(event));
+    for (const auto& listener : listeners_) {
+        listener(events_.back());
+    }
+}
+
+void GameRun::stepStarted(const scenes::StepReport& step) {
+    Event event;
+    event.kind = Event::Kind::Step;
+    event.step = step;
+    record(std::move(event));
+}
+
+void GameRun::answerGiven(const scenes::AnswerReport& answer) {
+    Event event;
+    event.kind = Event::Kind::Answer;
+    event.answer = answer;
+    record(std::move(event));
+}
+
+void GameRun::bitten(int stage) {
+    Event event;
+    event.kind = Event::Kind::Bite;
+    event.number = stage;
+    record(std::move(event));
+}
+
+void GameRun::gameOver(int score) {
+    Event event;
+    event.kind = Event::Kind::GameOver;
+    event.number = score;
+    record(std::move(event));
+}
+
+void GameRun::frame(const FrameInput& input) {
+    if (finished_) {
+        return;
+    }
+    frames_.push_back(input);
+    for (const TouchInput& touch : input.touches) {
+        runner().handleTouch(touch.phase, touch.id, touch.window);
+    }
+    if (input.back && !(gameTakesBack && gameTakesBack())) {
+        finish(); // as an activity finishes on the back key
+        return;
+    }
+    (void)runner().tick(input.dt);
+}
+
+void GameRun::finish() {
+    if (finished_) {
+        return;
+    }
+    Event event;
+    event.kind = Event::Kind::Exit;
+    event.text = app_.bestScore;
+    record(std::move(event));
+    finished_ = true;
+}
+
+void GameRun::dumpScene() {
+    Event event;
+    event.kind = Event::Kind::Scene;
+    engine::Scene* scene = runner().runningScene();
+    event.text = scene != nullptr ? dumpNode(*scene) : "null";
+    record(std::move(event));
+}
+
+Replay GameRun::replay() const {
+    Replay out;
+    if (const engine::GlView* view = runner().glView()) {
+        out.width = static_cast<int>(view->frameSize().width);
+        out.height = static_cast<int>(view->frameSize().height);
+    }
+    out.seed = seed_.value_or(0);
+    out.best = bestAtLaunch_;
+    out.frames = frames_;
+    return out;
+}
+
+} // namespace drive

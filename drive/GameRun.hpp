@@ -1,0 +1,89 @@
+// A run of the real game, driven from outside: the seams (seed clock, observer) and the host are
+// tapped so that everything the game does is reported as events with its virtual time, input
+// comes a frame at a time, and every frame is kept for a replay. The simulator runs one on its
+// own application; the desktop host on the application of the game library.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/FrameInput.hpp"
+#include "drive/GameEvent.hpp"
+#include "drive/Replay.hpp"
+#include "scenes/GameHooks.hpp"
+
+namespace engine {
+class SceneRunner;
+}
+class GameApp;
+
+namespace drive {
+
+class GameRun final : private scenes::GameObserver {
+public:
+    // `firstSeed` gives the time the first game's seeding sees, when it comes; later games see
+    // it plus the whole virtual seconds since the first game's set-up. The application must
+    // outlive the run; its host is tapped until the run ends.
+    GameRun(GameApp& app, std::function<std::int64_t()> firstSeed);
+    ~GameRun() override;
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Launches the application (tier, sheets, best score, main menu); false when that fails.
+    [[nodiscard]] bool launch();
+
+    // Whether the game takes the back key; it is handed over when it does. By default as the
+    // host activity decides (the game screen takes it); a real host puts its own in.
+    std::function<bool()> gameTakesBack;
+
+    // The frame's touches, then its back key (which ends the run when the game does not take
+    // it), then the tick. Nothing once finished.
+    void frame(const FrameInput& input);
+    // Appends the exit event; the run is then over.
+    void finish();
+    [[nodiscard]] bool finished() const { return finished_; }
+
+    [[nodiscard]] GameApp& app() { return app_; }
+    [[nodiscard]] engine::SceneRunner& runner();
+    [[nodiscard]] const engine::SceneRunner& runner() const;
+    [[nodiscard]] double time() const;
+
+    [[nodiscard]] const std::vector<Event>& events() const { return events_; }
+    // Called for each event as it happens, in the order they were added.
+    void addListener(std::function<void(const Event&)> listener);
+    // Adds a scene event with the running scene's tree.
+    void dumpScene();
+
+    // Everything given so far, as a replay: the frame size, the first seed (0 before any game),
+    // the best score at launch and every frame.
+    [[nodiscard]] Replay replay() const;
+
+private:
+    class TappedHost;
+
+    void stepStarted(const scenes::StepReport& step) override;
+    void answerGiven(const scenes::AnswerReport& answer) override;
+    void bitten(int stage) override;
+    void gameOver(int score) override;
+
+    // Virtual time of an event: the moment of the running call-back within a tick.
+    [[nodiscard]] double eventTime() const;
+    void record(Event event);
+    std::time_t seedNow();
+
+    GameApp& app_;
+    std::function<std::int64_t()> firstSeed_;
+    TappedHost* tap_ = nullptr; // owned by the application while the run lasts
+    std::vector<Event> events_;
+    std::vector<std::function<void(const Event&)>> listeners_;
+    std::vector<FrameInput> frames_;
+    std::optional<std::int64_t> seed_;
+    std::optional<double> firstSetUp_;
+    std::string bestAtLaunch_ = "0";
+    bool finished_ = false;
+};
+
+} // namespace drive

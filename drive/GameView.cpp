@@ -1,0 +1,52 @@
+// Finding the screens and their buttons in the running scene.
+#include "drive/GameView.hpp"
+
+#include "engine/runner/SceneRunner.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Main.hpp"
+#include "widgets/KAVButton.hpp"
+
+namespace drive {
+
+namespace {
+
+template <typename Screen> Screen* runningScreen(const engine::SceneRunner& runner) {
+    engine::Scene* scene = runner.runningScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (const auto& child : scene->children()) {
+        if (auto* layer = dynamic_cast<Screen*>(child.get())) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KAVButton* nthButton(const engine::Node& parent, int n) {
+    for (const auto& child : parent.children()) {
+        if (auto* button = dynamic_cast<KAVButton*>(child.get()); button != nullptr && n-- == 0) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+GameScene* runningGame(const engine::SceneRunner& runner) {
+    return runningScreen<GameScene>(runner);
+}
+
+Main* runningMenu(const engine::SceneRunner& runner) {
+    return runningScreen<Main>(runner);
+}
+
+engine::Vec2 windowPointOf(const engine::SceneRunner& runner, const engine::Node& node) {
+    const engine::Size size = node.contentSize();
+    const engine::Vec2 design = node.convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+    const engine::GlView* view = runner.glView();
+    return {design.x * view->scaleX(), view->frameSize().height - design.y * view->scaleY()};
+}
+
+} // namespace drive

@@ -1,0 +1,114 @@
+// Finding a key's button on the screen shown now.
+#include "drive/KeyTouches.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "drive/GameView.hpp"
+#include "engine/runner/SceneRunner.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Main.hpp"
+#include "widgets/KAVButton.hpp"
+
+namespace drive {
+
+namespace {
+
+// Shown, and neither it nor its parents up to the screen's root layer moving or scaling in.
+bool settled(const engine::Node& node, const engine::Node& screen) {
+    for (const engine::Node* at = &node; at != nullptr && at != &screen; at = at->parent()) {
+        if (!at->isVisible()) {
+            return false;
+        }
+        // The button's own squeeze is not a move: only its holders count.
+        if (at != &node && at->numberOfRunningActions() > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const GameScene& game,
+                                        int slot) {
+    if (game.isLocked()) {
+        return std::nullopt;
+    }
+    if (const engine::Node* popup = game.getChildByTag(GameScene::kTagPopup);
+        popup != nullptr && popup->isVisible()) {
+        return std::nullopt; // the pop-up covers the answers
+    }
+    const engine::Node* panel =
+        game.getChildByTag(GameScene::kTagFirstPanel + game.getPanelCount() - 2);
+    if (panel == nullptr) {
+        return std::nullopt;
+    }
+    std::array<engine::Vec2, 4> points{};
+    for (int k = 0; k < 4; ++k) {
+        const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + k);
+        if (button == nullptr || !settled(*button, game)) {
+            return std::nullopt;
+        }
+        points[static_cast<std::size_t>(k)] = windowPointOf(runner, *button);
+    }
+    // Reading order: rows from the top (window y grows down), then left to right.
+    std::sort(points.begin(), points.end(), [](engine::Vec2 a, engine::Vec2 b) {
+        if (std::fabs(a.y - b.y) > 1.0f) {
+            return a.y < b.y;
+        }
+        return a.x < b.x;
+    });
+    return points[static_cast<std::size_t>(slot)];
+}
+
+} // namespace
+
+std::optional<engine::Vec2> KeyTouches::buttonPoint(const engine::SceneRunner& runner,
+                                                    GameKey key) {
+    if (runner.isInTransition()) {
+        return std::nullopt;
+    }
+    if (const Main* menu = runningMenu(runner)) {
+        const KAVButton* play = nthButton(*menu, 1);
+        if (key == GameKey::Confirm && play != nullptr && settled(*play, *menu)) {
+            return windowPointOf(runner, *play);
+        }
+        return std::nullopt;
+    }
+    const GameScene* game = runningGame(runner);
+    if (game == nullptr || game->isLeaving()) {
+        return std::nullopt;
+    }
+    if (key == GameKey::Confirm) {
+        const engine::Node* popup = game->getChildByTag(GameScene::kTagPopup);
+        const KAVButton* retry = popup != nullptr ? nthButton(*popup, 0) : nullptr;
+        if (retry != nullptr && settled(*retry, *game)) {
+            return windowPointOf(runner, *retry);
+        }
+        return std::nullopt;
+    }
+    return answerPoint(runner, *game, static_cast<int>(key) - static_cast<int>(GameKey::Answer1));
+}
+
+void KeyTouches::press(GameKey key) {
+    if (!held_ && !waiting_) {
+        waiting_ = key;
+    }
+}
+
+void KeyTouches::addTouches(const engine::SceneRunner& runner, std::vector<TouchInput>& touches) {
+    if (held_) {
+        touches.push_back({engine::TouchPhase::Ended, kTouchId, *held_});
+        held_.reset();
+        return; // a waiting key goes down in the frame after this release
+    }
+    if (waiting_) {
+        if (const auto at = buttonPoint(runner, *waiting_)) {
+            touches.push_back({engine::TouchPhase::Began, kTouchId, *at});
+            held_ = at;
+        }
+        waiting_.reset();
+    }
+}
+
+} // namespace drive
