@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/BuildSettings.hpp"
+#include "app/ScoreStore.hpp"
 #include "app/ScoreText.hpp"
 #include "app/ScreenTier.hpp"
 #include "app/Screens.hpp"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr const char* scoreKey = "user_score";
-constexpr const char* digestKey = "user_score_hash";
+constexpr const char* scoreKey = app::kScoreKey;
+constexpr const char* digestKey = app::kScoreDigestKey;
 
 // What the layout factories read: the tier of the running GameApp, 0 without one.
 int applicationTier() {

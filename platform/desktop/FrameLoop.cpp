@@ -67,6 +67,16 @@ bool FrameLoop::runFrame() {
     }
 
     engine::SceneRunner& runner = app_.sceneRunner();
+    if (fixedStep_ > 0.0) {
+        window_.makeCurrent();
+        if (onTick_) {
+            onTick_(fixedStep_);
+        } else {
+            (void)runner.tick(fixedStep_);
+        }
+        window_.swap();
+        return !quit_;
+    }
     const double now = clock_->now();
     const double dt =
         started_ ? std::clamp(now - lastFrame_, 0.0, engine::SceneRunner::kLongestTick) : 0.0;
@@ -76,7 +86,11 @@ bool FrameLoop::runFrame() {
     }
     lastFrame_ = now;
     window_.makeCurrent();
-    (void)runner.tick(dt);
+    if (onTick_) {
+        onTick_(dt);
+    } else {
+        (void)runner.tick(dt);
+    }
     window_.swap();
 
     // The next frame is due one interval after this one began; a late frame starts the count
@@ -94,7 +108,11 @@ void FrameLoop::handle(const WindowEvent& event) {
         [this](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, TouchEvent>) {
-                app_.sceneRunner().handleTouch(e.phase, e.id, e.point);
+                if (onTouch_) {
+                    onTouch_(e);
+                } else {
+                    app_.sceneRunner().handleTouch(e.phase, e.id, e.point);
+                }
             } else if constexpr (std::is_same_v<E, KeyEvent>) {
                 if (onKey_) {
                     onKey_(e);

@@ -42,6 +42,17 @@ public:
     void setKeyHandler(std::function<void(const KeyEvent&)> handler) {
         onKey_ = std::move(handler);
     }
+    // Touches go to the scene runner as they come, unless someone takes them (to hand them on
+    // with the frame's other input, say).
+    void setTouchHandler(std::function<void(const TouchEvent&)> handler) {
+        onTouch_ = std::move(handler);
+    }
+    // Each frame's tick: the scene runner's, unless someone takes it (then it must tick, which
+    // also draws). The handler may quit the loop; the frame is still shown.
+    void setTickHandler(std::function<void(double dt)> handler) { onTick_ = std::move(handler); }
+    // Frames of this step, drawn back to back without waiting (runs faster than real time);
+    // 0 goes back to real time.
+    void setFixedStep(double seconds) { fixedStep_ = seconds > 0.0 ? seconds : 0.0; }
 
     // Runs frames until the window is closed or quit() is called.
     void run();
@@ -63,6 +74,9 @@ private:
     std::unique_ptr<FrameClock> clock_;
     engine::gles::GlesBackend* backend_ = nullptr;
     std::function<void(const KeyEvent&)> onKey_;
+    std::function<void(const TouchEvent&)> onTouch_;
+    std::function<void(double)> onTick_;
+    double fixedStep_ = 0.0;
     std::vector<WindowEvent> events_;
     bool quit_ = false;
     bool background_ = false;

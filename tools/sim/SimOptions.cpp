@@ -1,6 +1,8 @@
 // Parsing of the simulator's options.
 #include "tools/sim/SimOptions.hpp"
 
+#include "drive/OptionValues.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,27 +22,8 @@ engine::Failure refuse(const std::string& option, const std::string& value,
     return engine::Failure{option + " wants " + wanted + ", not \"" + value + "\""};
 }
 
-std::optional<std::int64_t> wholeNumber(const std::string& text) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> seconds(const std::string& text, double low, double high) {
-    if (text.empty() || text.find_first_not_of("0123456789.+-eE") != std::string::npos) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
+using drive::seconds;
+using drive::wholeNumber;
 
 // "720x1280"
 bool window(const std::string& text, int& width, int& height) {
@@ -73,6 +56,8 @@ const char* simUsage() {
            "                    retry,close acts on successive game overs\n"
            "  --dump-scene SECONDS  the running scene's node tree at that time (may be repeated)\n"
            "  --until SECONDS   stop at that virtual time\n"
+           "  --replay FILE     play a replay of the desktop game instead of a script; its\n"
+           "                    window, seed, best score and input come from the file\n"
            "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
 }
 
@@ -87,7 +72,8 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
         }
         static const std::set<std::string> known = {"--seed",  "--window",     "--answers",
                                                     "--think", "--settings",   "--back",
-                                                    "--then",  "--dump-scene", "--until"};
+                                                    "--then",  "--dump-scene", "--until",
+                                                    "--replay"};
         if (!known.contains(option)) {
             return engine::Failure{"unknown option \"" + option + "\""};
         }
@@ -131,29 +117,36 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
             } else {
                 options.until = *at;
             }
+        } else if (option == "--replay") {
+            if (value.empty()) {
+                return refuse(option, value, "a file name");
+            }
+            options.replay = value;
         } else if (option == "--settings") {
             if (value.empty()) {
                 return refuse(option, value, "a file name");
             }
             options.settings = value;
         } else if (option == "--then") {
-            std::size_t start = 0;
-            while (true) {
-                const std::size_t comma = value.find(',', start);
-                const std::string choice = value.substr(start, comma - start);
-                if (choice == "retry") {
-                    options.thens.push_back(PopupChoice::Retry);
-                } else if (choice == "close") {
-                    options.thens.push_back(PopupChoice::Close);
-                } else {
-                    return refuse(option, value, "retry or close, or a comma list of them");
-                }
-                if (comma == std::string::npos) {
-                    break;
-                }
-                start = comma + 1;
+            const auto choices = drive::popupChoices(value);
+            if (!choices) {
+                return refuse(option, value, "retry or close, or a comma list of them");
+            }
+            options.thens = *choices;
+        }
+    }
+    if (!options.replay.empty()) {
+        for (const char* scripted : {"--seed", "--window", "--answers", "--think", "--then",
+                                     "--settings", "--until"}) {
+            if (seen.contains(scripted)) {
+                return engine::Failure{std::string("--replay takes its game from the file: ") +
+                                       scripted + " cannot go with it"};
             }
         }
+    }
+    if (!options.replay.empty() && (!options.backs.empty() || !options.dumps.empty())) {
+        return engine::Failure{"--replay takes its game from the file: --back and --dump-scene "
+                               "cannot go with it"};
     }
     std::sort(options.backs.begin(), options.backs.end());
     std::sort(options.dumps.begin(), options.dumps.end());

@@ -24,6 +24,7 @@ struct SimOptions {
     std::vector<PopupChoice> thens; // one a game over, in order
     std::vector<double> dumps;      // in order
     std::optional<double> until;
+    std::string replay; // a replay file to play instead of a script
     bool help = false;
 };
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/ScoreStore.hpp"
+#include "drive/Replay.hpp"
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 #include "tools/sim/SimOptions.hpp"
@@ -42,6 +44,47 @@ private:
     fs::path path_;
 };
 
+void printEvent(const sim::Event& event) {
+    std::fputs((sim::toJsonLine(event) + "\n").c_str(), stdout);
+}
+
+// A replay of the desktop game: its window, its seed, its stored best score in a fresh settings
+// file, then its frames as they came; the run ends with the file's last frame.
+int playReplay(const std::string& file, const ScratchFolder& scratch) {
+    const auto replay = drive::readReplayFile(file);
+    if (!replay) {
+        std::fprintf(stderr, "krodwell-sim: %s\n", replay.error().c_str());
+        return 1;
+    }
+    if (scratch.path().empty()) {
+        std::fputs("krodwell-sim: cannot create a temporary folder\n", stderr);
+        return 1;
+    }
+    sim::SessionConfig config;
+    config.windowWidth = replay->width;
+    config.windowHeight = replay->height;
+    config.resources = KRODWELL_RESOURCE_DIR;
+    config.settings = scratch.path() / "settings.txt";
+    config.seed = replay->seed;
+    if (const engine::Status stored = app::storeBestScore(config.settings, replay->best);
+        !stored) {
+        std::fprintf(stderr, "krodwell-sim: %s\n", stored.error().c_str());
+        return 1;
+    }
+    sim::Session session(config);
+    session.onEvent = printEvent;
+    if (const engine::Status launched = session.launch(); !launched) {
+        std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
+        return 1;
+    }
+    for (const drive::FrameInput& frame : replay->frames) {
+        session.frame(frame);
+    }
+    session.finish();
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +99,9 @@ int main(int argc, char** argv) {
     }
 
     ScratchFolder scratch;
+    if (!options->replay.empty()) {
+        return playReplay(options->replay, scratch);
+    }
     sim::SessionConfig config;
     config.windowWidth = options->windowWidth;
     config.windowHeight = options->windowHeight;
@@ -72,9 +118,7 @@ int main(int argc, char** argv) {
     config.seed = options->seed ? *options->seed : static_cast<std::int64_t>(std::time(nullptr));
 
     sim::Session session(config);
-    session.onEvent = [](const sim::Event& event) {
-        std::fputs((sim::toJsonLine(event) + "\n").c_str(), stdout);
-    };
+    session.onEvent = printEvent;
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;

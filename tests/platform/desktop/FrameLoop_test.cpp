@@ -103,6 +103,25 @@ TEST_F(FrameLoopTest, ALateFrameTicksItsTimeAndAStallAtMostTheLongestStep) {
     EXPECT_NEAR(app->sceneRunner().time() - before, engine::SceneRunner::kLongestTick, 1e-9);
 }
 
+TEST_F(FrameLoopTest, AFixedStepTicksItWithoutWaitingAndATickHandlerTakesTheTick) {
+    loop->setFixedStep(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(frame(0.5)); // however late, the step is the same
+    }
+    EXPECT_NEAR(app->sceneRunner().time(), 3.0 / 60.0, 1e-9);
+    EXPECT_TRUE(sleeps.empty());
+    std::vector<double> steps;
+    loop->setTickHandler([&](double dt) {
+        steps.push_back(dt);
+        (void)app->sceneRunner().tick(dt);
+        loop->quit();
+    });
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(steps, (std::vector<double>{1.0 / 60.0}));
+    EXPECT_EQ(app->sceneRunner().frames(), 4u);
+    loop->setFixedStep(0.0);
+}
+
 TEST_F(FrameLoopTest, HiddenWindowIsTheBackgroundAndTheClockGoesOnFromWhereItStopped) {
     ASSERT_TRUE(frame());
     ASSERT_TRUE(frame());

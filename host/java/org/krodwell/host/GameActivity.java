@@ -44,8 +44,21 @@ public final class GameActivity {
 
     static native void setResourceFolder(String folder);
 
-    // The desktop library: runs the window until it closes; 0 on a clean end.
-    static native int runWindow(int width, int height, boolean fitToScreen);
+    // The desktop library: runs the window until it closes; 0 on a clean end, 2 for options it
+    // refuses (automated play, --fast, --events, --screenshot: see usage()).
+    static native int runWindow(int width, int height, boolean fitToScreen, String[] options);
+
+    static String usage() {
+        return "usage: krodwell [--window WIDTHxHEIGHT] [--fast] [--events] [--screenshot FILE.png]\n"
+            + "                [--autoplay SCRIPT [--think SECONDS] [--then retry,close]] [--seed S]\n"
+            + "  --autoplay SCRIPT  play by itself: one letter a step, R the right answer, W a wrong one\n"
+            + "  --think SECONDS    from a step's start to its answer (default 1.0)\n"
+            + "  --then CHOICES     retry or close on each game over's pop-up, in turn\n"
+            + "  --seed S           the seconds that seed the first game (default: now)\n"
+            + "  --fast             frames of 1/60 s one after the other, not paced to real time\n"
+            + "  --events           the game's events as JSON lines on standard output\n"
+            + "  --screenshot FILE  the last frame as a PNG file at the end";
+    }
 
     // The back key, called by the window loop: true while the game took it, false to finish.
     static boolean onBackKey() {
@@ -86,13 +99,17 @@ public final class GameActivity {
 
     public static void main(String[] args) {
         final WindowSize size;
+        final java.util.List<String> natives = new java.util.ArrayList<>();
         try {
-            size = WindowSize.fromArguments(args);
+            size = WindowSize.fromArguments(args, natives);
         } catch (IllegalArgumentException refused) {
             System.err.println("krodwell: " + refused.getMessage());
-            System.err.println("usage: krodwell [--window WIDTHxHEIGHT]");
+            System.err.println(usage());
             System.exit(2);
             return;
+        }
+        if (natives.contains("--events")) {
+            HostLine.toStandardError();
         }
         // As on a phone: loading the game library starts the game (its JNI_OnLoad).
         if (!load("krodwell")) {
@@ -108,6 +125,11 @@ public final class GameActivity {
             System.exit(1);
             return;
         }
-        System.exit(runWindow(size.width, size.height, size.fitToScreen));
+        final int status = runWindow(size.width, size.height, size.fitToScreen,
+                                     natives.toArray(new String[0]));
+        if (status == 2) {
+            System.err.println(usage());
+        }
+        System.exit(status);
     }
 }

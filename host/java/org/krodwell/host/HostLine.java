@@ -5,9 +5,16 @@ package org.krodwell.host;
 final class HostLine {
     private HostLine() {}
 
+    // Standard output, unless the game's events go there (--events): then standard error.
+    private static volatile java.io.PrintStream out = System.out;
+
+    static void toStandardError() {
+        out = System.err;
+    }
+
     static void print(String name, String argument) {
-        System.out.println(format(name, argument));
-        System.out.flush();
+        out.println(format(name, argument));
+        out.flush();
     }
 
     static String format(String name, String argument) {

@@ -16,12 +16,27 @@ final class WindowSize {
         this.fitToScreen = fitToScreen;
     }
 
-    // Refuses anything else with an IllegalArgumentException saying what was wrong.
-    static WindowSize fromArguments(String[] args) {
+    // Options the game's natives read (automated play, fast frames, events, a screenshot):
+    // those that take a value, and those that stand alone.
+    static final java.util.Set<String> NATIVE_VALUED =
+        java.util.Set.of("--autoplay", "--think", "--seed", "--then", "--screenshot");
+    static final java.util.Set<String> NATIVE_FLAGS = java.util.Set.of("--fast", "--events");
+
+    // Refuses anything else with an IllegalArgumentException saying what was wrong; the native
+    // options go into `natives` as they are, for the natives to check.
+    static WindowSize fromArguments(String[] args, java.util.List<String> natives) {
         WindowSize size = new WindowSize(720, 1280, true);
         for (int i = 0; i < args.length; ++i) {
             final String arg = args[i];
-            if (arg.equals("--window")) {
+            if (NATIVE_FLAGS.contains(arg)) {
+                natives.add(arg);
+            } else if (NATIVE_VALUED.contains(arg)) {
+                if (i + 1 >= args.length) {
+                    throw new IllegalArgumentException(arg + " needs a value");
+                }
+                natives.add(arg);
+                natives.add(args[++i]);
+            } else if (arg.equals("--window")) {
                 if (i + 1 >= args.length) {
                     throw new IllegalArgumentException("--window needs a size, such as 480x800");
                 }
@@ -34,6 +49,10 @@ final class WindowSize {
             }
         }
         return size;
+    }
+
+    static WindowSize fromArguments(String[] args) {
+        return fromArguments(args, new java.util.ArrayList<>());
     }
 
     static WindowSize parse(String text) {
