@@ -1,0 +1,116 @@
+// Replay files: what is written reads back the same, and every damaged or cut file is refused
+// with its line and what is wrong.
+#include "drive/Replay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/engine/ResourceFixtures.hpp"
+
+namespace drive {
+namespace {
+
+const char* const kGood = "krodwell-replay 1\n"
+                          "window 480 800\n"
+                          "seed 7\n"
+                          "best 12\n"
+                          "frames 3\n"
+                          "frame 1 0\n"
+                          "frame 2 0.016666666666666666\n"
+                          "touch 2 began 0 240.5 703\n"
+                          "touch 2 ended 0 240.5 703\n"
+                          "frame 3 0.05\n"
+                          "back 3\n"
+                          "end\n";
+
+TEST(Replay, ReadsWhatItWritesToTheSameBits) {
+    const auto replay = parseReplay(kGood, "good");
+    ASSERT_TRUE(replay) << replay.error();
+    EXPECT_EQ(replay->width, 480);
+    EXPECT_EQ(replay->seed, 7);
+    EXPECT_EQ(replay->best, "12");
+    ASSERT_EQ(replay->frames.size(), 3u);
+    EXPECT_EQ(replay->frames[1].touches.size(), 2u);
+    EXPECT_TRUE(replay->frames[2].back);
+    EXPECT_EQ(formatReplay(*replay), kGood);
+
+    Replay odd;
+    odd.frames.push_back({1.0 / 30.0, {{engine::TouchPhase::Cancelled, 3, {0.1f, -2.5f}}}, true});
+    const auto back = parseReplay(formatReplay(odd), "odd");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, odd);
+}
+
+TEST(Replay, FilesAreWrittenWholeAndReadBack) {
+    engine::testing::TempFolder folder;
+    const auto file = folder.path() / "last-run.replay";
+    Replay replay;
+    replay.best = "3";
+    replay.frames.resize(2);
+    ASSERT_TRUE(writeReplayFile(file, replay));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "last-run.replay.part"));
+    const auto read = readReplayFile(file);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, replay);
+    const auto missing = readReplayFile(folder.path() / "none.replay");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("none.replay: cannot be read"), std::string::npos);
+}
+
+struct Damage {
+    const char* what;
+    std::string from; // replaced in the good text (once)
+    std::string to;
+    const char* message;
+};
+
+class DamagedReplay : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedReplay, IsRefusedWithItsLineAndWhy) {
+    std::string text = kGood;
+    const Damage& damage = GetParam();
+    const std::size_t at = text.find(damage.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, damage.from.size(), damage.to);
+    const auto replay = parseReplay(text, "f.replay");
+    ASSERT_FALSE(replay) << damage.what;
+    EXPECT_NE(replay.error().find(damage.message), std::string::npos)
+        << damage.what << ": " << replay.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedReplay,
+    ::testing::Values(
+        Damage{"empty", kGood, "", "f.replay: ends before its \"krodwell-replay\" line"},
+        Damage{"version", "replay 1", "replay 2", "f.replay:1: version 2 is not known"},
+        Damage{"window", "480 800", "0 800", "f.replay:2: the window wants"},
+        Damage{"huge window", "480 800", "480 99999", "f.replay:2: the window wants"},
+        Damage{"seed", "seed 7", "seed -7", "f.replay:3: the seed wants"},
+        Damage{"best", "best 12", "best 1x", "f.replay:4: the best score wants"},
+        Damage{"order", "window 480 800\nseed 7", "seed 7\nwindow 480 800",
+               "f.replay:2: expected a \"window\" line"},
+        Damage{"huge count", "frames 3", "frames 99999999999", "f.replay:5: the frame count"},
+        Damage{"frame order", "frame 2 0.0166", "frame 4 0.0166", "f.replay:7: frame 4 out of order"},
+        Damage{"nan step", "frame 3 0.05", "frame 3 nan", "f.replay:10: the time step wants"},
+        Damage{"long step", "frame 3 0.05", "frame 3 5", "f.replay:10: the time step wants"},
+        Damage{"touch frame", "touch 2 began", "touch 1 began", "f.replay:8: \"touch\" must name"},
+        Damage{"phase", "began", "pressed", "f.replay:8: the phase wants"},
+        Damage{"id", "began 0", "began 5000", "f.replay:8: the touch id wants"},
+        Damage{"point", "240.5 703\ntouch", "inf 703\ntouch", "f.replay:8: the touch point"},
+        Damage{"far point", "240.5 703\ntouch", "240.5 1e9\ntouch", "f.replay:8: the touch point"},
+        Damage{"short touch", "began 0 240.5 703", "began 0", "f.replay:8: \"touch\" wants"},
+        Damage{"two backs", "back 3\n", "back 3\nback 3\n", "f.replay:12: a second back key"},
+        Damage{"touch after back", "back 3\n", "back 3\ntouch 3 began 0 1 1\n",
+               "f.replay:12: touches come before the back key"},
+        Damage{"more frames", "end\n", "frame 4 0\nend\n", "f.replay:12: more frames than the 3"},
+        Damage{"fewer frames", "frames 3", "frames 4", "3 frames where 4 were declared"},
+        Damage{"cut short", "back 3\nend\n", "back 3\n", "cut short: no \"end\" line"},
+        Damage{"cut in a line", "frame 3 0.05\nback 3\nend\n", "frame 3 0.0",
+               "cut short"},
+        Damage{"after end", "end\n", "end\nframe 4 0\n", "nothing may follow \"end\""},
+        Damage{"unknown", "back 3", "jump 3", "f.replay:11: unknown line \"jump\""},
+        Damage{"long line", "back 3", "back 3" + std::string(300, ' '), "line too long"}));
+
+} // namespace
+} // namespace drive
