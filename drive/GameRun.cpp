@@ -6,9 +6,9 @@
 
 #include "app/GameApp.hpp"
 #include "app/Host.hpp"
+#include "drive/SceneDump.hpp"
 #include "engine/actions/ActionClock.hpp"
 #include "engine/runner/SceneRunner.hpp"
-#include "drive/SceneDump.hpp"
 
 namespace drive {
 

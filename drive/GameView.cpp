@@ -10,7 +10,8 @@ namespace drive {
 
 namespace {
 
-template <typename Screen> Screen* runningScreen(const engine::SceneRunner& runner) {
+template <typename Screen>
+Screen* runningScreen(const engine::SceneRunner& runner) {
     engine::Scene* scene = runner.runningScene();
     if (scene == nullptr) {
         return nullptr;

@@ -106,8 +106,7 @@ std::optional<double> decimal(std::string_view text, double low, double high) {
     const std::string copy(text);
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < low ||
-        value > high) {
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < low || value > high) {
         return std::nullopt;
     }
     return value;
@@ -143,8 +142,8 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
     LineReader in(text, name);
     Replay replay;
     // The header: each item once, in this order.
-    constexpr std::array<std::string_view, 5> header = {"krodwell-replay", "window", "seed",
-                                                        "best", "frames"};
+    constexpr std::array<std::string_view, 5> header = {"krodwell-replay", "window", "seed", "best",
+                                                        "frames"};
     std::size_t declaredFrames = 0;
     for (const std::string_view item : header) {
         if (!in.next()) {
@@ -282,10 +281,9 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
             if (!x || !y) {
                 return in.fault("the touch point wants finite pixels near the window");
             }
-            frame.touches.push_back(
-                {static_cast<engine::TouchPhase>(phase - kPhaseNames.begin()),
-                 static_cast<int>(*id),
-                 {static_cast<float>(*x), static_cast<float>(*y)}});
+            frame.touches.push_back({static_cast<engine::TouchPhase>(phase - kPhaseNames.begin()),
+                                     static_cast<int>(*id),
+                                     {static_cast<float>(*x), static_cast<float>(*y)}});
         } else {
             return in.fault("unknown line \"" + std::string(kind.substr(0, 32)) + "\"");
         }

@@ -3,13 +3,13 @@
 
 #include <array>
 
+#include "drive/Json.hpp"
 #include "engine/nodes/Label.hpp"
 #include "engine/nodes/Layer.hpp"
 #include "engine/nodes/Scene.hpp"
 #include "engine/nodes/Sprite.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Main.hpp"
-#include "drive/Json.hpp"
 #include "widgets/KAVButton.hpp"
 #include "widgets/LockLayer.hpp"
 

@@ -19,8 +19,8 @@ namespace drive {
 enum class PopupChoice { Retry, Close };
 
 struct Script {
-    std::string answers; // R and W, one a step
-    double think = 1.0;  // from a step's start to its press
+    std::string answers;            // R and W, one a step
+    double think = 1.0;             // from a step's start to its press
     std::vector<PopupChoice> thens; // one a game over, in order
     std::vector<double> backs;      // back keys at these virtual times, in order
 };

@@ -115,9 +115,9 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
 
 } // namespace
 
-extern "C" JNIEXPORT jint JNICALL Java_org_krodwell_host_GameActivity_runWindow(
-    JNIEnv* env, jclass activity, jint width, jint height, jboolean fitToScreen,
-    jobjectArray arguments) {
+extern "C" JNIEXPORT jint JNICALL
+Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint width, jint height,
+                                              jboolean fitToScreen, jobjectArray arguments) {
     GameApp* game = GameApp::instance();
     if (game == nullptr) {
         engine::logWrite(engine::LogPriority::Error, logTag,
@@ -154,9 +154,8 @@ extern "C" JNIEXPORT jint JNICALL Java_org_krodwell_host_GameActivity_runWindow(
 
     desktop::FrameLoop loop(window, *game);
     const std::optional<std::int64_t> seed = options->seed;
-    drive::GameRun run(*game, [seed] {
-        return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
-    });
+    drive::GameRun run(
+        *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     if (options->events) {
         run.addListener([](const drive::Event& event) {
@@ -164,9 +163,9 @@ extern "C" JNIEXPORT jint JNICALL Java_org_krodwell_host_GameActivity_runWindow(
             std::fflush(stdout);
         });
     }
-    const std::filesystem::path replayFile =
-        game->settingsPath().empty() ? std::filesystem::path()
-                                     : game->settingsPath().parent_path() / kReplayFile;
+    const std::filesystem::path replayFile = game->settingsPath().empty()
+                                                 ? std::filesystem::path()
+                                                 : game->settingsPath().parent_path() / kReplayFile;
     run.addListener([&run, &replayFile](const drive::Event& event) {
         if (event.kind == drive::Event::Kind::GameOver) {
             saveReplay(run, replayFile);

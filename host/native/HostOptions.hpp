@@ -23,8 +23,8 @@ struct HostOptions {
     std::filesystem::path screenshot; // none when empty
 };
 
-[[nodiscard]] inline engine::Result<HostOptions> parseHostOptions(
-    const std::vector<std::string>& args) {
+[[nodiscard]] inline engine::Result<HostOptions>
+parseHostOptions(const std::vector<std::string>& args) {
     HostOptions out;
     drive::Script script;
     bool scripted = false;

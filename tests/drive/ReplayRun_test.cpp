@@ -72,10 +72,9 @@ TEST_F(DriveRunTest, AGameWithJitteringFramesPlaysBackFromItsReplayLineByLine) {
     EXPECT_EQ(recorded.width, 480);
     ASSERT_EQ(recorded.frames.size(), static_cast<std::size_t>(frames));
     const std::vector<std::string> original = lines(window->events());
-    ASSERT_GE(std::count_if(original.begin(), original.end(),
-                            [](const std::string& l) {
-                                return l.find("\"gameover\"") != std::string::npos;
-                            }),
+    ASSERT_GE(std::count_if(
+                  original.begin(), original.end(),
+                  [](const std::string& l) { return l.find("\"gameover\"") != std::string::npos; }),
               2);
     window.reset();
 
@@ -135,8 +134,8 @@ TEST_F(DriveRunTest, KeysPressButtonsOnlyWhileTheyAreOnScreen) {
     EXPECT_LT(one->x, two->x);
     EXPECT_GT(three->y, one->y);
     int third = -1;
-    const engine::Node* panel = s->game()->getChildByTag(GameScene::kTagFirstPanel +
-                                                         s->game()->getPanelCount() - 2);
+    const engine::Node* panel =
+        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
     ASSERT_NE(panel, nullptr);
     for (int k = 0; k < 4; ++k) {
         const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + k);

@@ -16,8 +16,7 @@ drive::Script scriptOf(const SimOptions& options) {
 } // namespace
 
 ScriptedPlayer::ScriptedPlayer(Session& session, SimOptions options)
-    : session_(session), options_(std::move(options)),
-      player_(session.run(), scriptOf(options_)) {}
+    : session_(session), options_(std::move(options)), player_(session.run(), scriptOf(options_)) {}
 
 void ScriptedPlayer::run() {
     constexpr double slack = drive::ScriptedPlayer::kSlack;

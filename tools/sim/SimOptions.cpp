@@ -70,10 +70,9 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
             options.help = true;
             continue;
         }
-        static const std::set<std::string> known = {"--seed",  "--window",     "--answers",
-                                                    "--think", "--settings",   "--back",
-                                                    "--then",  "--dump-scene", "--until",
-                                                    "--replay"};
+        static const std::set<std::string> known = {
+            "--seed", "--window", "--answers",    "--think", "--settings",
+            "--back", "--then",   "--dump-scene", "--until", "--replay"};
         if (!known.contains(option)) {
             return engine::Failure{"unknown option \"" + option + "\""};
         }
@@ -136,8 +135,8 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
         }
     }
     if (!options.replay.empty()) {
-        for (const char* scripted : {"--seed", "--window", "--answers", "--think", "--then",
-                                     "--settings", "--until"}) {
+        for (const char* scripted :
+             {"--seed", "--window", "--answers", "--think", "--then", "--settings", "--until"}) {
             if (seen.contains(scripted)) {
                 return engine::Failure{std::string("--replay takes its game from the file: ") +
                                        scripted + " cannot go with it"};

@@ -66,8 +66,7 @@ int playReplay(const std::string& file, const ScratchFolder& scratch) {
     config.resources = KRODWELL_RESOURCE_DIR;
     config.settings = scratch.path() / "settings.txt";
     config.seed = replay->seed;
-    if (const engine::Status stored = app::storeBestScore(config.settings, replay->best);
-        !stored) {
+    if (const engine::Status stored = app::storeBestScore(config.settings, replay->best); !stored) {
         std::fprintf(stderr, "krodwell-sim: %s\n", stored.error().c_str());
         return 1;
     }
