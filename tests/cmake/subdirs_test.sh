@@ -1,10 +1,12 @@
 #!/bin/sh
 # Configures a project that lists an existing and then a missing folder with krodwell_add_subdirs:
 # the configure must fail and name the missing folder; without it, it must pass and add the other.
-# Usage: subdirs_test.sh CMAKE MODULE_DIR WORK_DIR
+# Usage: subdirs_test.sh CMAKE MODULE_DIR WORK_DIR GENERATOR
+# The generator is the build's own: a bare machine may have no make.
 cmake=$1
 modules=$2
 work=$3
+generator=$4
 rm -rf "$work"
 mkdir -p "$work/src/present"
 echo 'message(STATUS "present was added")' >"$work/src/present/CMakeLists.txt"
@@ -18,7 +20,7 @@ include(KrodwellSubdirs)
 krodwell_add_subdirs($1)
 EOT
     rm -rf "$work/build"
-    "$cmake" -S "$work/src" -B "$work/build" >"$work/log" 2>&1
+    "$cmake" -G "$generator" -S "$work/src" -B "$work/build" >"$work/log" 2>&1
 }
 
 if configure "present missing"; then

@@ -1,6 +1,8 @@
 // Running a scene to a moment and drawing it.
 #include "tools/screenshot/Screenshot.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -54,6 +56,37 @@ engine::Result<offscreen::Image> takeShot(const ShotOptions& options) {
     }
     (*context)->finish();
     return (*context)->read();
+}
+
+offscreen::Image shrink(const offscreen::Image& image, int factor) {
+    if (factor <= 1 || image.width <= 0 || image.height <= 0) {
+        return image;
+    }
+    offscreen::Image small;
+    small.width = (image.width + factor - 1) / factor;
+    small.height = (image.height + factor - 1) / factor;
+    small.pixels.resize(static_cast<std::size_t>(small.width) *
+                        static_cast<std::size_t>(small.height) * 4);
+    std::size_t out = 0;
+    for (int by = 0; by < small.height; ++by) {
+        for (int bx = 0; bx < small.width; ++bx) {
+            std::array<unsigned, 4> sum{};
+            unsigned count = 0;
+            for (int y = by * factor; y < std::min(image.height, (by + 1) * factor); ++y) {
+                for (int x = bx * factor; x < std::min(image.width, (bx + 1) * factor); ++x) {
+                    const std::uint8_t* pixel = image.at(x, y);
+                    for (std::size_t c = 0; c < 4; ++c) {
+                        sum[c] += pixel[c];
+                    }
+                    ++count;
+                }
+            }
+            for (std::size_t c = 0; c < 4; ++c) {
+                small.pixels[out++] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            }
+        }
+    }
+    return small;
 }
 
 } // namespace screenshot

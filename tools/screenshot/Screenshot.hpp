@@ -21,4 +21,8 @@ struct ShotOptions {
 // step shortened to land on `time`), and draws the frame of that moment.
 [[nodiscard]] engine::Result<offscreen::Image> takeShot(const ShotOptions& options);
 
+// The image made `factor` times smaller on each side, each pixel the rounded mean of the block
+// it covers; blocks cut by the right or bottom edge average the pixels they have.
+[[nodiscard]] offscreen::Image shrink(const offscreen::Image& image, int factor);
+
 } // namespace screenshot

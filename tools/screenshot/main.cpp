@@ -15,12 +15,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: krodwell-screenshot --out FILE.png [--scene NAME] [--time SECONDS] [--size WxH]\n"
-    "                           [--resources DIR]\n"
+    "                           [--resources DIR] [--shrink N]\n"
     "       krodwell-screenshot --list\n"
     "  --scene NAME     the scene to show (default demo; --list names them)\n"
     "  --time SECONDS   virtual time since the scene started, 0 to 3600 (default 0)\n"
     "  --size WxH       frame size in pixels, each from 16 to 4096 (default 320x480)\n"
-    "  --resources DIR  resource root for scenes that read the game's art\n";
+    "  --resources DIR  resource root for scenes that read the game's art\n"
+    "  --shrink N       save the frame N times smaller on each side, 1 to 8 (default 1)\n";
 
 bool parseTime(const char* text, double& seconds) {
     char* end = nullptr;
@@ -44,6 +45,7 @@ int usageError(const std::string& message) {
 int main(int argc, char** argv) {
     screenshot::ShotOptions options;
     std::string out;
+    int shrinkBy = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -75,6 +77,13 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--resources") {
             options.resources = value;
+        } else if (arg == "--shrink") {
+            const std::string_view text = value;
+            if (text.size() != 1 || text[0] < '1' || text[0] > '8') {
+                return usageError("--shrink wants a whole number from 1 to 8, not \"" +
+                                  std::string(value) + "\"");
+            }
+            shrinkBy = text[0] - '0';
         } else if (arg == "--out") {
             out = value;
         } else {
@@ -93,7 +102,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "krodwell-screenshot: %s\n", image.error().c_str());
         return 1;
     }
-    if (const engine::Status saved = offscreen::writePng(out, *image); !saved) {
+    if (const engine::Status saved = offscreen::writePng(out, screenshot::shrink(*image, shrinkBy));
+        !saved) {
         std::fprintf(stderr, "krodwell-screenshot: %s\n", saved.error().c_str());
         return 1;
     }

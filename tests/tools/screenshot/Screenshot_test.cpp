@@ -103,6 +103,20 @@ TEST(ScreenshotTest, TheGamesScreensDraw) {
     EXPECT_NE(centre[0], centre[1]);
 }
 
+TEST(ScreenshotTest, ShrinkAveragesEachBlockAndKeepsTheCutEdges) {
+    // 3x2 pixels shrunk by 2: a full 2x2 block and the right edge's 1x2 column.
+    offscreen::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {0,  0, 0, 255, 10, 20, 30, 255, 200, 0, 0, 255, //
+                    20, 0, 0, 255, 30, 40, 51, 255, 100, 0, 1, 0};
+    const offscreen::Image small = shrink(image, 2);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    EXPECT_EQ(small.pixels, (std::vector<std::uint8_t>{15, 15, 20, 255, 150, 0, 1, 128}));
+    EXPECT_EQ(shrink(image, 1).pixels, image.pixels);
+}
+
 TEST(ScreenshotTest, EverySceneHasANameASummaryAndAFactory) {
     ASSERT_FALSE(shotScenes().empty());
     for (const ShotScene& scene : shotScenes()) {

@@ -24,6 +24,11 @@ rc=$?
     fail "shot: not a PNG"
 [ "$(png_size "$work/shot.png")" = "180 320" ] || fail "shot: size $(png_size "$work/shot.png")"
 
+# A shrunk shot rounds its size up: 180x320 by 3 is 60x107.
+"$tool" --scene demo --size 180x320 --shrink 3 --out "$work/small.png" 2>"$work/err" ||
+    fail "shrink: exit code $?: $(cat "$work/err")"
+[ "$(png_size "$work/small.png")" = "60 107" ] || fail "shrink: size $(png_size "$work/small.png")"
+
 "$tool" --list >"$work/list" || fail "list: exit code $?"
 grep -q '^demo	' "$work/list" || fail "list: no demo in $(cat "$work/list")"
 
@@ -44,6 +49,7 @@ expect_usage bad-time '--time wants' --time soon --out "$work/never.png"
 expect_usage negative-time '--time wants' --time -1 --out "$work/never.png"
 expect_usage bad-size '--size wants' --size 10x10 --out "$work/never.png"
 expect_usage odd-size '--size wants' --size 300 --out "$work/never.png"
+expect_usage bad-shrink '--shrink wants' --shrink 9 --out "$work/never.png"
 expect_usage no-value '--time needs a value' --out "$work/never.png" --time
 expect_usage unknown-option 'unknown option --colour' --colour red --out "$work/never.png"
 
