@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/engine/ResourceFixtures.hpp"
@@ -110,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"cut in a line", "frame 3 0.05\nback 3\nend\n", "frame 3 0.0", "cut short"},
         Damage{"after end", "end\n", "end\nframe 4 0\n", "nothing may follow \"end\""},
         Damage{"unknown", "back 3", "jump 3", "f.replay:11: unknown line \"jump\""},
-        Damage{"long line", "back 3", "back 3" + std::string(300, ' '), "line too long"}));
+        Damage{"long line", "back 3", "back 3" + std::string(300, ' '), "line too long"}),
+    [](const ::testing::TestParamInfo<Damage>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 } // namespace
 } // namespace drive
