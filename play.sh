@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 krodwell_need_packages "${KRODWELL_GAME_PACKAGES[@]}"
-krodwell_build game
+krodwell_build game >&2 # standard output is the game's own (--events)
 build="$krodwell_root/build/game"
 java=/usr/lib/jvm/java-17-openjdk-amd64/bin/java
 [ -x "$java" ] || java=$(command -v java)
