@@ -1,9 +1,11 @@
 // The table of scenes, and the demo's entry.
 #include "tools/screenshot/ShotScenes.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameApp.hpp"
+#include "drive/ScriptedPlayer.hpp"
 #include "scenes/Main.hpp"
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
@@ -48,7 +50,7 @@ engine::Result<std::unique_ptr<Shot>> makeDemo(const ShotRequest& request) {
 }
 
 // The game itself, on the generated art with a settings file of its own and a fixed seed: the
-// menu as launched, the game screen after play, or the pop-up after a game without answers.
+// menu as launched, the game screen after play, or the pop-up after a short game.
 class GameShot final : public Shot {
 public:
     enum class Moment { Menu, Game, GameOver };
@@ -70,14 +72,30 @@ public:
         if (moment == Moment::Menu) {
             return {};
         }
+        if (moment == Moment::GameOver) {
+            // A short game of right answers, from the play button on, so that the pop-up has a
+            // score to show.
+            drive::ScriptedPlayer player(session_->run(), {.answers = "RRRRRRR", .think = 0.8});
+            const auto over = [this] {
+                return std::ranges::any_of(session_->events(), [](const drive::Event& event) {
+                    return event.kind == drive::Event::Kind::GameOver;
+                });
+            };
+            while (!over()) {
+                if (session_->time() > 600.0) {
+                    return engine::Failure{"the game never ended"};
+                }
+                session_->frame(player.nextFrame());
+            }
+            return {};
+        }
         const Main* menu = session_->menu();
         const KAVButton* play = menu != nullptr ? sim::nthButton(*menu, 1) : nullptr;
         if (play == nullptr) {
             return engine::Failure{"the menu shows no play button"};
         }
         session_->tapNode(*play);
-        // Past the cross-fade, or past the fourth bite and the pop-up's scaling.
-        session_->advance(moment == Moment::Game ? 0.2 : 78.0);
+        session_->advance(0.2); // past the cross-fade
         return {};
     }
     engine::Application& app() override { return session_->app(); }
@@ -105,7 +123,7 @@ const std::vector<ShotScene>& shotScenes() {
         {"menu", "the game's main menu as launched", gameAt(GameShot::Moment::Menu)},
         {"game", "the game screen just after play (seed 1); its first step slides in",
          gameAt(GameShot::Moment::Game)},
-        {"gameover", "the pop-up after a game without answers (seed 1)",
+        {"gameover", "the pop-up after a game of seven right answers (seed 1)",
          gameAt(GameShot::Moment::GameOver)},
     };
     return scenes;
