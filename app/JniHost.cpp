@@ -6,6 +6,7 @@
 #include <atomic>
 #include <jni.h>
 
+#include "app/JniAttach.hpp"
 #include "app/Utf16.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/jni/JniSupport.hpp"
@@ -101,8 +102,7 @@ void JniHost::call(const char* method, std::optional<std::string_view> argument)
         return;
     }
     // Attaching an attached thread gives its environment again; nothing detaches.
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK ||
-        env == nullptr) {
+    if (attachCurrentThread(*vm, &env) != JNI_OK || env == nullptr) {
         engine::logFormat(engine::LogPriority::Error, logTag,
                           "%s not called: the thread cannot attach to the VM", method);
         return;
