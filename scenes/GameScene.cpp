@@ -371,7 +371,9 @@ void GameScene::planPanic(double seconds) {
 }
 
 void GameScene::pressAnswer(Node* sender) {
-    if (locked) {
+    // A leaving game takes no answer either: its worm would run again and could bite, end the
+    // game and save its score while the screen fades out.
+    if (locked || leaving) {
         return;
     }
     auto* pressed = dynamic_cast<KAVButton*>(sender);
