@@ -112,9 +112,14 @@ KAVButton* makeButton(GameScene* scene, const char* frame, const DEF_BUTTON& pla
 } // namespace
 
 engine::Scene* GameScene::createScene() {
+    // The scene first: a game's set-up takes over the application's current layer and the
+    // screen's layout, which must stay with the running game when there is no scene to show.
     engine::Scene* scene = engine::Scene::create();
+    if (scene == nullptr) {
+        return nullptr;
+    }
     GameScene* layer = create();
-    if (scene == nullptr || layer == nullptr) {
+    if (layer == nullptr) {
         return nullptr;
     }
     scene->addChild(layer, 0);
