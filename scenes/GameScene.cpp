@@ -112,9 +112,14 @@ KAVButton* makeButton(GameScene* scene, const char* frame, const DEF_BUTTON& pla
 } // namespace
 
 engine::Scene* GameScene::createScene() {
+    // The scene first: a game's set-up takes over the application's current layer and the
+    // screen's layout, which must stay with the running game when there is no scene to show.
     engine::Scene* scene = engine::Scene::create();
+    if (scene == nullptr) {
+        return nullptr;
+    }
     GameScene* layer = create();
-    if (scene == nullptr || layer == nullptr) {
+    if (layer == nullptr) {
         return nullptr;
     }
     scene->addChild(layer, 0);
@@ -371,7 +376,9 @@ void GameScene::planPanic(double seconds) {
 }
 
 void GameScene::pressAnswer(Node* sender) {
-    if (locked) {
+    // A leaving game takes no answer either: its worm would run again and could bite, end the
+    // game and save its score while the screen fades out.
+    if (locked || leaving) {
         return;
     }
     auto* pressed = dynamic_cast<KAVButton*>(sender);

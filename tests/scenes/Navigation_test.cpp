@@ -133,6 +133,28 @@ TEST_F(Navigation, BackDuringTheFadeBeforeTheLastBiteSavesNothing) {
     ASSERT_NE(session->menu(), nullptr);
 }
 
+TEST_F(Navigation, AnAnswerAfterTheBackKeyPlaysNoMore) {
+    // The back key's close runs in one frame's tick and the menu takes over in the next, so a
+    // tap in between still lands on the board. On slow frames a wrong answer's 0.2 s dash would
+    // end inside the fade with the last bite, the game over and its score saved.
+    const double at = scoreOneAndWait();
+    advanceTo(at - setUp + 77.6 - 3.0);
+    ASSERT_EQ(count(sim::Event::Kind::Bite), 3u);
+    EXPECT_FALSE(session->backKey());
+    while (!game().isLeaving()) {
+        session->advance(kFrame);
+    }
+    ASSERT_FALSE(session->runner().isInTransition());
+    answer(false);
+    EXPECT_EQ(count(sim::Event::Kind::Answer), 1u) << "the answer after leaving was taken";
+    session->advance(0.5, 0.1);
+    ASSERT_NE(session->menu(), nullptr);
+    EXPECT_EQ(count(sim::Event::Kind::Bite), 3u);
+    EXPECT_EQ(count(sim::Event::Kind::GameOver), 0u);
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showAd"}));
+    EXPECT_EQ(storedSetting("user_score"), "0");
+}
+
 TEST_F(Navigation, ThePopupsButtonsTakeNoTouchesDuringTheGame) {
     advanceTo(2.0);
     for (int index = 0; index < 3; ++index) {

@@ -161,6 +161,54 @@ TEST_P(Screens, TheMenuShowsItsFiveButtons) {
 INSTANTIATE_TEST_SUITE_P(Tiers, Screens, ::testing::ValuesIn(kTiers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class Steps : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        startGame();
+        session->advance(0.4);
+    }
+};
+
+TEST_F(Steps, TheOldPanelsSlideOutAsTheNewOnesSlideIn) {
+    GameScene& scene = game();
+    const GAME_DEF& d = gGameDef;
+    ASSERT_EQ(scene.getPanelCount(), 2);
+    const engine::Node* oldAnswers = scene.getChildByTag(GameScene::kTagFirstPanel);
+    const engine::Node* oldQuestion = scene.getChildByTag(GameScene::kTagFirstPanel + 1);
+    answer(true);
+    session->advance(0.2);
+    ASSERT_EQ(scene.getPanelCount(), 4);
+    const engine::Node* answers = scene.getChildByTag(GameScene::kTagFirstPanel + 2);
+    const engine::Node* question = scene.getChildByTag(GameScene::kTagFirstPanel + 3);
+    ASSERT_NE(answers, nullptr);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(answers->position().x, d.answerPanelPosition.x - d.panelSlide);
+    EXPECT_EQ(question->position().x, d.questionPanelPosition.x - d.panelSlide);
+    session->advance(0.1);
+    EXPECT_GT(oldAnswers->position().x, d.answerPanelPosition.x);
+    EXPECT_GT(oldQuestion->position().x, d.questionPanelPosition.x);
+    session->advance(0.1);
+    EXPECT_EQ(scene.getChildByTag(GameScene::kTagFirstPanel), nullptr);
+    EXPECT_EQ(scene.getChildByTag(GameScene::kTagFirstPanel + 1), nullptr);
+    session->advance(0.2);
+    EXPECT_EQ(answers->position(), d.answerPanelPosition);
+    EXPECT_EQ(question->position(), d.questionPanelPosition);
+}
+
+TEST_F(Steps, ARightAnswerTurnsGreenAWrongOneShowsRedOverTheBlue) {
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right ? "right" : "wrong");
+        const int slot = slotFor(right);
+        const engine::Node* panel = blueButton(slot)->parent();
+        answer(right);
+        EXPECT_EQ(panel->getChildByTag(GameScene::kTagBlueButton + slot)->isVisible(), !right);
+        EXPECT_EQ(panel->getChildByTag(GameScene::kTagGreenButton + slot)->isVisible(), right);
+        EXPECT_EQ(panel->getChildByTag(GameScene::kTagRedButton + slot)->isVisible(), !right);
+        session->advance(0.6);
+    }
+}
+
 class MenuButtons : public GameTest {};
 
 TEST_F(MenuButtons, EachButtonCallsTheHost) {

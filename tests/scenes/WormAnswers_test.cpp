@@ -66,6 +66,28 @@ TEST_F(WormAnswers, AWrongAnswerWithinFiveSecondsBitesAtOnce) {
     EXPECT_NEAR(firstBite(), at + 0.2, kFrame);
 }
 
+TEST_F(WormAnswers, AWrongAnswerFarFromTheAppleReplansThePanic) {
+    // r = 20 at 5 s: t = 15, the panic 10 s after the answer and the bite 15.2 s after it.
+    advanceTo(5.0);
+    const double at = answerNow(false);
+    session->advance(9.9);
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), std::string::npos) << "panics too early";
+    session->advance(0.2);
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u);
+    advanceTo(22.0);
+    EXPECT_NEAR(firstBite(), at + 0.2 + 15.0, 2 * kFrame);
+}
+
+TEST_F(WormAnswers, AWrongAnswerLeavingLessThanFiveSecondsPanicsAtOnce) {
+    // r = 7 at 18 s: t = 2, the worm dashes on and arrives 2.2 s after the answer.
+    advanceTo(18.0);
+    ASSERT_EQ(appleFrame().rfind("e_k_", 0), std::string::npos);
+    const double at = answerNow(false);
+    EXPECT_EQ(appleFrame(), "e_k_1.png");
+    advanceTo(22.0);
+    EXPECT_NEAR(firstBite(), at + 0.2 + 2.0, 2 * kFrame);
+}
+
 TEST_F(WormAnswers, ARightAnswerAtThreeSecondsCalmsTheApple) {
     advanceTo(22.0);
     ASSERT_EQ(appleFrame().rfind("e_k_", 0), 0u);
