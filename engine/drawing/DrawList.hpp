@@ -24,6 +24,8 @@ struct DrawQuad {
     AffineTransform transform;
     Color3B color;
     std::uint8_t opacity = 255;
+
+    friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 // A run of consecutive quads drawn as one layer. Quads inside carry only their nodes' opacity.
@@ -31,6 +33,8 @@ struct DrawGroup {
     std::size_t firstQuad = 0;
     std::size_t quadCount = 0;
     float opacity = 1.0f; // 0 to 1
+
+    friend bool operator==(const DrawGroup&, const DrawGroup&) = default;
 };
 
 struct DrawList {
@@ -40,6 +44,8 @@ struct DrawList {
     // At least one, covering every quad in order; two during a cross-fade, the old scene first
     // (opacity 1 - f), then the new one (opacity f).
     std::vector<DrawGroup> groups;
+
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 } // namespace engine

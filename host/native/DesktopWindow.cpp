@@ -24,6 +24,7 @@
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
+#include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
@@ -229,6 +230,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     if (!options->screenshot.empty()) {
         // The last frame's buffer went with its swap: draw the same moment again.
         window.makeCurrent();
+        loop.backend().invalidate();
         (void)game->sceneRunner().redraw();
         const engine::Size pixels = window.drawableSize();
         const engine::gles::FrameImage image = engine::gles::readFramebuffer(

@@ -40,6 +40,8 @@ FrameLoop::FrameLoop(Window& window, engine::Application& app, std::unique_ptr<F
     }
     auto backend = std::make_unique<engine::gles::GlesBackend>();
     backend_ = backend.get();
+    // A still screen is shown by the last swap; only a frame that changed is drawn and swapped.
+    backend_->setSkipUnchanged(true);
     runner.setRenderBackend(std::move(backend));
     window_.makeCurrent();
 }
@@ -69,12 +71,15 @@ bool FrameLoop::runFrame() {
     engine::SceneRunner& runner = app_.sceneRunner();
     if (fixedStep_ > 0.0) {
         window_.makeCurrent();
+        const std::size_t drawn = backend_->framesRendered();
         if (onTick_) {
             onTick_(fixedStep_);
         } else {
             (void)runner.tick(fixedStep_);
         }
-        window_.swap();
+        if (backend_->framesRendered() != drawn) {
+            window_.swap();
+        }
         return !quit_;
     }
     const double now = clock_->now();
@@ -86,12 +91,15 @@ bool FrameLoop::runFrame() {
     }
     lastFrame_ = now;
     window_.makeCurrent();
+    const std::size_t drawn = backend_->framesRendered();
     if (onTick_) {
         onTick_(dt);
     } else {
         (void)runner.tick(dt);
     }
-    window_.swap();
+    if (backend_->framesRendered() != drawn) {
+        window_.swap();
+    }
 
     // The next frame is due one interval after this one began; a late frame starts the count
     // again rather than rushing to catch up.
@@ -118,8 +126,12 @@ void FrameLoop::handle(const WindowEvent& event) {
                     onKey_(e);
                 }
             } else if constexpr (std::is_same_v<E, VisibilityEvent>) {
+                if (e.visible) {
+                    backend_->invalidate(); // shown or exposed: what was on screen may be gone
+                }
                 setBackground(!e.visible);
             } else if constexpr (std::is_same_v<E, ResizeEvent>) {
+                backend_->invalidate();
                 if (engine::GlView* view = app_.sceneRunner().glView()) {
                     (void)view->setFrameSize(e.drawable);
                 }

@@ -1,9 +1,10 @@
 // The desktop frame loop: window events to the engine, then one tick of the scene runner by the
-// real time since the last frame, drawing and swapping; then it sleeps until the next frame is
-// due. After a stall (a debugger, a dragged window) a frame ticks at most the runner's longest
-// tick, so the game goes on slowly rather than jumping ahead. While the window is minimised or
-// hidden the application is in the background: nothing ticks, the loop sleeps on the event queue,
-// and the game's clock goes on from where it stopped.
+// real time since the last frame, drawing and swapping (a frame equal to the last one is neither
+// drawn nor swapped); then it sleeps until the next frame is due. After a stall (a debugger, a
+// dragged window) a frame ticks at most the runner's longest tick, so the game goes on slowly
+// rather than jumping ahead. While the window is minimised or hidden the application is in the
+// background: nothing ticks, the loop sleeps on the event queue, and the game's clock goes on from
+// where it stopped.
 #pragma once
 
 #include <functional>

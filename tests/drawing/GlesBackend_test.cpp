@@ -311,6 +311,37 @@ TEST_F(GlesBackendTest, LostContextGivesTheSamePixels) {
     EXPECT_GT(canvas.backend().lastFrameStats().drawCalls, 3u);
 }
 
+TEST_F(GlesBackendTest, AStillFrameIsDrawnOnceWhenUnchangedFramesAreSkipped) {
+    engine::Sprite* sprite = engine::Sprite::create("quad.png");
+    sprite->setPosition(50, 50);
+    scene->addChild(sprite);
+    engine::gles::GlesBackend& backend = canvas.backend();
+    (void)canvas.draw();
+    (void)canvas.draw();
+    EXPECT_EQ(backend.framesRendered(), 2u) << "off by default: every frame is drawn";
+
+    backend.setSkipUnchanged(true);
+    (void)canvas.draw();
+    (void)canvas.draw();
+    EXPECT_EQ(backend.framesRendered(), 3u);
+    EXPECT_FALSE(backend.lastFrameDrawn());
+
+    sprite->setPosition(51, 50); // a change, however small, is drawn
+    const offscreen::Image moved = canvas.draw();
+    EXPECT_EQ(backend.framesRendered(), 4u);
+    EXPECT_TRUE(backend.lastFrameDrawn());
+    EXPECT_PIXEL(moved, kSquare, (Vec2{46, 55}), kRed, 0); // its lower left now at (41, 40)
+
+    backend.invalidate();
+    (void)canvas.draw();
+    EXPECT_EQ(backend.framesRendered(), 5u);
+    backend.contextLost();
+    (void)canvas.draw();
+    EXPECT_EQ(backend.framesRendered(), 6u);
+    (void)canvas.draw();
+    EXPECT_EQ(backend.framesRendered(), 6u);
+}
+
 TEST_F(GlesBackendTest, QuadsAreBatchedByTextureInDrawingOrder) {
     canvas.writePicture("other.png", 4, 4, [](int, int) { return kGreen; });
     const char* order[] = {"quad.png", "quad.png", "other.png", "other.png", "quad.png"};

@@ -88,7 +88,20 @@ std::vector<DrawGroup> GlesBackend::groupsOf(const DrawList& frame) {
     return groups;
 }
 
+void GlesBackend::setSkipUnchanged(bool skip) {
+    skipUnchanged_ = skip;
+    invalidate();
+}
+
 void GlesBackend::render(const DrawList& frame) {
+    if (skipUnchanged_) {
+        if (lastDrawn_ && *lastDrawn_ == frame) {
+            lastFrameDrawn_ = false;
+            return;
+        }
+        lastDrawn_ = frame;
+    }
+    lastFrameDrawn_ = true;
     ++frames_;
     stats_ = {};
     const auto width = static_cast<GLsizei>(std::lround(frame.frameSize.width));
@@ -209,6 +222,7 @@ void GlesBackend::composite(std::size_t quad, float weight, bool mix) {
 }
 
 void GlesBackend::contextLost() {
+    invalidate();
     program_.forget();
     textures_.forget();
     layer_.forget();

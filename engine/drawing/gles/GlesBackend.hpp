@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
 
     // GL objects are made on the first frame and again after contextLost().
     void render(const DrawList& frame) override;
+
+    // With this on, a frame equal to the one drawn last is not drawn again, and the caller
+    // does not swap: a still screen (the menu, a settled pop-up) costs nothing to show. Whoever
+    // owns the surface calls invalidate() when what it shows may be gone (exposed, resized,
+    // a buffer read back after a swap).
+    void setSkipUnchanged(bool skip);
+    void invalidate() { lastDrawn_.reset(); }
+    // Whether the last render() drew (false when it skipped an unchanged frame).
+    [[nodiscard]] bool lastFrameDrawn() const { return lastFrameDrawn_; }
 
     // The context was destroyed (a phone does that in the background): every GL name is
     // forgotten, and the next frame makes them again from the resources.
@@ -66,7 +76,11 @@ private:
 
     std::vector<Vertex> vertices_;
     FrameStats stats_;
-    std::size_t frames_ = 0;
+    std::size_t frames_ = 0; // frames drawn, skipped ones not counted
+
+    bool skipUnchanged_ = false;
+    std::optional<DrawList> lastDrawn_;
+    bool lastFrameDrawn_ = false;
 };
 
 } // namespace engine::gles

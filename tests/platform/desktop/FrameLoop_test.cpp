@@ -193,5 +193,31 @@ TEST_F(FrameLoopTest, DrawsIntoTheWindowAndEndsWhenItCloses) {
     EXPECT_TRUE(loop->isQuitting());
 }
 
+TEST_F(FrameLoopTest, AStillScreenIsDrawnOnceAndShownByItsLastSwap) {
+    engine::ColorLayer* layer = engine::ColorLayer::create({10, 200, 30, 255});
+    scene->addChild(layer);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(frame());
+    }
+    EXPECT_EQ(loop->backend().framesRendered(), 1u);
+    EXPECT_EQ(sleeps.size(), 5u) << "still paced, never spinning";
+    unsigned char pixel[4] = {};
+    glReadPixels(45, 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 200) << "the window still shows the frame";
+
+    layer->setColor({10, 100, 30});
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(loop->backend().framesRendered(), 2u);
+    glReadPixels(45, 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 100);
+
+    // Uncovered or resized, the window may have lost what it showed: the same frame again.
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(loop->backend().framesRendered(), 3u);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(loop->backend().framesRendered(), 3u);
+}
+
 } // namespace
 } // namespace desktop::testing
