@@ -110,30 +110,30 @@ std::uint8_t byte(float v) {
 
 } // namespace
 
-FontFiles bakeFont(const FontSpec& spec) {
+FontFiles bakeFont(const FontStyle& style) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) {
         throw std::runtime_error("FreeType cannot start");
     }
     const Library library(rawLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), spec.fontFile.c_str(), 0, &rawFace) != 0) {
-        throw std::runtime_error(spec.name + ": cannot read the font " + spec.fontFile);
+    if (FT_New_Face(library.get(), style.fontFile.c_str(), 0, &rawFace) != 0) {
+        throw std::runtime_error(style.name + ": cannot read the font " + style.fontFile);
     }
     const Face face(rawFace);
-    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(spec.pixelSize)) != 0) {
-        throw std::runtime_error(spec.name + ": the font has no size " +
-                                 std::to_string(spec.pixelSize));
+    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(style.pixelSize)) != 0) {
+        throw std::runtime_error(style.name + ": the font has no size " +
+                                 std::to_string(style.pixelSize));
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
     const int base = static_cast<int>((metrics.ascender + 32) >> 6);
     const int lineHeight = static_cast<int>((metrics.height + 32) >> 6);
-    const int shadowDrop = std::max(1, static_cast<int>(std::lround(spec.pixelSize * 0.04)));
+    const int shadowDrop = std::max(1, static_cast<int>(std::lround(style.pixelSize * 0.04)));
 
     std::vector<GlyphPicture> glyphs;
     std::vector<Extent> sizes;
     for (const char32_t code : characterSet()) {
-        glyphs.push_back(renderGlyph(face.get(), code, base, shadowDrop, spec.name));
+        glyphs.push_back(renderGlyph(face.get(), code, base, shadowDrop, style.name));
         sizes.push_back({glyphs.back().width, glyphs.back().height});
     }
     const Packing packing = packRects(sizes, 64, 1);
@@ -158,15 +158,15 @@ FontFiles bakeFont(const FontSpec& spec) {
     }
     cairo_surface_mark_dirty(page.surface());
 
-    const bool bold = spec.fontFile.find("Bold") != std::string::npos;
+    const bool bold = style.fontFile.find("Bold") != std::string::npos;
     std::string fnt = "info face=\"" + std::string(face->family_name) +
-                      "\" size=" + std::to_string(spec.pixelSize) + " bold=" + (bold ? "1" : "0") +
+                      "\" size=" + std::to_string(style.pixelSize) + " bold=" + (bold ? "1" : "0") +
                       " italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
                       "padding=0,0,0,0 spacing=1,1 outline=0\n";
     fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) +
            " scaleW=" + std::to_string(packing.width) +
            " scaleH=" + std::to_string(packing.height) + " pages=1 packed=0\n";
-    fnt += "page id=0 file=\"" + spec.name + ".png\"\n";
+    fnt += "page id=0 file=\"" + style.name + ".png\"\n";
     fnt += "chars count=" + std::to_string(glyphs.size()) + "\n";
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphPicture& g = glyphs[i];

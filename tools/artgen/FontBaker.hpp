@@ -6,7 +6,7 @@
 
 namespace artgen {
 
-struct FontSpec {
+struct FontStyle {
     std::string name;     // file name without extension, e.g. "fnt_white_40"
     std::string fontFile; // TrueType file
     int pixelSize = 0;    // em size in pixels
@@ -19,6 +19,6 @@ struct FontFiles {
 
 // Printable ASCII and the division sign. Throws when the font file cannot be read or lacks one
 // of the characters.
-[[nodiscard]] FontFiles bakeFont(const FontSpec& spec);
+[[nodiscard]] FontFiles bakeFont(const FontStyle& style);
 
 } // namespace artgen

@@ -38,16 +38,16 @@ Output familyFiles(const Family& family) {
 Output fontFiles(const fs::path& fontDir) {
     const std::string regular = (fontDir / "DejaVuSans.ttf").string();
     const std::string bold = (fontDir / "DejaVuSans-Bold.ttf").string();
-    const std::vector<FontSpec> specs = {
+    const std::vector<FontStyle> styles = {
         {"fnt_white_40", regular, 40},   {"fnt_white_60", regular, 60},
         {"fnt_white_80", regular, 80},   {"fnt_white_bold_40", bold, 40},
         {"fnt_white_bold_60", bold, 60},
     };
     Output out;
-    for (const FontSpec& spec : specs) {
-        FontFiles files = bakeFont(spec);
-        out.emplace_back(fs::path("fonts") / (spec.name + ".fnt"), std::move(files.fnt));
-        out.emplace_back(fs::path("fonts") / (spec.name + ".png"), std::move(files.png));
+    for (const FontStyle& style : styles) {
+        FontFiles files = bakeFont(style);
+        out.emplace_back(fs::path("fonts") / (style.name + ".fnt"), std::move(files.fnt));
+        out.emplace_back(fs::path("fonts") / (style.name + ".png"), std::move(files.png));
     }
     return out;
 }
