@@ -68,18 +68,8 @@ bool FrameLoop::runFrame() {
         return true;
     }
 
-    engine::SceneRunner& runner = app_.sceneRunner();
     if (fixedStep_ > 0.0) {
-        window_.makeCurrent();
-        const std::size_t drawn = backend_->framesRendered();
-        if (onTick_) {
-            onTick_(fixedStep_);
-        } else {
-            (void)runner.tick(fixedStep_);
-        }
-        if (backend_->framesRendered() != drawn) {
-            window_.swap();
-        }
+        tickAndShow(fixedStep_);
         return !quit_;
     }
     const double now = clock_->now();
@@ -90,25 +80,30 @@ bool FrameLoop::runFrame() {
         nextFrame_ = now;
     }
     lastFrame_ = now;
-    window_.makeCurrent();
-    const std::size_t drawn = backend_->framesRendered();
-    if (onTick_) {
-        onTick_(dt);
-    } else {
-        (void)runner.tick(dt);
-    }
-    if (backend_->framesRendered() != drawn) {
-        window_.swap();
-    }
+    tickAndShow(dt);
 
     // The next frame is due one interval after this one began; a late frame starts the count
     // again rather than rushing to catch up.
-    nextFrame_ = std::max(nextFrame_ + runner.animationInterval(), now);
+    nextFrame_ = std::max(nextFrame_ + app_.sceneRunner().animationInterval(), now);
     const double wait = nextFrame_ - clock_->now();
     if (wait > 0.0) {
         clock_->sleepFor(wait);
     }
     return !quit_;
+}
+
+void FrameLoop::tickAndShow(double dt) {
+    window_.makeCurrent();
+    const std::size_t drawn = backend_->framesRendered();
+    if (onTick_) {
+        onTick_(dt);
+    } else {
+        (void)app_.sceneRunner().tick(dt);
+    }
+    // A frame the backend skipped as unchanged leaves the last swap on screen.
+    if (backend_->framesRendered() != drawn) {
+        window_.swap();
+    }
 }
 
 void FrameLoop::handle(const WindowEvent& event) {

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] engine::gles::GlesBackend& backend() { return *backend_; }
 
 private:
+    // One tick of dt, which draws; the swap only when the frame was drawn.
+    void tickAndShow(double dt);
     void handle(const WindowEvent& event);
     void setBackground(bool background);
 
