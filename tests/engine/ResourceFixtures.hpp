@@ -1,5 +1,5 @@
-// Test helpers for resource tests: a temporary folder that cleans up after itself, and the
-// header bytes of a PNG of a given size.
+// Test helpers for resource tests: a temporary folder that cleans up after itself, the header
+// bytes of a PNG of a given size, and a small bitmap font.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +63,20 @@ inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
     put32(0);
     return bytes;
 }
+
+// Two letters and a space on the page "t.png", a line 20 high: 'A' advances 10 and 'B' 12, both
+// 8 x 10 pictures 1 right of the pen and 2 below the line top.
+inline constexpr const char* kLetterFont =
+    "info face=\"t\" size=20\n"
+    "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
+    "page id=0 file=\"t.png\"\n"
+    "chars count=3\n"
+    "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=2 "
+    "xadvance=10 page=0\n"
+    "char id=66 x=10 y=0 width=8 height=10 xoffset=1 yoffset=2 "
+    "xadvance=12 page=0\n"
+    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
+    "xadvance=5 page=0\n";
 
 inline std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -14,22 +14,10 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-// 'A' advances 10 and 'B' 12; a line is 20 high.
-constexpr const char* kFont = "info face=\"t\" size=20\n"
-                              "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
-                              "page id=0 file=\"t.png\"\n"
-                              "chars count=3\n"
-                              "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=2 "
-                              "xadvance=10 page=0\n"
-                              "char id=66 x=10 y=0 width=8 height=10 xoffset=1 yoffset=2 "
-                              "xadvance=12 page=0\n"
-                              "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
-                              "xadvance=5 page=0\n";
-
 class BmpLabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.folder.write("fonts/t.fnt", kFont);
+        app.folder.write("fonts/t.fnt", engine::testing::kLetterFont);
         app.folder.write("fonts/t.png", engine::testing::pngHeader(64, 64));
     }
 
