@@ -7,13 +7,7 @@
 set -euo pipefail
 java=$1 jar=$2 libraries=$3 resources=$4 sim=$5 pixels=$6
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cli_check.sh"
 
 # host NAME ARGS...: runs the host in its own home; standard output in $work/NAME.out.
 host() {

@@ -4,14 +4,7 @@
 set -uo pipefail
 tool=$1
 group=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cli_check.sh"
 
 run() {
     "$tool" "$@" >"$work/out" 2>"$work/err"

@@ -3,14 +3,7 @@
 # clear errors (exit code 2 with the usage) for arguments it cannot use.
 set -uo pipefail
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/cli_check.sh"
 
 # The width and height from a PNG's header, as "W H".
 png_size() {
