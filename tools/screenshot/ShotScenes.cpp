@@ -1,7 +1,6 @@
 // The table of scenes, and the demo's entry.
 #include "tools/screenshot/ShotScenes.hpp"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/GameApp.hpp"
@@ -76,12 +75,10 @@ public:
             // A short game of right answers, from the play button on, so that the pop-up has a
             // score to show.
             drive::ScriptedPlayer player(session_->run(), {.answers = "RRRRRRR", .think = 0.8});
-            const auto over = [this] {
-                return std::ranges::any_of(session_->events(), [](const drive::Event& event) {
-                    return event.kind == drive::Event::Kind::GameOver;
-                });
-            };
-            while (!over()) {
+            session_->run().addListener([this](const drive::Event& event) {
+                gameOver_ = gameOver_ || event.kind == drive::Event::Kind::GameOver;
+            });
+            while (!gameOver_) {
                 if (session_->time() > 600.0) {
                     return engine::Failure{"the game never ended"};
                 }
@@ -103,6 +100,7 @@ public:
 private:
     demo::ScratchFolder scratch_;
     std::unique_ptr<sim::Session> session_;
+    bool gameOver_ = false;
 };
 
 } // namespace
