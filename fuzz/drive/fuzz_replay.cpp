@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t plan = recipe.next();
         std::vector<Line> lines;
         built = build(recipe, lines);
-        intact = plan < 128;
+        intact = plan < 192; // one run in four is damaged
         if (!intact) {
             damage(recipe, lines);
         }

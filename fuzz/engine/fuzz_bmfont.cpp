@@ -102,14 +102,17 @@ void layOut(const engine::BitmapFont& font, std::string_view utf8, float width, 
                         static_cast<float>(layout.lineCount) * font.lineHeight,
                 "a size other than the widest line by the lines' height");
 
-        // Walk the text beside the quads: each drawn character has its quad, in order.
+        // Walk the text beside the quads: each drawn character has its quad, in order, but for
+        // "\n" and the spaces dropped at a break (a font may draw spaces).
         std::size_t quad = 0;
         bool spaceSince = false; // a space since the previous quad
         bool breakSince = false; // a space or "\n" since the previous quad
         std::vector<bool> severalWords(static_cast<std::size_t>(layout.lineCount), false);
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char32_t c = text[i];
-            if (!hasPicture(font, c)) {
+            const bool dropped =
+                c == U' ' && (quad == layout.quads.size() || layout.quads[quad].codePoint != U' ');
+            if (c == U'\n' || dropped || !hasPicture(font, c)) {
                 spaceSince = spaceSince || c == U' ';
                 breakSince = breakSince || c == U' ' || c == U'\n';
                 continue;
@@ -130,8 +133,8 @@ void layOut(const engine::BitmapFont& font, std::string_view utf8, float width, 
                     severalWords[static_cast<std::size_t>(q.line)] = true;
                 }
             }
-            spaceSince = false;
-            breakSince = false;
+            spaceSince = c == U' ';
+            breakSince = c == U' ';
             ++quad;
         }
         require(quad == layout.quads.size(), "quads for characters that are not drawn");
