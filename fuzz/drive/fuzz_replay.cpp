@@ -1,7 +1,7 @@
 // Any bytes as a replay file. An input that starts as a replay file does ("k") is read as it is.
 // Any other input is a recipe: a well-formed replay built from its bytes and written line by line,
 // then, when its first byte says so, damaged once (a word swapped for a near miss such as a
-// leading zero, a sign or a bound and one past it, or a line dropped, repeated or moved). Most
+// leading zero, a sign or a bound and one past it; a line dropped; a line repeated elsewhere). Most
 // runs thus get through the header and the frames to the checks: whatever reads must keep to the
 // reader's bounds and write back to a text that reads the same, an undamaged recipe must read
 // back as built, and every refusal names the file.
