@@ -1,10 +1,9 @@
-// Any bytes as a replay file. An input that starts as a replay file does ("k") is read as it is.
-// Any other input is a recipe: a well-formed replay built from its bytes and written line by line,
-// then, when its first byte says so, damaged once (a word swapped for a near miss such as a
-// leading zero, a sign or a bound and one past it; a line dropped; a line repeated elsewhere). Most
-// runs thus get through the header and the frames to the checks: whatever reads must keep to the
-// reader's bounds and write back to a text that reads the same, an undamaged recipe must read
-// back as built, and every refusal names the file.
+// Any bytes as a replay file, and the same bytes as a recipe: a well-formed replay built from
+// them and written line by line, then, when the first byte says so, damaged once (a word swapped
+// for a near miss such as a leading zero, a sign or a bound and one past it; a line dropped; a line
+// repeated elsewhere). Most recipes thus get through the header and the frames to the checks:
+// whatever reads must keep to the reader's bounds and write back to a text that reads the same, an
+// undamaged recipe must read back as built, and every refusal names the file.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -171,26 +170,8 @@ bool withinBounds(const drive::Replay& r) {
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string text;
-    drive::Replay built;
-    bool intact = false;
-    if (!bytes.empty() && bytes[0] == 'k') {
-        text = bytes;
-    } else {
-        Bytes recipe(bytes);
-        const std::uint8_t plan = recipe.next();
-        std::vector<Line> lines;
-        built = build(recipe, lines);
-        intact = plan < 192; // one run in four is damaged
-        if (!intact) {
-            damage(recipe, lines);
-        }
-        text = join(lines);
-    }
+// `built`: what an undamaged recipe was built as, or null.
+void read(const std::string& text, const drive::Replay* built) {
     const auto replay = drive::parseReplay(text, "fuzz.replay");
     if (replay) {
         if (!withinBounds(*replay)) {
@@ -200,16 +181,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again || !(*again == *replay)) {
             fail("what was read does not read back the same", text);
         }
-        if (intact && !(*replay == built)) {
+        if (built && !(*replay == *built)) {
             fail("a well-formed replay read back as something else", text);
         }
     } else {
-        if (intact) {
+        if (built) {
             fail(("a well-formed replay was refused: " + replay.error()).c_str(), text);
         }
         if (replay.error().rfind("fuzz.replay", 0) != 0) {
             fail("a refusal that does not name the file", text);
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    read(std::string(bytes), nullptr);
+
+    Bytes recipe(bytes);
+    const std::uint8_t plan = recipe.next();
+    std::vector<Line> lines;
+    const drive::Replay built = build(recipe, lines);
+    const bool intact = plan < 192; // one recipe in four is damaged
+    if (!intact) {
+        damage(recipe, lines);
+    }
+    read(join(lines), intact ? &built : nullptr);
     return 0;
 }
