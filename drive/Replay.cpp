@@ -85,10 +85,12 @@ private:
     std::vector<std::string_view> words_;
 };
 
+// Digits only, as the writer puts them: no sign (so no "-0") and no leading zero.
 std::optional<std::int64_t> whole(std::string_view text, std::int64_t low, std::int64_t high) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) {
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0') ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
     const auto [stop, error] = std::from_chars(text.data(), end, value);

@@ -50,6 +50,23 @@ TEST_F(ScoreStoreTest, DigestIsTheSaltedMd5InLowerCaseHex) {
     EXPECT_NE(digest, scoreDigest("28"));
 }
 
+// Players' settings files hold these digests: a change to how the salt and the text are joined
+// would turn every stored best score into a damaged one. The values were worked out with md5sum
+// over the default salt followed by the text, not with the code under test.
+TEST_F(ScoreStoreTest, DigestsOfTheDefaultSaltMatchWhatPlayersFilesHold) {
+#ifndef KRODWELL_DEFAULT_SCORE_SALT
+    GTEST_SKIP() << "built with a salt of its own";
+#endif
+    EXPECT_EQ(scoreDigest("0"), "abe7650c6a65ffd441394ff3e2d06f6a");
+    EXPECT_EQ(scoreDigest("27"), "e239b19add103f0270f77d230bfc0f69");
+
+    store({{"user_score", "27"}, {"user_score_hash", "e239b19add103f0270f77d230bfc0f69"}});
+    const std::string text = engine::testing::readText(file());
+    t.game->loadUserData();
+    EXPECT_EQ(t.game->bestScore, "27");
+    EXPECT_EQ(engine::testing::readText(file()), text);
+}
+
 TEST_F(ScoreStoreTest, FirstRunStoresZeroWithItsDigestAndSendsNothing) {
     t.game->loadUserData();
     EXPECT_EQ(t.game->bestScore, "0");

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"huge window", "480 800", "480 99999", "f.replay:2: the window wants"},
         Damage{"seed", "seed 7", "seed -7", "f.replay:3: the seed wants"},
         Damage{"best", "best 12", "best 1x", "f.replay:4: the best score wants"},
+        Damage{"best with a leading zero", "best 12", "best 012", "f.replay:4: the best score"},
+        Damage{"seed with leading zeros", "seed 7", "seed 007", "f.replay:3: the seed wants"},
+        Damage{"best with a sign", "best 12", "best -0", "f.replay:4: the best score wants"},
+        Damage{"seed with a sign", "seed 7", "seed -0", "f.replay:3: the seed wants"},
         Damage{"order", "window 480 800\nseed 7", "seed 7\nwindow 480 800",
                "f.replay:2: expected a \"window\" line"},
         Damage{"huge count", "frames 3", "frames 99999999999", "f.replay:5: the frame count"},
@@ -101,7 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"id", "began 0", "began 5000", "f.replay:8: the touch id wants"},
         Damage{"point", "240.5 703\ntouch", "inf 703\ntouch", "f.replay:8: the touch point"},
         Damage{"far point", "240.5 703\ntouch", "240.5 1e9\ntouch", "f.replay:8: the touch point"},
+        Damage{"x past the right", "240.5 703\ntouch", "960.5 703\ntouch",
+               "f.replay:8: the touch point"},
+        Damage{"x past the left", "240.5 703\ntouch", "-480.5 703\ntouch",
+               "f.replay:8: the touch point"},
         Damage{"short touch", "began 0 240.5 703", "began 0", "f.replay:8: \"touch\" wants"},
+        Damage{"too many touches", "touch 2 ended 0 240.5 703\n",
+               [] {
+                   std::string touches;
+                   for (std::size_t n = 1; n <= kReplayMostTouchesInAFrame; ++n) {
+                       touches += "touch 2 moved 0 1 1\n";
+                   }
+                   return touches;
+               }(),
+               "f.replay:1008: more than 1000 touches in frame 2"},
         Damage{"two backs", "back 3\n", "back 3\nback 3\n", "f.replay:12: a second back key"},
         Damage{"touch after back", "back 3\n", "back 3\ntouch 3 began 0 1 1\n",
                "f.replay:12: touches come before the back key"},

@@ -67,6 +67,7 @@ TEST(BitmapFont, ExplainsWhatIsWrong) {
         {common + "page id=0 file=\"/abs/p.png\"\n", "leaves the font's folder"},
         {head + "char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=1\n", "on page 1"},
         {head + "char id=65 x=60 y=0 width=5 height=1 xadvance=1\n", "outside its page"},
+        {page + "char id=65 x=60 y=0 width=5 height=1 xadvance=1\n" + common, "outside its page"},
         {head + "char id=65 x=0 y=0 width=-1 height=1 xadvance=1\n", "negative"},
         {head + "char id=1114112 x=0 y=0 width=1 height=1 xadvance=1\n", "not a Unicode"},
         {head + "char id=65 x=0 y=0 width=1 height=1\n", "char has no xadvance"},
