@@ -18,20 +18,26 @@ bool inFrame(const engine::SceneRunner& runner, engine::Vec2 at) {
     return at.x >= 0.0f && at.y >= 0.0f && at.x < frame.width && at.y < frame.height;
 }
 
-// Where the step's answer button of `slot` is drawn, while all four can be pressed.
+// The desk keys know when the step's answer panel has settled and no bite or pop-up is in the
+// way: then all four answer buttons can be pressed.
+bool answersOpen(const engine::SceneRunner& runner) {
+    return KeyTouches::buttonPoint(runner, GameKey::Answer1).has_value();
+}
+
+// Where the answer button of `slot` is drawn, while the answers are open and it is in the frame.
 std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, int slot) {
-    // The desk keys know when the answer panel has settled and no bite locks it.
-    for (int key = 0; key < 4; ++key) {
-        const auto at = KeyTouches::buttonPoint(runner, static_cast<GameKey>(key));
-        if (!at || !inFrame(runner, *at)) {
-            return std::nullopt;
-        }
+    if (!answersOpen(runner)) {
+        return std::nullopt;
     }
     const GameScene* game = runningGame(runner);
     const engine::Node* panel =
         game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
     const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + slot);
-    return windowPointOf(runner, *button);
+    const engine::Vec2 at = windowPointOf(runner, *button);
+    if (!inFrame(runner, at)) {
+        return std::nullopt;
+    }
+    return at;
 }
 
 void tap(std::vector<TouchInput>& touches, engine::Vec2 at) {
@@ -109,14 +115,16 @@ FrameInput ModelledPlayer::nextFrame() {
     if (game == nullptr || game->isLeaving() || !step_) {
         return input;
     }
-    const auto at = answerPoint(runner, decision_ ? decision_->slot : 0);
-    if (!at) {
-        return input;
-    }
     if (!decision_) {
+        if (!answersOpen(runner)) {
+            return input;
+        }
         decide(now);
     }
-    if (now + ScriptedPlayer::kSlack >= decision_->settled + decision_->think) {
+    if (now + ScriptedPlayer::kSlack < decision_->settled + decision_->think) {
+        return input;
+    }
+    if (const auto at = answerPoint(runner, decision_->slot)) {
         tap(input.touches, *at);
     }
     return input;

@@ -4,8 +4,9 @@
 //
 // Difficulty of a question: d = operators + 0.5 x bracket pairs of its template, from 1.5 (one
 // operator in one pair) to 12 (eight operators, eight pairs).
-// Chance of a right answer: 1 / (1 + exp((d - h) / 0.8)), where h = 1 + 12 x skill is the
-// difficulty that the player answers right half of the time.
+// Chance of a right answer: 1 / (1 + exp((d - h) / 0.8)), where h = 1 + 8 x skill is the
+// difficulty that the player answers right half of the time (9 at skill 1: 87% at
+// five operators in five pairs, 2% at the hardest question).
 // Think time: log-normal with median (0.4 s + 0.3 s x characters of the question) / speed and
 // a spread of 0.35 (the standard deviation of its logarithm).
 #pragma once
@@ -26,7 +27,7 @@ inline constexpr double kHighestSpeed = 4.0;
 
 inline constexpr double kBracketWeight = 0.5; // a bracket pair against an operator
 inline constexpr double kEvenAtSkill0 = 1.0;  // h at skill 0, below the easiest question
-inline constexpr double kEvenRisePerSkill = 12.0;
+inline constexpr double kEvenRisePerSkill = 8.0;
 inline constexpr double kChanceSpread = 0.8; // difficulty from an even chance to 78%
 inline constexpr double kThinkBase = 0.4;    // seconds
 inline constexpr double kThinkPerCharacter = 0.3;

@@ -18,7 +18,7 @@ jobs=(--jobs "${KRODWELL_JOBS:-$(nproc)}")
 # 11 skills by 10 speeds, 20 games each.
 "$study" --seed 1 --games 2200 --players grid:11x10 "${jobs[@]}" --out "$tables/grid.jsonl"
 kinds=()
-for kind in "quick guesser=0.2,1" "slow but careful=0.8,0.3" "quick and able=0.8,1"; do
+for kind in "quick but unsure=0.2,1" "slow but careful=0.8,0.3" "quick and able=0.8,1"; do
     label=${kind%%=*}
     players=${kind#*=}
     table="$tables/kind-${players/,/-}.jsonl"

@@ -93,10 +93,11 @@ def highest_by(row, t):
 
 
 def difficulty(kinds, folder):
-    figure, axes = plt.subplots(figsize=SIZE)
     longest = max(max(r["length"] for r in rows) for _, rows in kinds)
-    times = np.arange(0.0, longest + 1.0, 2.0)
-    for (label, rows), colour in zip(kinds, COLOURS):
+    times = np.arange(0.0, longest + 1.0, 1.0)
+    figure, panels = plt.subplots(1, len(kinds), figsize=(7.5, 2.9), sharex=True, sharey=True,
+                                  squeeze=False)
+    for axes, (label, rows), colour in zip(panels[0], kinds, COLOURS):
         shown, low, mid, high = [], [], [], []
         for t in times:
             running = [h for h in (highest_by(r, t) for r in rows) if h is not None]
@@ -107,14 +108,18 @@ def difficulty(kinds, folder):
             low.append(q1)
             mid.append(q2)
             high.append(q3)
-        axes.fill_between(shown, low, high, color=colour, alpha=0.2, linewidth=0)
-        axes.plot(shown, mid, color=colour, linewidth=1.6, label=label)
-    axes.set_xlabel("game time (virtual seconds)")
-    axes.set_ylabel("highest category asked")
-    axes.set_yticks(range(8))
-    axes.set_title("Difficulty reached: median and quartiles of the games still running",
-                   fontsize=9)
-    axes.legend(fontsize=7, loc="upper left")
+        axes.fill_between(shown, low, high, color=colour, alpha=0.25, linewidth=0, step="post",
+                          label="quartiles")
+        axes.step(shown, mid, where="post", color=colour, linewidth=1.6, label="median")
+        axes.set_title(label, fontsize=8)
+        axes.set_xlabel("game time (virtual s)", fontsize=8)
+        axes.tick_params(labelsize=7)
+        axes.grid(axis="y", linewidth=0.3)
+    panels[0][0].set_ylabel("highest category asked", fontsize=8)
+    panels[0][0].set_yticks(range(8))
+    panels[0][0].legend(fontsize=7, loc="upper left")
+    figure.suptitle("Difficulty reached over game time, of the games still running "
+                    "(while a quarter are)", fontsize=9)
     save(figure, folder, "study-difficulty.png")
 
 

@@ -24,14 +24,15 @@ TEST_P(Chance, FollowsTheLogisticCurveOfTheSkill) {
     EXPECT_NEAR(chanceOfRight(c.skill, questionDifficulty(c.category, c.group)), c.chance, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Chance,
-                         ::testing::Values(ChanceCase{0.0, 0, 0, 0.3486},   // d 1.5 against h 1
-                                           ChanceCase{0.125, 1, 0, 0.5},    // d 2.5 = h
-                                           ChanceCase{0.125, 1, 1, 0.3486}, // a second bracket pair
-                                           ChanceCase{0.5, 0, 0, 0.9990},   // h 7
-                                           ChanceCase{0.375, 3, 2, 0.5},    // d 4 + 1.5 = h 5.5
-                                           ChanceCase{1.0, 7, 7,
-                                                      0.7773})); // the hardest question, h 13
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Chance,
+    ::testing::Values(ChanceCase{0.0, 0, 0, 0.3486},    // d 1.5 against h 1
+                      ChanceCase{0.1875, 1, 0, 0.5},    // d 2.5 = h
+                      ChanceCase{0.1875, 1, 1, 0.3486}, // a second bracket pair
+                      ChanceCase{0.5, 0, 0, 0.9876},    // h 5
+                      ChanceCase{0.5625, 3, 2, 0.5},    // d 4 + 1.5 = h 5.5
+                      ChanceCase{1.0, 4, 4, 0.8670},    // d 7.5 against h 9
+                      ChanceCase{1.0, 7, 7, 0.0230}));  // the hardest question, d 12
 
 TEST(Chance, RisesWithTheSkillAndFallsWithTheDifficulty) {
     for (int category = 0; category < 8; ++category) {

@@ -88,7 +88,7 @@ const char* studyUsage() {
            "The player model. A player has a skill (0 to 1) and a speed (1 the quickest).\n"
            "  difficulty of a question  d = operators + 0.5 x bracket pairs of its template\n"
            "                            (1.5 to 12)\n"
-           "  chance of a right answer  1 / (1 + exp((d - h) / 0.8)), h = 1 + 12 x skill\n"
+           "  chance of a right answer  1 / (1 + exp((d - h) / 0.8)), h = 1 + 8 x skill\n"
            "  think time                log-normal, median (0.4 s + 0.3 s x characters of the\n"
            "                            question) / speed, spread 0.35 (the standard deviation\n"
            "                            of its logarithm), counted from the first frame in\n"
