@@ -44,7 +44,7 @@ drive::PlayerTraits traitsOf(const StudySpec& spec, int row) {
         drive::PlayerRandom random(streamOf(spec, row, kTraitsSalt));
         const double skill = inSteps(random.uniform());
         const double speed = inSteps(0.1 + 0.9 * random.uniform());
-        return {skill, std::fmax(speed, 0.1)};
+        return {skill, speed};
     }
     case PlayerChoice::Kind::One:
         break;
