@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/ScoreStore.hpp"
+#include "drive/PlayerModel.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 #include "tools/sim/Session.hpp"
 
@@ -128,6 +129,44 @@ TEST_F(StudyGames, EveryRowsGamePlaysBackFromItsReplayToItsScoreAndLength) {
         EXPECT_EQ(right, record.score);
         EXPECT_EQ(record.right, record.score);
         EXPECT_NEAR(*over - *start, record.length, 1e-9);
+    }
+}
+
+// The model as the games show it: each answer comes its think time after the panels are in
+// place (0.35 s after the step starts), with a median of the model's; and the right answers
+// are as many as the chances of their questions make likely.
+TEST_F(StudyGames, AnswersFollowTheModelsThinkTimesAndChances) {
+    for (const double skill : {0.95, 0.05}) {
+        std::vector<double> ratios;
+        double expectedRight = 0.0;
+        double variance = 0.0;
+        int right = 0;
+        for (const Played& played : games_) {
+            if (played.spec.players.one.skill != skill) {
+                continue;
+            }
+            const drive::Event* step = nullptr;
+            for (const drive::Event& event : played.game.events) {
+                if (event.kind == drive::Event::Kind::Step) {
+                    step = &event;
+                } else if (event.kind == drive::Event::Kind::Answer && step != nullptr) {
+                    const double think = event.t - step->t - 0.35;
+                    ratios.push_back(think / drive::medianThink(
+                                                 1.0, drive::questionLength(step->step.question)));
+                    const double p = drive::chanceOfRight(
+                        skill, drive::questionDifficulty(step->step.category, step->step.group));
+                    expectedRight += p;
+                    variance += p * (1.0 - p);
+                    right += event.answer.correct ? 1 : 0;
+                }
+            }
+        }
+        SCOPED_TRACE(skill);
+        ASSERT_GT(ratios.size(), 60u);
+        std::sort(ratios.begin(), ratios.end());
+        EXPECT_NEAR(ratios[ratios.size() / 2], 1.0, 0.12);
+        EXPECT_GT(ratios.front(), 0.0);
+        EXPECT_NEAR(right, expectedRight, 3.0 * std::sqrt(variance) + 1.0);
     }
 }
 

@@ -136,6 +136,7 @@ engine::Result<PlayedGame> playGame(const StudySpec& spec, const GameSpec& game,
             record.score = running->getScore();
         }
     }
+    played.events = session.events();
     played.replay = session.run().replay();
     return played;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/GameEvent.hpp"
 #include "drive/PlayerModel.hpp"
 #include "drive/Replay.hpp"
 #include "engine/core/Result.hpp"
@@ -62,7 +63,8 @@ struct GameRecord {
 
 struct PlayedGame {
     GameRecord record;
-    drive::Replay replay; // from launch to the game over
+    std::vector<drive::Event> events; // from launch to the game over
+    drive::Replay replay;
 };
 
 // Plays a row's game in a fresh application of this process, with its settings in `settings`
