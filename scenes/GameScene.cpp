@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreText.hpp"
 #include "engine/actions/CallBack.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/FrameAnimation.hpp"
@@ -190,7 +191,8 @@ bool GameScene::init() {
     score = 0;
     scoreGuard.reset(score);
     addChild(layout::createLabel(d.scoreLabel, decimal(score)), 0, kTagScoreLabel);
-    addChild(layout::createLabel(d.bestLabel, app->getGlobalScore()), 0, kTagBestLabel);
+    addChild(layout::createLabel(d.bestLabel, app::scoreLabelText(app->getGlobalScore())), 0,
+             kTagBestLabel);
 
     {
         puzzle::GlobalArray catalogue;
@@ -230,7 +232,8 @@ bool GameScene::init() {
                                false, DEF_BMP_LABEL{}, ""),
                     0);
     popup->addChild(makeButton(this, "topscores.png", d.popupScoresButton, &GameScene::pressScores,
-                               true, d.popupScoresLabel, app->getGlobalScore()),
+                               true, d.popupScoresLabel,
+                               std::string(app::scoreLabelText(app->getGlobalScore()))),
                     0, kTagPopupScores);
     popup->setVisible(false);
     popup->setTag(kTagPopup);
