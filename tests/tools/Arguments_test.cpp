@@ -87,7 +87,7 @@ TEST(ArgumentReader, NamesTheBadArgumentAndWhy) {
         {{"--size"}, "--size needs a value"},
         {{"--size", " 320x480"}, "--size wants WxH, each from 16 to 4096, not \" 320x480\""},
         {{"--size", "+320x+480"}, "--size wants WxH, each from 16 to 4096, not \"+320x+480\""},
-        {{"--size", "1x\x1b[2J"}, "not \"1x\\x1b[2J\""},
+        {{"--size", "1x\x1b[2J"}, "--size wants WxH, each from 16 to 4096, not \"1x\\x1b[2J\""},
         {{"--size", "320x480", "--size", "320x480"}, "--size given twice"},
         {{"--flag", "--flag"}, "--flag given twice"},
     };
