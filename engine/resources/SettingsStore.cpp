@@ -120,9 +120,13 @@ ReadOutcome readRegular(const fs::path& path, std::size_t limit) {
         outcome.error = errno;
         return outcome;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         outcome.error = errno;
-        outcome.kind = outcome.error == 0 ? kindOf(info.st_mode) : nullptr;
+        ::close(fd);
+        return outcome;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        outcome.kind = kindOf(info.st_mode);
         ::close(fd);
         return outcome;
     }
