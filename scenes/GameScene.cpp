@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreText.hpp"
 #include "engine/actions/CallBack.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/FrameAnimation.hpp"
@@ -190,7 +191,8 @@ bool GameScene::init() {
     score = 0;
     scoreGuard.reset(score);
     addChild(layout::createLabel(d.scoreLabel, decimal(score)), 0, kTagScoreLabel);
-    addChild(layout::createLabel(d.bestLabel, app->getGlobalScore()), 0, kTagBestLabel);
+    addChild(layout::createLabel(d.bestLabel, app::scoreLabelText(app->getGlobalScore())), 0,
+             kTagBestLabel);
 
     {
         puzzle::GlobalArray catalogue;
@@ -230,7 +232,8 @@ bool GameScene::init() {
                                false, DEF_BMP_LABEL{}, ""),
                     0);
     popup->addChild(makeButton(this, "topscores.png", d.popupScoresButton, &GameScene::pressScores,
-                               true, d.popupScoresLabel, app->getGlobalScore()),
+                               true, d.popupScoresLabel,
+                               std::string(app::scoreLabelText(app->getGlobalScore()))),
                     0, kTagPopupScores);
     popup->setVisible(false);
     popup->setTag(kTagPopup);
@@ -375,6 +378,20 @@ void GameScene::planPanic(double seconds) {
         ->setTag(kActionPanic);
 }
 
+void GameScene::replanPanic(float crawl, bool atOnceWhenDue) {
+    if (applePanics && crawl > 5.0f) {
+        startAppleAnimNormal();
+    }
+    stopActionByTag(kActionPanic);
+    // The worm arrives 0.2 + crawl seconds after the answer.
+    const double due = 0.2 + static_cast<double>(crawl) - 5.0;
+    if (atOnceWhenDue && due <= 0.0) {
+        startAppleAnimPanic();
+    } else {
+        planPanic(due);
+    }
+}
+
 void GameScene::pressAnswer(Node* sender) {
     // A leaving game takes no answer either: its worm would run again and could bite, end the
     // game and save its score while the screen fades out.
@@ -419,15 +436,11 @@ void GameScene::pressAnswer(Node* sender) {
 
         worm->stopActionByTag(kActionWormMove);
         const scenes::WormMove move = scenes::pushBack(course, worm->position().x);
-        if (move.remaining <= 5.0f && move.seconds > 5.0f) {
-            startAppleAnimNormal();
-        }
         worm->runAction(Sequence::create(MoveTo::create(0.2f, {move.x, d.wormTarget.y}),
                                          MoveTo::create(move.seconds, d.wormTarget),
                                          CallBack::create(this, &GameScene::endMoveWormAction)))
             ->setTag(kActionWormMove);
-        stopActionByTag(kActionPanic);
-        planPanic(static_cast<double>(move.seconds) - 5.0);
+        replanPanic(move.seconds, false);
     } else {
         moveDifficultyDown();
         if (Node* red = panel->getChildByTag(pressed->tag() + 10)) {
@@ -448,12 +461,7 @@ void GameScene::pressAnswer(Node* sender) {
                                              CallBack::create(this, &GameScene::endMoveWormAction)))
                 ->setTag(kActionWormMove);
         }
-        stopActionByTag(kActionPanic);
-        if (move.seconds >= 5.0f) {
-            planPanic(static_cast<double>(move.seconds) - 5.0);
-        } else {
-            startAppleAnimPanic();
-        }
+        replanPanic(move.reaches ? 0.0f : move.seconds, true);
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {
@@ -510,6 +518,7 @@ void GameScene::startApple(bool panic) {
         old->stopAllActions();
         old->removeFromParentAndCleanup(true);
     }
+    applePanics = false;
     if (appleStage < 1 || appleStage > 4) {
         return;
     }
@@ -520,6 +529,7 @@ void GameScene::startApple(bool panic) {
     apple->setScale(d.creatureScale);
     addChild(apple, 0);
     apple->runAction(appleAction(appleStage, panic, apple->position()));
+    applePanics = panic;
 }
 
 void GameScene::startAppleAnimNormal() {

@@ -84,6 +84,9 @@ private:
     void moveDifficultyDown();
     // Plans the apple's panic `seconds` from now (at once when not positive).
     void planPanic(double seconds);
+    // After an answer the worm moves for 0.2 s, then crawls `crawl` seconds: the panic is due
+    // when 5 s of that remain, and an apple in panic is calmed when more than 5 s remain.
+    void replanPanic(float crawl, bool atOnceWhenDue);
     void startApple(bool panic);
     // Replaces this screen by `next` unless it is leaving already or `next` is null.
     bool leaveFor(engine::Scene* next);
@@ -107,6 +110,8 @@ private:
     int appleStage = 0;
     int wrongCount = 0;
     bool locked = false;
+    // The apple shows its panic look; an answer that leaves more than 5 s of crawl calms it.
+    bool applePanics = false;
     std::vector<std::string> generatedSchemas;
 
     scenes::ScoreGuard scoreGuard;

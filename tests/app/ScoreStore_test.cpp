@@ -110,6 +110,40 @@ TEST_F(ScoreStoreTest, AScoreWithoutItsOwnDigestBecomesZero) {
     EXPECT_TRUE(t.host->calls.empty());
 }
 
+TEST_F(ScoreStoreTest, AForgedScoreIsResetLoggedOnceAndItsFileKeptAside) {
+    const std::string huge(100000, '9');
+    const std::pair<const char*, engine::SettingsMap> cases[] = {
+        {"digest of another text", {{"user_score", "27"}, {"user_score_hash", scoreDigest("28")}}},
+        {"twelve digits with their digest",
+         {{"user_score", "999999999999"}, {"user_score_hash", scoreDigest("999999999999")}}},
+        {"a hundred thousand digits with their digest",
+         {{"user_score", huge}, {"user_score_hash", scoreDigest(huge)}}},
+    };
+    for (const auto& [name, values] : cases) {
+        SCOPED_TRACE(name);
+        store(values);
+        const std::string forged = engine::testing::readText(file());
+        t.game->setSettingsPath(file());
+        ::testing::internal::CaptureStderr();
+        t.game->loadUserData();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t.game->bestScore, "0");
+        EXPECT_EQ(onDisk(), (engine::SettingsMap{{"user_score", "0"},
+                                                 {"user_score_hash", scoreDigest("0")}}));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_THAT(log, HasSubstr(file().string() + ": the best score does not match"));
+        EXPECT_THAT(log, HasSubstr("kept as " + file().string() + ".corrupt"));
+        EXPECT_EQ(engine::testing::readText(file().string() + ".corrupt"), forged);
+        fs::remove(file().string() + ".corrupt");
+    }
+    // The longest text the game writes still counts.
+    store({{"user_score", "-2147483648"}, {"user_score_hash", scoreDigest("-2147483648")}});
+    t.game->setSettingsPath(file());
+    t.game->loadUserData();
+    EXPECT_EQ(t.game->bestScore, "-2147483648");
+    EXPECT_TRUE(t.host->calls.empty());
+}
+
 TEST_F(ScoreStoreTest, OnlyAHigherScoreIsStoredAndSubmitted) {
     store({{"user_score", "27"}, {"user_score_hash", scoreDigest("27")}});
     t.game->loadUserData();

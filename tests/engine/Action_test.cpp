@@ -218,6 +218,27 @@ TEST_F(ActionTest, BiteWhoseCallBackRestartsTheCrawlStillUnlocksWithTheNewCrawlR
     EXPECT_EQ(target->position().y, 0.0f);
 }
 
+TEST_F(ActionTest, PartsDueWhenASequenceStopsItselfRunAtTheStopsMoment) {
+    // Due 0.05 s into a tick of 0.1 s: the call-back stops its own sequence; the next one, due
+    // at the same moment, sees that moment, and what it starts has run 0.05 s by the tick's end.
+    constexpr int kTag = 7;
+    Node* other = Node::create();
+    scene->addChild(other);
+    double seen = -1.0;
+    auto sequence = Sequence::create(Delay::create(0.05f),
+                                     CallBack::create([this] { target->stopActionByTag(kTag); }),
+                                     CallBack::create([&] {
+                                         seen = runner().time() - ActionClock::momentLag();
+                                         other->runAction(MoveTo::create(1.0f, {100, 0}));
+                                     }));
+    sequence->setTag(kTag);
+    target->runAction(std::move(sequence));
+    (void)runner().tick(0.1);
+    EXPECT_NEAR(seen, 0.05, 1e-6);
+    EXPECT_FLOAT_EQ(other->position().x, 5.0f);
+    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, CallBackThatRestartsItselfAfterNoTimeRunsOnceATick) {
     // The "next frame" idiom: a call-back that starts itself again after Delay(0). A bound makes
     // a hang fail instead of spinning for ever.
