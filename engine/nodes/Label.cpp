@@ -69,7 +69,7 @@ void Label::relayout() {
     } else {
         layout_ = layoutText(*font, text_, alignment_, maxLineWidth_);
         for (const auto& page : font->pages) {
-            pages_.push_back(page.string());
+            pages_.push_back(TextureHandle::intern(page.native()));
         }
     }
     if (!boxed_) {

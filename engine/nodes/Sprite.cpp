@@ -76,6 +76,7 @@ bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     frame_ = frame;
+    texture_ = TextureHandle::intern(frame.texture.native());
     setContentSize(frame.originalSize);
 }
 
@@ -108,7 +109,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opa
     }
     const Rect picture = pictureRect();
     DrawQuad quad;
-    quad.texture = frame_->texture.string();
+    quad.texture = texture_;
     quad.textureRect = frame_->rect;
     quad.rotated = frame_->rotated;
     quad.size = picture.size;

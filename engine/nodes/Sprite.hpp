@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/drawing/TextureHandle.hpp"
 #include "engine/nodes/Node.hpp"
 #include "engine/resources/SpriteFrame.hpp"
 
@@ -41,6 +42,7 @@ protected:
 
 private:
     std::optional<SpriteFrame> frame_;
+    TextureHandle texture_; // the frame's texture, taken when the frame is set
 };
 
 } // namespace engine

@@ -11,17 +11,18 @@ namespace {
 
 DrawQuad quadOn(std::string texture, Size size = {10, 20}) {
     DrawQuad quad;
-    quad.texture = std::move(texture);
+    quad.texture = TextureHandle::intern(texture);
     quad.textureRect = {{4, 8}, size};
     quad.size = size;
     return quad;
 }
 
 TextureInfo lookup(const DrawQuad& quad) {
-    if (quad.texture == "missing") {
+    const std::string& path = quad.texture.path();
+    if (path == "missing") {
         return {};
     }
-    return {quad.texture.empty() ? 99u : static_cast<unsigned>(quad.texture.size()), 100, 50};
+    return {quad.texture.empty() ? 99u : static_cast<unsigned>(path.size()), 100, 50};
 }
 
 TEST(QuadBatchTest, CornersGoThroughTheTransform) {
