@@ -59,7 +59,7 @@ void Label::relayout() {
     pages_.clear();
     Application* app = Application::instance();
     const BitmapFont* font =
-        app != nullptr ? app->fontCache().load(fontFile_, app->fileLookup()) : nullptr;
+        app != nullptr ? app->fontCache().loadByName(fontFile_, app->fileLookup()) : nullptr;
     hasFont_ = font != nullptr;
     if (font == nullptr) {
         if (app == nullptr) {

@@ -333,4 +333,26 @@ const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& l
     return result;
 }
 
+const BitmapFont* FontCache::loadByName(std::string_view fontFile, const FileLookup& lookup) {
+    const auto it = byName_.find(fontFile);
+    if (it != byName_.end() && it->second.root.native() == lookup.resourceRoot().native() &&
+        it->second.folders == lookup.resolutionFolders()) {
+        return it->second.font;
+    }
+    const BitmapFont* font = load(fontFile, lookup);
+    if (font == nullptr) {
+        if (it != byName_.end()) {
+            byName_.erase(it);
+        }
+        return nullptr;
+    }
+    Resolved resolved{lookup.resourceRoot(), lookup.resolutionFolders(), font};
+    if (it != byName_.end()) {
+        it->second = std::move(resolved);
+    } else {
+        byName_.emplace(std::string(fontFile), std::move(resolved));
+    }
+    return font;
+}
+
 } // namespace engine
