@@ -192,9 +192,11 @@ void BM_SteadyFrame(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
+// The games first: their peak memory counter is the process's, and the step starts' session
+// keeps an event for each of its many steps.
 BENCHMARK(BM_GameWithoutAnswers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOf60Answers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepStart)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameOf60Answers)->Unit(benchmark::kMillisecond);
 
 } // namespace
