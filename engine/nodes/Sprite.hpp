@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/drawing/TextureHandle.hpp"
 #include "engine/nodes/Node.hpp"
 #include "engine/resources/SpriteFrame.hpp"
 
@@ -42,7 +41,6 @@ protected:
 
 private:
     std::optional<SpriteFrame> frame_;
-    TextureHandle texture_; // the frame's texture, taken when the frame is set
 };
 
 } // namespace engine
