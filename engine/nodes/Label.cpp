@@ -68,8 +68,12 @@ void Label::relayout() {
         }
     } else {
         layout_ = layoutText(*font, text_, alignment_, maxLineWidth_);
-        for (const auto& page : font->pages) {
-            pages_.push_back(TextureHandle::intern(page.native()));
+        if (font->pageTextures.size() == font->pages.size()) {
+            pages_ = font->pageTextures;
+        } else {
+            for (const auto& page : font->pages) {
+                pages_.push_back(TextureHandle::intern(page.native()));
+            }
         }
     }
     if (!boxed_) {

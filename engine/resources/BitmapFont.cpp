@@ -327,7 +327,11 @@ const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& l
         logWrite(LogPriority::Warn, "engine", lastError_);
         return nullptr;
     }
-    auto stored = std::make_unique<const BitmapFont>(std::move(font).value());
+    BitmapFont& parsed = font.value();
+    for (const fs::path& page : parsed.pages) {
+        parsed.pageTextures.push_back(TextureHandle::intern(page.native()));
+    }
+    auto stored = std::make_unique<const BitmapFont>(std::move(parsed));
     const BitmapFont* result = stored.get();
     fonts_.emplace(key, std::move(stored));
     return result;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Result.hpp"
+#include "engine/drawing/TextureHandle.hpp"
 #include "engine/resources/FileLookup.hpp"
 
 namespace engine {
@@ -30,6 +31,8 @@ struct BitmapFont {
     float base = 0;                           // from the line's top to the baseline
     Size scale;                               // page texture size the metrics refer to
     std::vector<std::filesystem::path> pages; // by page id
+    // Parallel to pages: how drawing names them. The cache sets them; parsing leaves them out.
+    std::vector<TextureHandle> pageTextures;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::unordered_map<std::uint64_t, float> kernings; // see kerningKey
 

@@ -121,6 +121,11 @@ TEST(FontCache, RemembersAFontByTheNameAskedForWithItsRootAndFolders) {
     const BitmapFont* first = cache.loadByName("white.fnt", lookup);
     ASSERT_NE(first, nullptr) << cache.lastError();
     EXPECT_EQ(first->pages[0], folder.path() / "fonts" / "white_0.png");
+    // Its pages come with the handles drawing names them by.
+    ASSERT_EQ(first->pageTextures.size(), first->pages.size());
+    for (std::size_t i = 0; i < first->pages.size(); ++i) {
+        EXPECT_EQ(first->pageTextures[i].path(), first->pages[i].native());
+    }
 
     fs::remove(folder.path() / "fonts" / "white.fnt");
     EXPECT_EQ(cache.loadByName("white.fnt", lookup), first) << "remembered, not looked up";
