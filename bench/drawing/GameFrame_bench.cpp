@@ -14,10 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameApp.hpp"
-#include "scenes/Main.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/resources/PngInfo.hpp"
 #include "platform/offscreen/OffscreenContext.hpp"
+#include "scenes/Main.hpp"
 #include "tools/demo/ScratchFolder.hpp"
 #include "tools/sim/Session.hpp"
 #include "widgets/KAVButton.hpp"
