@@ -90,6 +90,11 @@ void GameFrame(benchmark::State& state, bool fading) {
         runner.designSize(), runner.frameSize(),
         engine::TextureHandle::intern(background->native()), *pictureSize, fading ? 2 : 1);
 
+    // Once each before timing: the rasteriser compiles a shader variant for each new state.
+    backend.render(least);
+    (void)runner.redraw();
+    (*context)->finish();
+
     std::vector<double> frames;
     std::vector<double> leasts;
     using Clock = std::chrono::steady_clock;
