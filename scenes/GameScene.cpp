@@ -16,8 +16,7 @@
 #include "engine/nodes/Sprite.hpp"
 #include "layout/BmpLabel.hpp"
 #include "layout/GameLayout.hpp"
-#include "puzzle/GlobalArray.hpp"
-#include "puzzle/SchemaGroups.hpp"
+#include "puzzle/SharedCatalogue.hpp"
 #include "puzzle/StepQuestion.hpp"
 #include "scenes/GameHooks.hpp"
 #include "scenes/Main.hpp"
@@ -194,14 +193,7 @@ bool GameScene::init() {
     addChild(layout::createLabel(d.bestLabel, app::scoreLabelText(app->getGlobalScore())), 0,
              kTagBestLabel);
 
-    {
-        puzzle::GlobalArray catalogue;
-        catalogue.initArrays();
-        schemaQues = catalogue.get_schema_ques();
-        schemaBrackCount = catalogue.get_schema_brack_count();
-        schemaGroups = puzzle::groupSchemas(schemaQues, schemaBrackCount);
-        schemaLevelPass = catalogue.get_schema_levelpass();
-    }
+    catalogue = &puzzle::sharedCatalogue();
 
     panelCount = 0;
     levelCategory = 0;
@@ -259,7 +251,7 @@ void GameScene::startNewStep() {
     }
 
     const puzzle::StepQuestion step =
-        puzzle::buildStepQuestion(schemaGroups, levelCategory, levelGroup);
+        puzzle::buildStepQuestion(catalogue->groups, levelCategory, levelGroup);
     answers.assign(step.answers.begin(), step.answers.end());
     rightAnswer = step.rightAnswer;
 
@@ -347,12 +339,13 @@ int GameScene::crawlTimeOfStage() const {
 
 void GameScene::moveDifficultyUp() {
     ++rightCount;
-    if (rightCount > schemaLevelPass[static_cast<std::size_t>(levelCategory)]
-                                    [static_cast<std::size_t>(levelGroup)]) {
+    if (rightCount > catalogue->levelPass[static_cast<std::size_t>(levelCategory)]
+                                         [static_cast<std::size_t>(levelGroup)]) {
         ++levelGroup;
         rightCount = 0;
     }
-    if (schemaGroups[static_cast<std::size_t>(levelCategory)][static_cast<std::size_t>(levelGroup)]
+    if (catalogue
+            ->groups[static_cast<std::size_t>(levelCategory)][static_cast<std::size_t>(levelGroup)]
             .empty()) {
         levelGroup = 0;
         if (levelCategory <= 6) {

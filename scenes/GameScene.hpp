@@ -10,6 +10,9 @@
 #include "scenes/ScoreGuard.hpp"
 
 class LockLayer;
+namespace puzzle {
+struct CatalogueTables;
+}
 
 class GameScene : public engine::ColorLayer {
 public:
@@ -99,10 +102,9 @@ private:
     int levelGroup = 0;
     int rightCount = 0;
     LockLayer* lockLayer = nullptr; // a child of this layer
-    std::vector<std::vector<std::string>> schemaQues;
-    std::vector<std::vector<int>> schemaBrackCount;
-    std::vector<std::vector<std::vector<std::string>>> schemaGroups;
-    std::vector<std::vector<int>> schemaLevelPass;
+    // The templates by category and by group, their bracket counts and the level-pass table:
+    // built once per process and shared by every game.
+    const puzzle::CatalogueTables* catalogue = nullptr;
     int crawlDuration = 0;
     int crawlTime1 = 0;
     int crawlTime2 = 0;

@@ -8,16 +8,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.hpp"
+#include "engine/drawing/TextureHandle.hpp"
 
 namespace engine {
 
 struct DrawQuad {
-    // Path of the picture; empty for a plain coloured quad (colour layers).
-    std::string texture;
+    // The picture; none for a plain coloured quad (colour layers).
+    TextureHandle texture;
     // The part of the picture shown, in texture pixels. A rotated part is stored turned by a
     // quarter turn in the texture, as sprite-sheet packers do.
     Rect textureRect;

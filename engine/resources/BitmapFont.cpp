@@ -339,10 +339,36 @@ const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& l
         logWrite(LogPriority::Warn, "engine", lastError_);
         return nullptr;
     }
-    auto stored = std::make_unique<const BitmapFont>(std::move(font).value());
+    BitmapFont& parsed = font.value();
+    for (const fs::path& page : parsed.pages) {
+        parsed.pageTextures.push_back(TextureHandle::intern(page.native()));
+    }
+    auto stored = std::make_unique<const BitmapFont>(std::move(parsed));
     const BitmapFont* result = stored.get();
     fonts_.emplace(key, std::move(stored));
     return result;
+}
+
+const BitmapFont* FontCache::loadByName(std::string_view fontFile, const FileLookup& lookup) {
+    const auto it = byName_.find(fontFile);
+    if (it != byName_.end() && it->second.root.native() == lookup.resourceRoot().native() &&
+        it->second.folders == lookup.resolutionFolders()) {
+        return it->second.font;
+    }
+    const BitmapFont* font = load(fontFile, lookup);
+    if (font == nullptr) {
+        if (it != byName_.end()) {
+            byName_.erase(it);
+        }
+        return nullptr;
+    }
+    Resolved resolved{lookup.resourceRoot(), lookup.resolutionFolders(), font};
+    if (it != byName_.end()) {
+        it->second = std::move(resolved);
+    } else {
+        byName_.emplace(std::string(fontFile), std::move(resolved));
+    }
+    return font;
 }
 
 } // namespace engine

@@ -306,6 +306,51 @@ TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffStage) {
     EXPECT_FLOAT_EQ(offstage->position().x, 50.0f);
 }
 
+// The tick enters only branches that hold actions: moving a branch, ending or stopping actions
+// around it and starting new ones must never hide a running action from the walk.
+TEST_F(ActionTest, ActionsDeepInABranchRunWhereverTheBranchGoes) {
+    Node* left = Node::create();
+    Node* right = Node::create();
+    scene->addChild(left);
+    scene->addChild(right);
+    RefPtr<Node> branch(Node::create());
+    Node* leaf = Node::create();
+    branch->addChild(leaf);
+    left->addChild(branch.get());
+    leaf->runAction(MoveTo::create(1.0f, {100, 0}));
+    app.advance(0.25);
+    EXPECT_NEAR(leaf->position().x, 25.0f, 1e-3);
+
+    // Moved without clean-up: the action goes along.
+    branch->removeFromParentAndCleanup(false);
+    right->addChild(branch.get());
+    app.advance(0.25);
+    EXPECT_NEAR(leaf->position().x, 50.0f, 1e-3);
+
+    // Actions above it that end or are stopped take nothing from it.
+    branch->runAction(Delay::create(0.1f));
+    right->runAction(Delay::create(5.0f));
+    right->stopAllActions();
+    app.advance(0.25);
+    EXPECT_NEAR(leaf->position().x, 75.0f, 1e-3);
+
+    // Moved back by a call-back in the middle of a walk; once its move is over and gone, a
+    // call-back gives it a new one.
+    target->runAction(Sequence::create(Delay::create(0.1f), CallBack::create([&] {
+                                           branch->removeFromParentAndCleanup(false);
+                                           left->addChild(branch.get());
+                                       }),
+                                       Delay::create(0.4f), CallBack::create([leaf] {
+                                           leaf->runAction(MoveTo::create(0.5f, {100, 100}));
+                                       })));
+    app.advance(0.25);
+    EXPECT_EQ(branch->parent(), left);
+    EXPECT_EQ(leaf->position(), (Vec2{100, 0}));
+    EXPECT_EQ(leaf->numberOfRunningActions(), 0u);
+    app.advance(1.0);
+    EXPECT_EQ(leaf->position(), (Vec2{100, 100}));
+}
+
 TEST_F(ActionTest, ActionStartedInACallBackBeginsAtTheCallBacksMoment) {
     // The call-back is due 0.05 s into a tick of 0.1 s; what it starts has run 0.05 s by the end
     // of that tick, on this node and on one that had no action before.

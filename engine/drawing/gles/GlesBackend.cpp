@@ -124,7 +124,8 @@ void GlesBackend::render(const DrawList& frame) {
         batches.push_back(appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup,
                                       vertices_,
                                       {static_cast<float>(width) / frame.designSize.width,
-                                       static_cast<float>(height) / frame.designSize.height}));
+                                       static_cast<float>(height) / frame.designSize.height},
+                                      frame.designSize));
     }
     stats_.quads = vertices_.size() / 4;
     const bool layered = groups.size() > 1 || groups.front().opacity < 1.0f;
