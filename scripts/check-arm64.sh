@@ -5,6 +5,7 @@
 # compiler, qemu and the arm64 libraries through Debian's multiarch (as root).
 # KRODWELL_JOBS sets the parallel jobs of the builds and of ctest (default: every core).
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
 cd "$krodwell_root"
 jobs=${KRODWELL_JOBS:-$(nproc)}
