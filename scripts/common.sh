@@ -15,6 +15,12 @@ KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
 
+# The arm64 cross build (scripts/check-arm64.sh): the cross compiler, the emulator and, through
+# Debian's multiarch, the arm64 libraries of the headless build (nothing of GLES, SDL or muparser,
+# whose arm64 packages would pull in Mesa or replace the amd64 ones).
+KRODWELL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libpugixml-dev:arm64 libgtest-dev:arm64
+    libgmock-dev:arm64)
+
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 
 # Installs the named packages that are not installed yet; as non-root, names them and fails.
