@@ -276,7 +276,13 @@ void SettingsStore::load() {
 Status SettingsStore::moveAside(std::string& aside) const {
     constexpr int attempts = 1000;
     for (int n = 0; n < attempts; ++n) {
-        aside = path_.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the sum.
+        aside = path_.string();
+        aside += ".corrupt";
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
         // A hard link never replaces an existing name; where links are not supported, a rename
         // to a name that is free a moment before does.
         if (::link(path_.c_str(), aside.c_str()) == 0) {
