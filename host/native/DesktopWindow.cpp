@@ -7,6 +7,7 @@
 // into the data folder at each game over and at the end.
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
+#include "engine/drawing/gles/Picture.hpp"
+#include "engine/resources/SettingsStore.hpp"
+#include "engine/runner/Letterbox.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
@@ -42,7 +46,17 @@ constexpr std::int32_t escapeKey = 0x1b;
 constexpr std::int32_t backspaceKey = 0x08;
 constexpr std::int32_t returnKey = 0x0d;
 constexpr std::int32_t keypadEnterKey = 0x40000058;
+constexpr std::int32_t f11Key = 0x40000044;
+// The window's size at the end of a run, for the next start without --window.
+constexpr const char* kWindowFile = "window.txt";
+// The smallest window, as --window allows.
+constexpr int kSmallestSide = 100;
+// The bars beside the game's 9:16 area: the colour of both screens' background layer.
+constexpr engine::Color3B kBars{100, 100, 100};
 constexpr double kFastStep = 1.0 / 60.0;
+constexpr const char* kNoDisplayAdvice =
+    "run it under a virtual display (xvfb-run -a ./play.sh), or play headless with "
+    "build/game/tools/sim/krodwell-sim --help";
 
 // Asks the host what to do with the back key: true while the game took it.
 bool hostTakesBack(JNIEnv* env, jclass activity) {
@@ -103,6 +117,65 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     return out;
 }
 
+// The size kept from the last run, in screen points, when there is a sound one.
+std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
+    if (file.empty() || !std::filesystem::exists(file)) {
+        return std::nullopt;
+    }
+    const engine::SettingsStore store(file);
+    const auto side = [&store](const char* key) {
+        const auto value = drive::wholeNumber(store.getString(key));
+        return value && *value >= kSmallestSide && *value <= 8192 ? value : std::nullopt;
+    };
+    const auto width = side("width");
+    const auto height = side("height");
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return engine::Size{static_cast<float>(*width), static_cast<float>(*height)};
+}
+
+// Keeps the window's size unless the window manager chose it (maximised, fullscreen).
+void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file) {
+    if (file.empty() || window.hasManagedSize()) {
+        return;
+    }
+    const engine::Size size = window.windowSize();
+    engine::SettingsStore store(file);
+    if (store.readStatus()) {
+        (void)store.setStrings({{"width", std::to_string(static_cast<int>(size.width))},
+                                {"height", std::to_string(static_cast<int>(size.height))}});
+    }
+}
+
+// The window's icon from the resource tree, in straight alpha as SDL takes it; nothing (and one
+// log line) when it cannot be read.
+void loadIcon(GameApp& game, desktop::WindowOptions& options) {
+    constexpr const char* name = "icons/krodwell-64.png";
+    const auto file = game.fileLookup().resolve(name);
+    if (!file) {
+        engine::logFormat(engine::LogPriority::Warn, logTag, "no window icon: %s not found", name);
+        return;
+    }
+    engine::Result<engine::gles::Picture> picture = engine::gles::decodePicture(*file);
+    if (!picture || picture->width != picture->height) {
+        engine::logFormat(engine::LogPriority::Warn, logTag, "no window icon: %s",
+                          picture ? "it is not square" : picture.error().c_str());
+        return;
+    }
+    const int size = picture->width;
+    std::vector<std::uint8_t> pixels = std::move(picture).value().pixels;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        for (std::size_t c = 0; c < 3 && alpha > 0; ++c) {
+            pixels[i + c] = static_cast<std::uint8_t>(
+                std::min(255u, (pixels[i + c] * 255u + alpha / 2) / alpha));
+        }
+    }
+    options.iconSize = size;
+    options.iconPixels = std::move(pixels);
+}
+
 void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     if (file.empty()) {
         return;
@@ -130,30 +203,48 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         std::fprintf(stderr, "krodwell: %s\n", options.error().c_str());
         return 2;
     }
+    const std::filesystem::path dataFolder =
+        game->settingsPath().empty() ? std::filesystem::path() : game->settingsPath().parent_path();
+    if (desktop::noDisplayInSight()) {
+        std::fprintf(stderr, "krodwell: %s; %s\n", std::string(desktop::kNoDisplay).c_str(),
+                     kNoDisplayAdvice);
+        return 1;
+    }
+    const std::filesystem::path windowFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kWindowFile;
+
     desktop::WindowOptions windowOptions;
     windowOptions.title = "Krodwell";
+    windowOptions.appId = "krodwell";
+    loadIcon(*game, windowOptions);
     engine::Size size{static_cast<float>(width), static_cast<float>(height)};
+    const std::optional<engine::Size> screen = desktop::usableDisplaySize();
     if (fitToScreen == JNI_TRUE) {
-        size = host::fitWithin(size, desktop::usableDisplaySize());
+        const std::optional<engine::Size> kept = keptWindowSize(windowFile);
+        size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
+    } else {
+        size = host::shrinkToFit(size, screen);
     }
     windowOptions.width = static_cast<int>(size.width);
     windowOptions.height = static_cast<int>(size.height);
+    windowOptions.minimumWidth = kSmallestSide;
+    windowOptions.minimumHeight = kSmallestSide;
     windowOptions.attributes = game->glContextAttributes();
-    windowOptions.resizable = false; // a phone's screen keeps its size, and so does the tier
+    // The game keeps a phone's shape in a window of any size: see keepShape below.
+    windowOptions.resizable = true;
     // Without a display say so, rather than run in a window nobody sees (SDL_VIDEODRIVER can
     // still ask for the offscreen driver by name).
     windowOptions.needDisplay = true;
     engine::Result<std::unique_ptr<desktop::Window>> opened = desktop::Window::open(windowOptions);
     if (!opened) {
-        std::fprintf(stderr,
-                     "krodwell: %s; run it under a virtual display (xvfb-run -a ./play.sh), or "
-                     "play headless with build/game/tools/sim/krodwell-sim --help\n",
-                     opened.error().c_str());
+        std::fprintf(stderr, "krodwell: %s; %s\n", opened.error().c_str(), kNoDisplayAdvice);
         return 1;
     }
     desktop::Window& window = *opened.value();
 
     desktop::FrameLoop loop(window, *game);
+    // The tier and the design fit follow the 9:16 area's pixels, as a phone's screen.
+    loop.keepShape(engine::kPortraitShape, kBars);
     const std::optional<std::int64_t> seed = options->seed;
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
@@ -164,9 +255,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             std::fflush(stdout);
         });
     }
-    const std::filesystem::path replayFile = game->settingsPath().empty()
-                                                 ? std::filesystem::path()
-                                                 : game->settingsPath().parent_path() / kReplayFile;
+    const std::filesystem::path replayFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
     run.addListener([&run, &replayFile](const drive::Event& event) {
         if (event.kind == drive::Event::Kind::GameOver) {
             saveReplay(run, replayFile);
@@ -188,7 +278,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         if (!key.down) {
             return;
         }
-        if (key.code == escapeKey || key.code == backspaceKey) {
+        if (key.code == f11Key) {
+            window.toggleFullscreen();
+        } else if (key.code == escapeKey || key.code == backspaceKey) {
             pending.back = true;
         } else if (const auto pressed = gameKey(key.code)) {
             keys.press(*pressed);
@@ -225,6 +317,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loop.run();
     run.finish();
     saveReplay(run, replayFile);
+    keepWindowSize(window, windowFile);
 
     int status = 0;
     if (!options->screenshot.empty()) {
@@ -232,7 +325,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         window.makeCurrent();
         loop.backend().invalidate();
         (void)game->sceneRunner().redraw();
-        const engine::Size pixels = window.drawableSize();
+        const engine::Size pixels = window.drawableSize(); // the bars too
         const engine::gles::FrameImage image = engine::gles::readFramebuffer(
             static_cast<int>(pixels.width), static_cast<int>(pixels.height));
         if (const engine::Status saved = engine::gles::writePng(options->screenshot, image);

@@ -8,7 +8,12 @@
 namespace desktop {
 
 // The usable area of the first display in screen points (without panels and docks); nothing
-// when SDL's video cannot start or reports no display.
+// when SDL's video cannot start or reports no display, and under drivers that show nothing.
 [[nodiscard]] std::optional<engine::Size> usableDisplaySize();
+
+// True when nothing in the environment names a display (no DISPLAY, no WAYLAND_DISPLAY) and no
+// video driver is asked for: then there is no point starting SDL's video, whose attempts print
+// lines of their own ("XDG_RUNTIME_DIR is invalid or not set").
+[[nodiscard]] bool noDisplayInSight();
 
 } // namespace desktop
