@@ -85,6 +85,33 @@ public final class HostCheck {
                     "relative XDG");
         expectEqual(GameActivity.dataFolder(null, "/home/p"), Paths.get("/home/p/.local/share/krodwell"), "no XDG");
 
+        // One game per data folder.
+        try {
+            final java.nio.file.Path folder = java.nio.file.Files.createTempDirectory("krodwell-lock");
+            final java.nio.file.Path data = folder.resolve("data");
+            final InstanceLock first = InstanceLock.acquire(data);
+            final String id = java.nio.file.Files.readString(data.resolve(InstanceLock.FILE_NAME)).trim();
+            expectEqual(id, String.valueOf(ProcessHandle.current().pid()), "the holder's id");
+            try {
+                InstanceLock.acquire(data);
+                expect(false, "a second lock on one folder was taken");
+            } catch (InstanceLock.HeldElsewhere refused) {
+                expectEqual(refused.getMessage(), "the game is already running with the data folder " + data
+                            + " (process " + id + ")", "the refusal");
+            }
+            first.release();
+            InstanceLock.acquire(data).release();
+            java.nio.file.Files.writeString(folder.resolve("plain"), "a file");
+            try {
+                InstanceLock.acquire(folder.resolve("plain").resolve("data"));
+                expect(false, "a lock below a file was taken");
+            } catch (java.io.IOException cannot) {
+                expect(true, "");
+            }
+        } catch (Exception unexpected) {
+            expect(false, "lock: " + unexpected);
+        }
+
         if (failures > 0) {
             System.err.println(failures + " checks failed");
             System.exit(1);

@@ -51,13 +51,17 @@ public final class GameActivity {
     static String usage() {
         return "usage: krodwell [--window WIDTHxHEIGHT] [--fast] [--events] [--screenshot FILE.png]\n"
             + "                [--autoplay SCRIPT [--think SECONDS] [--then retry,close]] [--seed S]\n"
+            + "  --window WxH       the window's size in screen points, each side 100 to 8192 (default:\n"
+            + "                     the size it had when last closed, else 720x1280; always shrunk to\n"
+            + "                     fit the screen); the game keeps its 9:16 shape, F11 is fullscreen\n"
             + "  --autoplay SCRIPT  play by itself: one letter a step, R the right answer, W a wrong one\n"
             + "  --think SECONDS    from a step's start to its answer (default 1.0)\n"
             + "  --then CHOICES     retry or close on each game over's pop-up, in turn\n"
             + "  --seed S           the seconds that seed the first game (default: now)\n"
             + "  --fast             frames of 1/60 s one after the other, not paced to real time\n"
             + "  --events           the game's events as JSON lines on standard output\n"
-            + "  --screenshot FILE  the last frame as a PNG file at the end";
+            + "  --screenshot FILE  the last frame as a PNG file at the end\n"
+            + "  --help             this text";
     }
 
     // The back key, called by the window loop: true while the game took it, false to finish.
@@ -97,7 +101,19 @@ public final class GameActivity {
         return System.getProperty("user.home");
     }
 
+    private static boolean named(String variable) {
+        final String value = System.getenv(variable);
+        return value != null && !value.isEmpty();
+    }
+
+    // Held for the life of the process.
+    private static InstanceLock folderLock;
+
     public static void main(String[] args) {
+        if (java.util.Arrays.asList(args).contains("--help")) {
+            System.out.println(usage());
+            return;
+        }
         final WindowSize size;
         final java.util.List<String> natives = new java.util.ArrayList<>();
         try {
@@ -111,12 +127,34 @@ public final class GameActivity {
         if (natives.contains("--events")) {
             HostLine.toStandardError();
         }
+        // Nothing names a display: say so before anything loads (SDL's own attempts would print
+        // lines of theirs first).
+        if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) {
+            System.err.println("krodwell: no display to open a window on; run it under a virtual display"
+                               + " (xvfb-run -a ./play.sh), or play headless with"
+                               + " build/game/tools/sim/krodwell-sim --help");
+            System.exit(1);
+            return;
+        }
+        final Path data = dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath();
+        // One game per data folder: a second one would write its scores over the first's.
+        try {
+            folderLock = InstanceLock.acquire(data);
+        } catch (InstanceLock.HeldElsewhere running) {
+            System.err.println("krodwell: " + HostLine.escape(running.getMessage()));
+            System.exit(1);
+            return;
+        } catch (java.io.IOException | SecurityException unlockable) {
+            // Nothing there can be written either; the game plays on, its scores in memory.
+            System.err.println("krodwell: no lock on " + HostLine.escape(data.toString()) + ": "
+                               + HostLine.escape(String.valueOf(unlockable.getMessage())));
+        }
         // As on a phone: loading the game library starts the game (its JNI_OnLoad).
         if (!load("krodwell")) {
             System.exit(1);
             return;
         }
-        setDataFolder(dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath().toString());
+        setDataFolder(data.toString());
         final String resources = System.getProperty("krodwell.resources");
         if (resources != null) {
             setResourceFolder(Paths.get(resources).toAbsolutePath().toString());
