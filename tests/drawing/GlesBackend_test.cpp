@@ -273,6 +273,31 @@ TEST_F(GlesBackendTest, PictureHidesItsBackgroundThroughoutACrossFade) {
     }
 }
 
+// A card of the overlay lies over the scene, alone and through a cross-fade, whole: the
+// fade under it never shows through it.
+TEST_F(GlesBackendTest, OverlayCardIsDrawnOverTheSceneAndOverACrossFade) {
+    scene->addChild(engine::ColorLayer::create({255, 0, 0, 255}));
+    engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 255, 255});
+    card->setContentSize({40, 40});
+    card->setPosition(30, 30);
+    canvas.app.sceneRunner().overlay().show(card);
+    offscreen::Image image = canvas.draw();
+    EXPECT_PIXEL(image, kSquare, Vec2(50, 50), kBlue, 0);
+    EXPECT_PIXEL(image, kSquare, Vec2(10, 10), (Rgba{255, 0, 0, 255}), 0);
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({0, 255, 0, 255}));
+    canvas.app.sceneRunner().replaceScene(next, 0.5f);
+    for (int frame = 0; frame < 20; ++frame) {
+        image = canvas.draw();
+        EXPECT_PIXEL(image, kSquare, Vec2(50, 50), kBlue, 0);
+        const Rgba edge = Canvas::at(image, kSquare, {10, 10});
+        EXPECT_NEAR(edge[0] + edge[1], 255, 1);
+    }
+    canvas.app.sceneRunner().overlay().hide(card);
+    image = canvas.draw();
+    EXPECT_NE(Canvas::at(image, kSquare, {50, 50}), kBlue);
+}
+
 TEST_F(GlesBackendTest, LostContextGivesTheSamePixels) {
     canvas.app.folder.write("t.fnt", kFont);
     canvas.writePicture("t.png", 32, 16, [](int x, int y) {

@@ -138,7 +138,10 @@ void GlesBackend::render(const DrawList& frame) {
                                        static_cast<float>(height) / frame.designSize.height}));
     }
     stats_.quads = vertices_.size() / 4;
-    const bool layered = groups.size() > 1 || groups.front().opacity < 1.0f;
+    // Only a group seen through (a cross-fade) needs the render texture; opaque ones (a scene
+    // alone, the overlay's cards) go straight to the target.
+    const bool layered = std::any_of(groups.begin(), groups.end(),
+                                     [](const DrawGroup& group) { return group.opacity < 1.0f; });
     const std::size_t screenQuad = vertices_.size() / 4;
     if (layered) {
         appendFullScreen(frame.designSize, 255, vertices_);
@@ -186,7 +189,9 @@ void GlesBackend::render(const DrawList& frame) {
     blendOver();
 
     if (!layered) {
-        drawBatches(batches.front());
+        for (const auto& group : batches) {
+            drawBatches(group);
+        }
         return;
     }
     if (!layer_.prepare(width, height)) {
@@ -201,11 +206,12 @@ void GlesBackend::render(const DrawList& frame) {
         return;
     }
     // Two scenes whose opacities make one whole (a cross-fade): the first is drawn as it is,
-    // the second mixed over it, which keeps what both scenes share exactly as it is.
+    // the second mixed over it, which keeps what both scenes share exactly as it is. Opaque
+    // groups after them (the cards) are drawn over the result.
     const bool pair =
-        groups.size() == 2 && std::fabs(groups[0].opacity + groups[1].opacity - 1.0f) < 1e-3f;
+        groups.size() >= 2 && std::fabs(groups[0].opacity + groups[1].opacity - 1.0f) < 1e-3f;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (pair && i == 0) {
+        if ((pair && i == 0) || (i >= (pair ? 2u : 0u) && groups[i].opacity >= 1.0f)) {
             drawBatches(batches[i]);
             continue;
         }
@@ -219,7 +225,8 @@ void GlesBackend::render(const DrawList& frame) {
         blendOver();
         drawBatches(batches[i]);
         toTarget();
-        composite(screenQuad, groups[i].opacity, pair);
+        composite(screenQuad, groups[i].opacity, pair && i == 1);
+        blendOver();
     }
     blendOver();
 }
