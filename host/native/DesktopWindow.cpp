@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -30,6 +31,7 @@
 #include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/Letterbox.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "host/native/DesktopServices.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
 #include "platform/desktop/Display.hpp"
@@ -187,7 +189,71 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     }
 }
 
+// The window's services while runWindow runs, for the natives the Java host calls; notices may
+// come from another thread, hence the lock.
+std::mutex servicesLock;
+host::DesktopServices* services = nullptr;
+
+std::string javaString(JNIEnv* env, jstring text) {
+    std::string value;
+    if (text != nullptr) {
+        const jchar* chars = env->GetStringChars(text, nullptr);
+        if (chars != nullptr) {
+            const auto length = static_cast<std::size_t>(env->GetStringLength(text));
+            value = app::utf16ToUtf8({reinterpret_cast<const char16_t*>(chars), length});
+            env->ReleaseStringChars(text, chars);
+        }
+    }
+    return value;
+}
+
+// Sets the services for the life of a window, and takes them away before they go.
+class ServicesInPlace {
+public:
+    explicit ServicesInPlace(host::DesktopServices& in) {
+        const std::lock_guard<std::mutex> lock(servicesLock);
+        services = &in;
+    }
+    ~ServicesInPlace() {
+        const std::lock_guard<std::mutex> lock(servicesLock);
+        services = nullptr;
+    }
+    ServicesInPlace(const ServicesInPlace&) = delete;
+    ServicesInPlace& operator=(const ServicesInPlace&) = delete;
+};
+
 } // namespace
+
+// The engine's thread (inside the game's call of showLeaderBoard).
+extern "C" JNIEXPORT void JNICALL Java_org_krodwell_host_GameActivity_showScoresCard(JNIEnv*,
+                                                                                     jclass) {
+    const std::lock_guard<std::mutex> lock(servicesLock);
+    if (services != nullptr) {
+        services->showScores();
+    }
+}
+
+// The engine's thread (inside openShare, with the best score): null when copied, else why not.
+extern "C" JNIEXPORT jstring JNICALL
+Java_org_krodwell_host_GameActivity_copyToClipboard(JNIEnv* env, jclass, jstring text) {
+    std::string why = "no window";
+    const std::lock_guard<std::mutex> lock(servicesLock);
+    if (services != nullptr && services->share(javaString(env, text), why)) {
+        return nullptr;
+    }
+    return env->NewStringUTF(why.c_str());
+}
+
+// Any thread: shown at the next frame.
+extern "C" JNIEXPORT void JNICALL Java_org_krodwell_host_GameActivity_showNotice(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jstring text) {
+    const std::string notice = javaString(env, text);
+    const std::lock_guard<std::mutex> lock(servicesLock);
+    if (services != nullptr) {
+        services->queueNotice(notice);
+    }
+}
 
 extern "C" JNIEXPORT jint JNICALL
 Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint width, jint height,
@@ -262,6 +328,18 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             saveReplay(run, replayFile);
         }
     });
+    host::DesktopServices desktop(game->sceneRunner(), dataFolder,
+                                  [&window](const std::string& text, std::string& why) {
+                                      const engine::Status copied = window.setClipboardText(text);
+                                      why = copied.error();
+                                      return copied.ok();
+                                  });
+    const ServicesInPlace inPlace(desktop);
+    run.addListener([&desktop](const drive::Event& event) {
+        if (event.kind == drive::Event::Kind::GameOver) {
+            desktop.gameOver(event.number, std::time(nullptr));
+        }
+    });
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);
@@ -281,7 +359,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         if (key.code == f11Key) {
             window.toggleFullscreen();
         } else if (key.code == escapeKey || key.code == backspaceKey) {
-            pending.back = true;
+            if (!desktop.back()) { // the scores card goes first
+                pending.back = true;
+            }
         } else if (const auto pressed = gameKey(key.code)) {
             keys.press(*pressed);
         }
@@ -296,6 +376,15 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
+        }
+        desktop.frame();
+        // Touches on a modal card are the card's: handed to it here, they never reach the game
+        // nor its replay, which plays the same without the cards.
+        if (desktop.cardsTakeTouches()) {
+            for (const drive::TouchInput& touch : input.touches) {
+                run.runner().handleTouch(touch.phase, touch.id, touch.window);
+            }
+            input.touches.clear();
         }
         run.frame(input);
         if (firstFrame) {

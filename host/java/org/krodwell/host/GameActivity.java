@@ -12,8 +12,14 @@ public final class GameActivity {
 
     // Services the game calls on its own thread; each prints one line and does what it can.
 
+    // The scores card of the window: the ten best games of this data folder.
     public static void showLeaderBoard() {
         HostLine.print("showLeaderBoard", null);
+        try {
+            showScoresCard();
+        } catch (UnsatisfiedLinkError noWindow) {
+            // the game library alone (its tests): nothing to show on
+        }
     }
 
     public static void submitScore(String score) {
@@ -22,12 +28,33 @@ public final class GameActivity {
 
     public static void showURL(String link) {
         HostLine.print("showURL", link);
-        Browser.open(link);
+        Browser.open(link, GameActivity::pageNotOpened);
     }
 
+    // The share text goes to the clipboard, as a desktop user expects; when it cannot, the
+    // share page opens instead.
     public static void openShare(String text) {
         HostLine.print("openShare", text);
-        Browser.open(Browser.shareLink(text));
+        String why;
+        try {
+            why = copyToClipboard(text);
+        } catch (UnsatisfiedLinkError noWindow) {
+            why = "no window";
+        }
+        if (why != null) {
+            HostLine.print("notCopied", why);
+            Browser.open(Browser.shareLink(text), GameActivity::pageNotOpened);
+        }
+    }
+
+    // One host line saying why, and one short line on screen.
+    static void pageNotOpened(String link, String why) {
+        HostLine.print("notOpened", link + ": " + why);
+        try {
+            showNotice("Page not opened");
+        } catch (UnsatisfiedLinkError noWindow) {
+            // no window to show it in
+        }
     }
 
     public static void showAd() {
@@ -38,6 +65,14 @@ public final class GameActivity {
     public static native String pressBackSimulate();
 
     public static native void pressBack();
+
+    // The desktop library's cards: the scores card, the share text for a best score on the
+    // clipboard (null when it is there, else why not) and a notice (any thread).
+    static native void showScoresCard();
+
+    static native String copyToClipboard(String text);
+
+    static native void showNotice(String text);
 
     // Where the game keeps its files, and where its resources are: absolute folder paths.
     static native void setDataFolder(String folder);
