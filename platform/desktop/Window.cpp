@@ -176,6 +176,20 @@ void Window::swap() const {
     SDL_GL_SwapWindow(sdl(window_));
 }
 
+engine::Status Window::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        return engine::Failure{std::string("the clipboard refused the text: ") + SDL_GetError()};
+    }
+    return {};
+}
+
+std::string Window::clipboardText() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 void Window::toggleFullscreen() {
     const Uint32 flags = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     (void)SDL_SetWindowFullscreen(sdl(window_), flags);

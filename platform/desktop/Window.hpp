@@ -70,6 +70,10 @@ public:
     // frame otherwise.
     void swap() const;
 
+    // The desktop's clipboard (SDL keeps its own copy where the driver has none).
+    [[nodiscard]] engine::Status setClipboardText(const std::string& text);
+    [[nodiscard]] std::string clipboardText() const;
+
     // F11: the whole screen, or back to the window as it was.
     void toggleFullscreen();
     [[nodiscard]] bool isFullscreen() const;
