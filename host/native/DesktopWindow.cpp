@@ -271,6 +271,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     const std::filesystem::path dataFolder =
         game->settingsPath().empty() ? std::filesystem::path() : game->settingsPath().parent_path();
+    desktop::setApplicationId("krodwell"); // before SDL's video starts
     if (desktop::noDisplayInSight()) {
         std::fprintf(stderr, "krodwell: %s; %s\n", std::string(desktop::kNoDisplay).c_str(),
                      kNoDisplayAdvice);

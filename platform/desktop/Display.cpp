@@ -15,6 +15,12 @@ bool named(const char* variable) {
 
 } // namespace
 
+void setApplicationId(const std::string& id) {
+    // SDL 2.26 reads these when its video starts.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
 bool noDisplayInSight() {
     return !named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER");
 }

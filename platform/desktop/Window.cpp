@@ -1,6 +1,8 @@
 // The SDL window, its GLES context and the translation of SDL's events.
 #include "platform/desktop/Window.hpp"
 
+#include "platform/desktop/Display.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -70,9 +72,7 @@ engine::Result<std::unique_ptr<Window>> Window::open(const WindowOptions& option
     // reach the game twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!options.appId.empty()) {
-        // SDL 2.26 reads these when it makes the window; a value set by the user wins.
-        ::setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+        setApplicationId(options.appId); // in time only when SDL's video has not started yet
     }
     if (!startVideo()) {
         return sdlFailure("SDL cannot start its video");

@@ -32,7 +32,7 @@ struct WindowOptions {
     int minimumWidth = 0;
     int minimumHeight = 0;
     // The X11 window class and Wayland application id a task bar groups and names the window
-    // by (the program's own name when empty: "java" under the Java host).
+    // by (the program's own name when empty: "java" under the Java host); see setApplicationId.
     std::string appId;
     // An RGBA picture for the window's icon, rows from the top; none when empty.
     std::vector<std::uint8_t> iconPixels;
