@@ -13,12 +13,12 @@ prefix="$work/prefix with space"
     fail "the install failed: $(cat "$work/install.log")"
 [ -x "$prefix/bin/krodwell" ] || fail "no launcher"
 entry="$prefix/share/applications/krodwell.desktop"
-grep -qx "Exec=$prefix/bin/krodwell" "$entry" || fail "the entry's Exec: $(grep Exec "$entry")"
+grep -qxF "Exec=\"$prefix/bin/krodwell\"" "$entry" || fail "the entry's Exec: $(grep Exec "$entry")"
 grep -qx 'Icon=krodwell' "$entry" || fail "the entry names no icon"
 grep -qx 'StartupWMClass=krodwell' "$entry" || fail "the entry names no window class"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$entry" || fail "the entry does not validate"
-fi
+validation=$(desktop-file-validate "$entry" 2>&1) && [ -z "$validation" ] ||
+    fail "the entry does not validate cleanly: $validation"
+
 for size in 32 48 64 128 256; do
     [ -s "$prefix/share/icons/hicolor/${size}x$size/apps/krodwell.png" ] || fail "no ${size}px icon"
 done

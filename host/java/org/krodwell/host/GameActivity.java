@@ -35,16 +35,16 @@ public final class GameActivity {
     // share page opens instead.
     public static void openShare(String text) {
         HostLine.print("openShare", text);
-        String why;
         try {
-            why = copyToClipboard(text);
-        } catch (UnsatisfiedLinkError noWindow) {
-            why = "no window";
-        }
-        if (why != null) {
+            final String why = copyToClipboard(text);
+            if (why == null) {
+                return;
+            }
             HostLine.print("notCopied", why);
-            Browser.open(Browser.shareLink(text), GameActivity::pageNotOpened);
+        } catch (UnsatisfiedLinkError noWindow) {
+            // the game library alone (its tests): no clipboard, the page as before
         }
+        Browser.open(Browser.shareLink(text), GameActivity::pageNotOpened);
     }
 
     // One host line saying why, and one short line on screen.
