@@ -2,7 +2,8 @@
 # The desktop host's window as a desktop user meets it, headless (SDL's offscreen driver):
 # a landscape window shows the game letterboxed, unstretched, with bars of one colour; a second
 # start on a data folder in use is refused in one line and touches nothing; a lock left by a
-# process that was killed blocks nothing; without a display it says so in one line.
+# process that was killed blocks nothing; the window's size comes back at the next start; without
+# a display it says so in one line.
 # Usage: host_window_test.sh JAVA JAR LIBRARY_PATH RESOURCES PYTHON_DIR
 set -euo pipefail
 java=$1 jar=$2 libraries=$3 resources=$4 scripts=$5
@@ -65,6 +66,14 @@ wait "$first" 2>/dev/null || true
 run shared third --window 320x480 "${shot[@]}"
 [ "$status" -eq 0 ] || fail "after a killed game the next start ended with $status: $(cat "$work/third.err")"
 [ -s "$data/last-run.replay" ] || fail "the next game wrote no replay"
+
+# Its window's size is kept for the next start without --window.
+grep -qx 'width=320' "$data/window.txt" && grep -qx 'height=480' "$data/window.txt" ||
+    fail "the window's size was not kept: $(cat "$data/window.txt")"
+run shared fourth "${shot[@]}" --screenshot "$work/kept.png"
+[ "$status" -eq 0 ] || fail "the start with the kept size ended with $status: $(cat "$work/fourth.err")"
+[ "$(python3 "$scripts/png_pixels.py" "$work/kept.png")" = "size 320 480" ] ||
+    fail "the kept size did not come back: $(python3 "$scripts/png_pixels.py" "$work/kept.png")"
 
 # Without a display: one line of its own, nothing before it, and the data folder untouched.
 status=0
