@@ -48,6 +48,16 @@ bool DesktopServices::cardsTakeTouches() const {
     return runner_.overlay().isModal();
 }
 
+void DesktopServices::routeTouches(std::vector<drive::TouchInput>& touches) {
+    if (!cardsTakeTouches()) {
+        return;
+    }
+    for (const drive::TouchInput& touch : touches) {
+        runner_.handleTouch(touch.phase, touch.id, touch.window);
+    }
+    touches.clear();
+}
+
 bool DesktopServices::back() {
     if (!cards_.scoresUp()) {
         return false;

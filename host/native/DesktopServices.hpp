@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/FrameInput.hpp"
 #include "host/native/HostCards.hpp"
 #include "host/native/ScoreBook.hpp"
 
@@ -39,6 +40,9 @@ public:
     void frame();
     // While a modal card is up the touches are the cards', not the game's.
     [[nodiscard]] bool cardsTakeTouches() const;
+    // Hands a frame's touches to the cards while a modal one is up, and takes them out of the
+    // frame: they never reach the game nor its replay, which then plays the same without cards.
+    void routeTouches(std::vector<drive::TouchInput>& touches);
     // The back key closes the scores card first; true when it did.
     bool back();
 

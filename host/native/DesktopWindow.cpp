@@ -379,14 +379,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             input.back = input.back || scripted.back;
         }
         desktop.frame();
-        // Touches on a modal card are the card's: handed to it here, they never reach the game
-        // nor its replay, which plays the same without the cards.
-        if (desktop.cardsTakeTouches()) {
-            for (const drive::TouchInput& touch : input.touches) {
-                run.runner().handleTouch(touch.phase, touch.id, touch.window);
-            }
-            input.touches.clear();
-        }
+        desktop.routeTouches(input.touches); // a modal card's are its own
         run.frame(input);
         if (firstFrame) {
             firstFrame = false;

@@ -152,10 +152,21 @@ TEST_F(DesktopServicesTest,
     EXPECT_EQ(services->cards().scoresText(), expected);
     EXPECT_EQ(expected[1].substr(0, 4), " 1. ");
 
-    // A tap on the play button under the card closes the card and plays nothing.
+    // A tap on the play button under the card, as the window hands it on: the card takes it
+    // and goes, the game (and so its replay) never sees it.
     const std::size_t eventsBefore = session->events().size();
-    session->tapNode(*sim::nthButton(*session->menu(), 1));
+    const engine::Vec2 play = session->windowPointOf(*sim::nthButton(*session->menu(), 1));
+    sim::FrameInput input;
+    input.touches = {{engine::TouchPhase::Began, 0, play}, {engine::TouchPhase::Ended, 0, play}};
+    services->routeTouches(input.touches);
+    EXPECT_TRUE(input.touches.empty());
+    session->frame(input);
+    EXPECT_TRUE(session->run().replay().frames.back().touches.empty());
     EXPECT_FALSE(services->cards().scoresUp());
+    // Once it is down, touches are the game's again.
+    input.touches = {{engine::TouchPhase::Began, 0, {1, 1}}};
+    services->routeTouches(input.touches);
+    EXPECT_EQ(input.touches.size(), 1u);
     session->advance(0.5);
     EXPECT_NE(session->menu(), nullptr);
     EXPECT_EQ(session->events().size(), eventsBefore);
