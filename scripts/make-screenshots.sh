@@ -19,3 +19,17 @@ for size in 720x1280 320x480; do
     done
 done
 ls -l "$root/docs"
+
+# A landscape window of the desktop host, letterboxed, after a short game back on the menu
+# (saved at half size).
+(cd "$root" && cmake --build --preset plain --target krodwell_host krodwell_desktop_host >/dev/null)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen java -Xrs \
+    -Djava.library.path="$root/build/plain/app:$root/build/plain/host" \
+    -Dkrodwell.resources="$root/build/plain/resources" -Dkrodwell.host.open=false \
+    -jar "$root/build/plain/host/krodwell-host.jar" --window 1280x720 --fast \
+    --autoplay RRWWWWWWWWWWWWW --think 0.3 --seed 1 --then close --screenshot "$home/window.png" \
+    >/dev/null 2>&1
+python3 "$root/scripts/halve-png.py" "$home/window.png" "$root/docs/window-1280x720.png"
+ls -l "$root/docs/window-1280x720.png"

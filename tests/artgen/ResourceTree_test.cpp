@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -487,7 +488,7 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
-    EXPECT_EQ(first.size(), 2u * (4 + 3) + 2u * fontNames.size());
+    EXPECT_EQ(first.size(), 2u * (4 + 3) + 2u * fontNames.size() + 5u); // 5 icon sizes
     // The build's own tree, the default resource root, came from the same generator.
     const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {
@@ -510,6 +511,30 @@ TEST_F(GeneratedTree, ARunThatCannotWriteEveryFileLeavesTheOldTree) {
     // Where there was none, there is none.
     EXPECT_EQ(runGenerator({(folder.path() / "new").string()}, errors, 4096), 1);
     EXPECT_TRUE(treeOf(folder.path() / "new").empty());
+}
+
+TEST_F(GeneratedTree, TheDesktopIconIsSquareAtEachSizeOpaqueInTheMiddleAndClearInTheCorners) {
+    for (const int size : {32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const fs::path file = root() / "icons" / ("krodwell-" + std::to_string(size) + ".png");
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
+        EXPECT_EQ(cairo_image_surface_get_width(png), size);
+        EXPECT_EQ(cairo_image_surface_get_height(png), size);
+        const auto alpha = [png](int x, int y) {
+            const unsigned char* row =
+                cairo_image_surface_get_data(png) +
+                static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(png);
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            return argb >> 24;
+        };
+        EXPECT_EQ(alpha(0, 0), 0u);
+        EXPECT_EQ(alpha(size - 1, size - 1), 0u);
+        EXPECT_EQ(alpha(size / 2, size / 2), 255u);
+        EXPECT_EQ(alpha(size / 10, size / 2), 255u);
+        cairo_surface_destroy(png);
+    }
 }
 
 TEST(Generator, RefusesBadArgumentsAndReportsWhatItCannotDo) {

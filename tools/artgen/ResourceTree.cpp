@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tools/artgen/AppIcon.hpp"
 #include "tools/artgen/Creatures.hpp"
 #include "tools/artgen/Families.hpp"
 #include "tools/artgen/FontBaker.hpp"
@@ -66,6 +67,13 @@ TreeSummary writeResourceTree(const fs::path& root, const fs::path& fontDir) {
         parts.push_back(std::async(std::launch::async, familyFiles, std::cref(family)));
     }
     parts.push_back(std::async(std::launch::async, fontFiles, fontDir));
+    parts.push_back(std::async(std::launch::async, [] {
+        Output out;
+        for (const NamedPicture& picture : appIcons()) {
+            out.emplace_back(picture.name, picture.canvas.png());
+        }
+        return out;
+    }));
     TreeSummary summary;
     std::vector<Output> outputs;
     for (std::future<Output>& part : parts) {

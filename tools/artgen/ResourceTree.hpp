@@ -1,6 +1,6 @@
 // The whole resource tree of the game: for each art family its folder with the two sprite
 // sheets and the three screen pictures, and the shared bitmap fonts in "fonts" at the root,
-// which every family finds there after its own folder.
+// which every family finds there after its own folder; and the desktop icons in "icons".
 #pragma once
 
 #include <cstdint>

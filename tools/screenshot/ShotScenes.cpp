@@ -74,7 +74,8 @@ public:
         if (moment == Moment::GameOver) {
             // A short game of right answers, from the play button on, so that the pop-up has a
             // score to show.
-            drive::ScriptedPlayer player(session_->run(), {.answers = "RRRRRRR", .think = 0.8});
+            drive::ScriptedPlayer player(
+                session_->run(), {.answers = "RRRRRRR", .think = 0.8, .thens = {}, .backs = {}});
             session_->run().addListener([this](const drive::Event& event) {
                 gameOver_ = gameOver_ || event.kind == drive::Event::Kind::GameOver;
             });

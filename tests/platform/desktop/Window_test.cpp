@@ -129,6 +129,44 @@ TEST_F(OffscreenWindowTest, MouseAndFingersBecomeTouches) {
     }
 }
 
+TEST_F(OffscreenWindowTest, LosingTheFocusOrHidingCancelsEveryTouchWhereItWasLast) {
+    const Uint32 id = window->sdlWindowId();
+    for (const Uint8 how : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        std::vector<WindowEvent> drain;
+        window->pollEvents(drain);
+        push(mouse(SDL_MOUSEBUTTONDOWN, id, 10, 20));
+        push(mouse(SDL_MOUSEMOTION, id, 30, 40));
+        push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+        push(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+        push(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.windowID = id;
+        lost.window.event = how;
+        push(lost);
+        push(mouse(SDL_MOUSEBUTTONUP, id, 50, 60)); // already cancelled: nothing
+        std::vector<WindowEvent> events;
+        window->pollEvents(events);
+        std::vector<TouchEvent> cancels;
+        for (const WindowEvent& event : events) {
+            const auto* touch = std::get_if<TouchEvent>(&event);
+            if (touch != nullptr && touch->phase != engine::TouchPhase::Began &&
+                touch->phase != engine::TouchPhase::Moved) {
+                cancels.push_back(*touch);
+            }
+        }
+        ASSERT_EQ(cancels.size(), 3u);
+        const engine::Vec2 last[] = {{30, 40}, {22.5f, 80}, {9, 16}};
+        for (std::size_t i = 0; i < cancels.size(); ++i) {
+            EXPECT_EQ(cancels[i].phase, engine::TouchPhase::Cancelled);
+            EXPECT_EQ(cancels[i].id, static_cast<int>(i));
+            EXPECT_NEAR(cancels[i].point.x, last[i].x, 1e-3);
+            EXPECT_NEAR(cancels[i].point.y, last[i].y, 1e-3);
+        }
+    }
+}
+
 TEST_F(OffscreenWindowTest, KeysWithoutAutoRepeatVisibilityAndClose) {
     std::vector<WindowEvent> drain;
     window->pollEvents(drain);
