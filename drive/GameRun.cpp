@@ -123,9 +123,18 @@ void GameRun::addListener(std::function<void(const Event&)> listener) {
 void GameRun::record(Event event) {
     event.t = eventTime();
     events_.push_back(std::move(event));
-    for (const auto& listener : listeners_) {
-        listener(events_.back());
+    if (telling_) {
+        return; // told in its turn, once the event being told is
     }
+    telling_ = true;
+    for (; told_ < events_.size(); ++told_) {
+        // A copy: a listener's own event may move the list.
+        const Event told = events_[told_];
+        for (const auto& listener : listeners_) {
+            listener(told);
+        }
+    }
+    telling_ = false;
 }
 
 void GameRun::stepStarted(const scenes::StepReport& step) {

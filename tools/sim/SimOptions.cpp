@@ -58,6 +58,8 @@ const char* simUsage() {
            "  --until SECONDS   stop at that virtual time\n"
            "  --replay FILE     play a replay of the desktop game instead of a script; its\n"
            "                    window, seed, best score and input come from the file\n"
+           "  --extras          what the desktop and web hosts add: a sound line per cue, the\n"
+           "                    new-best ribbon and the best score shown at once\n"
            "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
 }
 
@@ -68,6 +70,10 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--extras") {
+            options.extras = true;
             continue;
         }
         static const std::set<std::string> known = {
