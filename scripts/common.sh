@@ -12,6 +12,8 @@ KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-d
 # Drawing: the GLES and EGL headers, Mesa's EGL and its software rasteriser (the window, SDL's
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
+# Sound: OpenAL Soft (its wave-file backend records the host's sounds in the tests).
+KRODWELL_GAME_PACKAGES+=(libopenal-dev)
 
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 

@@ -1,6 +1,6 @@
 // The desktop host's options for the native side, as the Java host hands them on: automated
 // play (a script of the simulator's letters, its thinking time, seed and pop-up choices), fast
-// frames, the events as JSON lines, and a screenshot of the last frame.
+// frames, the events as JSON lines, a screenshot of the last frame, and a virtual time to close at.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ struct HostOptions {
     bool fast = false;
     bool events = false;
     std::filesystem::path screenshot; // none when empty
+    std::optional<double> until;      // virtual seconds after which the window closes
 };
 
 [[nodiscard]] inline engine::Result<HostOptions>
@@ -44,7 +45,7 @@ parseHostOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (option != "--autoplay" && option != "--think" && option != "--seed" &&
-            option != "--then" && option != "--screenshot") {
+            option != "--then" && option != "--screenshot" && option != "--until") {
             return engine::Failure{"unknown argument \"" + option + "\""};
         }
         if (i + 1 >= args.size()) {
@@ -77,6 +78,12 @@ parseHostOptions(const std::vector<std::string>& args) {
             }
             script.thens = *choices;
             scripted = true;
+        } else if (option == "--until") {
+            const auto until = drive::seconds(value, 0.0, 86400.0);
+            if (!until || *until <= 0.0) {
+                return refuse(option, value, "seconds above 0, at most 86400");
+            }
+            out.until = *until;
         } else {
             if (value.empty()) {
                 return refuse(option, value, "a file name");
