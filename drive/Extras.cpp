@@ -26,6 +26,9 @@ constexpr int kTypedTouchId = 901;
 // The pop-up scales in for 0.3 s; the ribbon follows, in 0.15 s.
 constexpr double kPopupIn = 0.3;
 constexpr float kRibbonIn = 0.15f;
+// Of the screen's width: the help card as large as it goes, the pause card smaller.
+constexpr float kHelpShare = 0.94f;
+constexpr float kPauseShare = 0.75f;
 constexpr const char* kTypedFont = "fonts/fnt_white_bold_60.fnt";
 // How many characters an answer from -99 to 99 has at most.
 constexpr std::size_t kLongestAnswer = 3;
@@ -99,7 +102,7 @@ void Extras::launched(bool firstRunCard) {
     engine::SettingsStore& settings = run_.app().settings();
     soundOn_ = settings.getString(kSoundKey, "on") != "off";
     if (firstRunCard && settings.getString(kHelpSeenKey).empty()) {
-        showCard(helpCard_, "help.png");
+        showCard(helpCard_, "help.png", kHelpShare);
     }
 }
 
@@ -172,7 +175,7 @@ void Extras::track(const Event& event) {
     }
 }
 
-void Extras::showCard(engine::RefPtr<engine::Node>& card, const char* picture) {
+void Extras::showCard(engine::RefPtr<engine::Node>& card, const char* picture, float share) {
     if (!card) {
         engine::Node* made = engine::Node::create();
         const engine::Size design = run_.runner().designSize();
@@ -181,7 +184,7 @@ void Extras::showCard(engine::RefPtr<engine::Node>& card, const char* picture) {
         const engine::Size size = face->contentSize();
         if (size.width > 0 && size.height > 0) {
             face->setScale(
-                std::min(design.width * 0.94f / size.width, design.height * 0.9f / size.height));
+                std::min(design.width * share / size.width, design.height * 0.9f / size.height));
         }
         face->setPosition(design.width / 2, design.height / 2);
         made->addChild(face);
@@ -216,7 +219,7 @@ void Extras::closeCards() {
 
 void Extras::focusLost() {
     if (!cardUp()) {
-        showCard(pauseCard_, "paused.png");
+        showCard(pauseCard_, "paused.png", kPauseShare);
     }
 }
 
@@ -300,10 +303,10 @@ void Extras::key(HostKey key) {
         back_ = true;
         break;
     case Kind::Pause:
-        showCard(pauseCard_, "paused.png");
+        showCard(pauseCard_, "paused.png", kPauseShare);
         break;
     case Kind::Help:
-        showCard(helpCard_, "help.png");
+        showCard(helpCard_, "help.png", kHelpShare);
         break;
     case Kind::Mute:
         soundOn_ = !soundOn_;
@@ -375,7 +378,7 @@ void Extras::decorate() {
         if (size.height > 0) {
             typedLabel_->setScale(height * 0.16f / size.height);
         }
-        typedLabel_->setPosition((box.low.x + box.high.x) / 2, box.low.y + height * 0.2f);
+        typedLabel_->setPosition((box.low.x + box.high.x) / 2, box.low.y + height * 0.26f);
         if (!overlay.isUp(typedLabel_.get())) {
             overlay.show(typedLabel_.get(), false);
         }

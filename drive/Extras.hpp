@@ -99,7 +99,8 @@ private:
     void pressed(const KAVButton& button);
     void cue(Cue cue);
     void type(char c);
-    void showCard(engine::RefPtr<engine::Node>& card, const char* picture);
+    // `share`: the most of the screen's width the picture may take.
+    void showCard(engine::RefPtr<engine::Node>& card, const char* picture, float share);
     void closeCards();
     [[nodiscard]] bool isUp(const engine::Node* card) const;
     [[nodiscard]] bool cardUp() const { return paused() || helpShown(); }

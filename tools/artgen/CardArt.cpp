@@ -100,15 +100,15 @@ Canvas helpCard(const Family& f, const Fonts& fonts) {
     const double cx = w / 2.0;
     centredText(cr, fonts.bold, 64 * u, cx, 110 * u, "How to play", accent);
     // A body size that stays legible when the small family is shown at 240x320.
-    const double size = 34 * u;
-    const double left = 52 * u;
-    double y = 200 * u;
+    const double size = 30 * u;
+    const double left = 48 * u;
+    double y = 210 * u;
     const auto lines = [&](const std::vector<std::string>& texts, Rgb colour, const Face& face) {
         for (const std::string& text : texts) {
             leftText(cr, face, size, left, y, text, colour);
-            y += 48 * u;
+            y += 50 * u;
         }
-        y += 22 * u;
+        y += 34 * u;
     };
     lines({"The worm is the clock: it crawls", "to the apple and takes a bite."}, ink,
           fonts.regular);
