@@ -201,8 +201,6 @@ void Extras::showCard(engine::RefPtr<engine::Node>& card, const char* picture, f
         run_.runner().overlay().hide(hint_.get());
     }
     run_.runner().overlay().show(card.get());
-    // Nothing ticks while a card is up: show it now.
-    (void)run_.runner().redraw();
 }
 
 void Extras::closeCards() {
@@ -214,7 +212,6 @@ void Extras::closeCards() {
     if (pauseCard_) {
         overlay.hide(pauseCard_.get());
     }
-    (void)run_.runner().redraw();
 }
 
 void Extras::focusLost() {
@@ -345,6 +342,9 @@ void Extras::frame(FrameInput input) {
             back_ = false;
             closeCards();
         }
+        // Nothing ticks, so the frame of this moment is drawn again with the card (or without
+        // it, once it is down); a frame equal to the last costs a desktop nothing to show.
+        (void)runner.redraw();
         return;
     }
     input.back = input.back || back_;

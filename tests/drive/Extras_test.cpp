@@ -164,8 +164,17 @@ TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceIsTheBackKeyOnly
     s->extras()->key({Kind::Backspace});
     EXPECT_EQ(s->extras()->typed(), "");
     frames(*s, 10);
-    EXPECT_NE(s->game(), nullptr); // still playing
+    EXPECT_NE(s->game(), nullptr); // an edit, not the back key
+    s->extras()->key(digit(1));
+    s->extras()->key(digit(2));
+    frames(*s, 3);
+    const auto answers = of(*s, Event::Kind::Answer);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->answer.slot, 3);
+    EXPECT_EQ(answers[0]->answer.value, 12);
     EXPECT_TRUE(of(*s, Event::Kind::Host).empty());
+    frames(*s, 30); // the next step
+    ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
     s->extras()->key({Kind::Backspace});
     frames(*s, 10); // the back key closes 0.05 s after it comes
     const auto host = of(*s, Event::Kind::Host);
