@@ -140,9 +140,6 @@ void Extras::track(const Event& event) {
         step_ = event.step;
         typed_.clear();
         typedSlot_.reset();
-        if (event.step.number == 1) {
-            bestBefore_ = run_.app().bestScore;
-        }
         break;
     case Event::Kind::Answer:
         step_.reset();

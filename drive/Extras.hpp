@@ -117,7 +117,6 @@ private:
     std::optional<engine::Vec2> typedHeld_; // its touch, released in the next frame
     bool back_ = false;
     std::optional<double> ribbonAt_;
-    std::string bestBefore_;
     engine::RefPtr<engine::Node> helpCard_;
     engine::RefPtr<engine::Node> pauseCard_;
     engine::RefPtr<engine::Node> ribbon_;
