@@ -53,7 +53,10 @@ void Overlay::hideAll() {
 }
 
 bool Overlay::isUp(const Node* card) const {
-    return card != nullptr && card->parent() == root_.get();
+    // Looked for, never followed: the caller may hold a card that is gone.
+    const auto& cards = root_->children();
+    return card != nullptr && std::any_of(cards.begin(), cards.end(),
+                                          [card](const auto& up) { return up.get() == card; });
 }
 
 bool Overlay::isModal() const {
