@@ -17,28 +17,47 @@ namespace artgen {
 
 namespace {
 
-// One FreeType face held for cairo while the pictures are drawn.
+// One FreeType face for cairo. Cairo may keep the face in its caches after the last reference
+// is dropped, so the FreeType objects go when cairo lets the face go, not before.
 class Face {
 public:
     explicit Face(const std::filesystem::path& file) {
-        if (FT_Init_FreeType(&library_) != 0 ||
-            FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
+        auto owned = std::make_unique<FreeType>();
+        if (FT_Init_FreeType(&owned->library) != 0) {
+            throw std::runtime_error("cannot start FreeType");
+        }
+        if (FT_New_Face(owned->library, file.c_str(), 0, &owned->face) != 0) {
             throw std::runtime_error("cannot read the font " + file.string());
         }
-        font_ = cairo_ft_font_face_create_for_ft_face(face_, 0);
+        font_ = cairo_ft_font_face_create_for_ft_face(owned->face, 0);
+        static const cairo_user_data_key_t key{};
+        if (cairo_font_face_set_user_data(font_, &key, owned.get(), &FreeType::destroy) !=
+            CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(font_);
+            throw std::runtime_error("cannot hand the font " + file.string() + " to cairo");
+        }
+        (void)owned.release();
     }
-    ~Face() {
-        cairo_font_face_destroy(font_);
-        FT_Done_Face(face_);
-        FT_Done_FreeType(library_);
-    }
+    ~Face() { cairo_font_face_destroy(font_); }
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
     [[nodiscard]] cairo_font_face_t* font() const { return font_; }
 
 private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+    struct FreeType {
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        ~FreeType() {
+            if (face != nullptr) {
+                FT_Done_Face(face);
+            }
+            if (library != nullptr) {
+                FT_Done_FreeType(library);
+            }
+        }
+        static void destroy(void* self) { delete static_cast<FreeType*>(self); }
+    };
+
     cairo_font_face_t* font_ = nullptr;
 };
 
