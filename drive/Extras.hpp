@@ -89,6 +89,8 @@ public:
     [[nodiscard]] const std::string& typed() const { return typed_; }
     // The ribbon is up on the pop-up.
     [[nodiscard]] bool newBestShown() const;
+    // The Enter cap is up on the button Enter presses (play, retry).
+    [[nodiscard]] bool enterHintShown() const { return hint_ && isUp(hint_.get()); }
 
     // Each cue as it is played, at its moment (only while the sound is on); it is also in the
     // run's events as a sound event.

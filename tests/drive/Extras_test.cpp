@@ -253,11 +253,17 @@ TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
 }
 
 // Plays a whole game with no answers but the script's, to its pop-up.
+// Plays a whole game with no answers but the script's, to its pop-up; nothing for Enter to
+// press, and no cap, while a step waits.
 void playToTheEnd(sim::Session& s, const std::string& answers) {
     ScriptedPlayer player(s.run(), {answers, 0.5, {}, {}});
     for (int i = 0; i < 10000 && !player.atRest(); ++i) {
         FrameInput input = player.nextFrame();
         s.frame(input);
+        if (i == 120) {
+            ASSERT_NE(s.game(), nullptr);
+            EXPECT_FALSE(s.extras()->enterHintShown());
+        }
     }
 }
 
@@ -272,7 +278,10 @@ TEST_F(ExtrasTest, TheRibbonAndTheNewBestOnTheTopBarComeOnlyWithANewBest) {
         SCOPED_TRACE(c.best);
         auto s = session(9, c.best);
         ASSERT_TRUE(s->launch());
+        frames(*s, 2);
+        EXPECT_TRUE(s->extras()->enterHintShown()); // on the menu's play button
         playToTheEnd(*s, "RR");
+        EXPECT_TRUE(s->extras()->enterHintShown()); // on the pop-up's retry
         const auto over = of(*s, Event::Kind::GameOver);
         ASSERT_EQ(over.size(), 1u);
         ASSERT_EQ(over[0]->number, 2);
