@@ -14,6 +14,8 @@ KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
 # Drawing: the GLES and EGL headers, Mesa's EGL and its software rasteriser (the window, SDL's
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
+# Sound: OpenAL Soft (its wave-file backend records the host's sounds in the tests).
+KRODWELL_GAME_PACKAGES+=(libopenal-dev)
 
 # The arm64 cross build (scripts/check-arm64.sh): the cross compiler, the emulator and, through
 # Debian's multiarch, the arm64 libraries of the headless build (nothing of GLES, SDL or muparser,

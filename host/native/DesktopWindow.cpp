@@ -20,8 +20,8 @@
 
 #include "app/GameApp.hpp"
 #include "app/Utf16.hpp"
+#include "drive/Extras.hpp"
 #include "drive/GameRun.hpp"
-#include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
@@ -34,6 +34,7 @@
 #include "host/native/DesktopServices.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
+#include "platform/audio/SoundPlayer.hpp"
 #include "platform/desktop/Display.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
@@ -77,22 +78,43 @@ bool hostTakesBack(JNIEnv* env, jclass activity) {
     return taken;
 }
 
-std::optional<drive::GameKey> gameKey(std::int32_t code) {
+// SDL's key codes: characters for printable keys, scan codes with a flag for the others.
+constexpr std::int32_t keypadMinusKey = 0x40000056;
+constexpr std::int32_t keypadOneKey = 0x40000059; // to 9 in order; the pad's 0 follows its 9
+constexpr std::int32_t keypadZeroKey = 0x40000062;
+constexpr std::int32_t f1Key = 0x4000003a;
+
+drive::HostKey hostKey(std::int32_t code) {
+    using Kind = drive::HostKey::Kind;
+    if (code >= '0' && code <= '9') {
+        return {Kind::Digit, code - '0'};
+    }
+    if (code >= keypadOneKey && code < keypadOneKey + 9) {
+        return {Kind::Digit, code - keypadOneKey + 1};
+    }
     switch (code) {
-    case '1':
-        return drive::GameKey::Answer1;
-    case '2':
-        return drive::GameKey::Answer2;
-    case '3':
-        return drive::GameKey::Answer3;
-    case '4':
-        return drive::GameKey::Answer4;
+    case keypadZeroKey:
+        return {Kind::Digit, 0};
+    case '-':
+    case keypadMinusKey:
+        return {Kind::Minus};
     case returnKey:
     case keypadEnterKey:
     case ' ':
-        return drive::GameKey::Confirm;
+        return {Kind::Enter};
+    case backspaceKey:
+        return {Kind::Backspace};
+    case escapeKey:
+        return {Kind::Escape};
+    case 'p':
+        return {Kind::Pause};
+    case 'h':
+    case f1Key:
+        return {Kind::Help};
+    case 'm':
+        return {Kind::Mute};
     default:
-        return std::nullopt;
+        return {Kind::Other};
     }
 }
 
@@ -346,8 +368,11 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);
     }
+    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
+    drive::Extras extras(run);
+    audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
+    extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
-    drive::KeyTouches keys;
     drive::FrameInput pending;
     bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
@@ -360,20 +385,24 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         if (key.code == f11Key) {
             window.toggleFullscreen();
-        } else if (key.code == escapeKey || key.code == backspaceKey) {
-            if (!desktop.back()) { // the scores card goes first
-                pending.back = true;
+        } else if (desktop.cardsTakeTouches()) {
+            if (key.code == escapeKey || key.code == backspaceKey) {
+                (void)desktop.back(); // the scores card closes; no key reaches the game under it
             }
-        } else if (const auto pressed = gameKey(key.code)) {
-            keys.press(*pressed);
+        } else {
+            extras.key(hostKey(key.code));
+        }
+    });
+    loop.setFocusHandler([&extras](bool focused) {
+        if (!focused) {
+            extras.focusLost();
         }
     });
     loop.setTickHandler([&](double dt) {
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
-        keys.addTouches(run.runner(), input.touches);
-        if (player) {
+        if (player && !extras.paused() && !extras.helpShown()) {
             const drive::FrameInput scripted = player->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
@@ -381,12 +410,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         desktop.frame();
         desktop.routeTouches(input.touches); // a modal card's are its own
-        run.frame(input);
+        extras.frame(input);
         if (firstFrame) {
             firstFrame = false;
             engine::logWrite(engine::LogPriority::Debug, logTag, "first frame drawn");
         }
-        if (run.finished() || (player && player->atRest())) {
+        if (run.finished() || (player && player->atRest()) ||
+            (options->until && run.time() + 1e-9 >= *options->until)) {
             loop.quit();
         }
     });
@@ -398,6 +428,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
+    // A scripted run is no new player: it gets no first-run card.
+    extras.launched(!player);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);

@@ -179,6 +179,10 @@ void FrameLoop::handle(const WindowEvent& event) {
                 } else if (engine::GlView* view = app_.sceneRunner().glView()) {
                     (void)view->setFrameSize(e.drawable);
                 }
+            } else if constexpr (std::is_same_v<E, FocusEvent>) {
+                if (onFocus_) {
+                    onFocus_(e.focused);
+                }
             } else {
                 quit_ = true;
             }

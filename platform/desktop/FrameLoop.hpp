@@ -49,6 +49,10 @@ public:
     void setTouchHandler(std::function<void(const TouchEvent&)> handler) {
         onTouch_ = std::move(handler);
     }
+    // The window's focus going and coming (the hosts pause on its loss).
+    void setFocusHandler(std::function<void(bool focused)> handler) {
+        onFocus_ = std::move(handler);
+    }
     // Each frame's tick: the scene runner's, unless someone takes it (then it must tick, which
     // also draws). The handler may quit the loop; the frame is still shown.
     void setTickHandler(std::function<void(double dt)> handler) { onTick_ = std::move(handler); }
@@ -91,6 +95,7 @@ private:
     std::function<void(const KeyEvent&)> onKey_;
     std::function<void(const TouchEvent&)> onTouch_;
     std::function<void(double)> onTick_;
+    std::function<void(bool)> onFocus_;
     double fixedStep_ = 0.0;
     struct Shape {
         engine::Size shape;

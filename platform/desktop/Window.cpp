@@ -279,6 +279,10 @@ void Window::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             cancelTouches(out);
+            out.emplace_back(FocusEvent{false});
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.emplace_back(FocusEvent{true});
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.emplace_back(ResizeEvent{drawableSize()});

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real desktop host, headless (SDL's offscreen driver, Mesa's software rasteriser), plays by
 # itself: JVM, JNI start-up, the game, GLES drawing, input through the window loop's own path.
-# Its events, its host calls and its replay must match the simulator's for the same seed and
-# script; its last frame must show the pop-up with the score. The window is 9:16 (270x480, tier
-# 3), so the game's frame is the whole window, as the simulator's is.
+# Its events (its sound lines too), its host calls and its replay must match the simulator's for
+# the same seed and script; its last frame must show the pop-up with the score. The window is
+# 9:16 (270x480, tier 3), so the game's frame is the whole window, as the simulator's is.
 # Usage: host_autoplay_test.sh JAVA JAR LIBRARY_PATH RESOURCES SIM PNG_PIXELS
 set -euo pipefail
 java=$1 jar=$2 libraries=$3 resources=$4 sim=$5 pixels=$6
@@ -35,7 +35,9 @@ sim_calls() {
 
 # A whole game, a retry, a second game and the close back to the menu.
 host game --autoplay RRWRW --think 0.4 --seed 11 --then retry,close
-"$sim" --window 270x480 --seed 11 --answers RRWRW --think 0.4 --then retry,close >"$work/sim.out"
+# The host switches on what it adds to the game (sound lines among them); so does --extras.
+"$sim" --window 270x480 --seed 11 --answers RRWRW --think 0.4 --then retry,close --extras \
+    >"$work/sim.out"
 cmp -s "$work/game.out" "$work/sim.out" ||
     fail "the host's events differ from the simulator's: $(diff "$work/sim.out" "$work/game.out" | head -20)"
 [ "$(grep -c '"event": "gameover"' "$work/game.out")" -eq 2 ] || fail "two game overs expected"
@@ -46,7 +48,8 @@ grep -q '^host: submitScore ' "$work/game.err" || fail "no new best score submit
 
 # Its replay, in the data folder, plays back to the same lines; the best score was stored.
 data="$work/game/.local/share/krodwell"
-"$sim" --replay "$data/last-run.replay" >"$work/replayed.out" || fail "the replay did not play"
+"$sim" --replay "$data/last-run.replay" --extras >"$work/replayed.out" ||
+    fail "the replay did not play"
 cmp -s "$work/replayed.out" "$work/game.out" ||
     fail "the replay differs: $(diff "$work/game.out" "$work/replayed.out" | head -20)"
 grep -q '^user_score=[1-9]' "$data/settings.txt" || fail "no best score in $data/settings.txt"

@@ -50,7 +50,7 @@ void printEvent(const sim::Event& event) {
 
 // A replay of the desktop game: its window, its seed, its stored best score in a fresh settings
 // file, then its frames as they came; the run ends with the file's last frame.
-int playReplay(const std::string& file, const ScratchFolder& scratch) {
+int playReplay(const std::string& file, const ScratchFolder& scratch, bool extras) {
     const auto replay = drive::readReplayFile(file);
     if (!replay) {
         std::fprintf(stderr, "krodwell-sim: %s\n", replay.error().c_str());
@@ -66,6 +66,7 @@ int playReplay(const std::string& file, const ScratchFolder& scratch) {
     config.resources = KRODWELL_RESOURCE_DIR;
     config.settings = scratch.path() / "settings.txt";
     config.seed = replay->seed;
+    config.extras = extras;
     if (const engine::Status stored = app::storeBestScore(config.settings, replay->best); !stored) {
         std::fprintf(stderr, "krodwell-sim: %s\n", stored.error().c_str());
         return 1;
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
 
     ScratchFolder scratch;
     if (!options->replay.empty()) {
-        return playReplay(options->replay, scratch);
+        return playReplay(options->replay, scratch, options->extras);
     }
     sim::SessionConfig config;
     config.windowWidth = options->windowWidth;
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         config.settings = options->settings;
     }
     config.seed = options->seed ? *options->seed : static_cast<std::int64_t>(std::time(nullptr));
+    config.extras = options->extras;
 
     sim::Session session(config);
     session.onEvent = printEvent;

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/platform/desktop/DesktopFixture.hpp"
@@ -208,6 +209,34 @@ TEST_F(OffscreenWindowTest, KeysWithoutAutoRepeatVisibilityAndClose) {
     EXPECT_EQ(keys[2].code, '3');
     EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
     EXPECT_EQ(closes, 1);
+}
+
+// The focus going ends the touches in flight (cancelled) and is reported, as is its return.
+TEST_F(OffscreenWindowTest, FocusLossCancelsTouchesAndIsReported) {
+    std::vector<WindowEvent> drain;
+    window->pollEvents(drain);
+    const Uint32 id = window->sdlWindowId();
+    push(mouse(SDL_MOUSEBUTTONDOWN, id, 10, 10));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = id;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    std::vector<WindowEvent> events;
+    window->pollEvents(events);
+    std::vector<std::string> seen;
+    for (const WindowEvent& event : events) {
+        if (const auto* t = std::get_if<TouchEvent>(&event)) {
+            seen.push_back(t->phase == engine::TouchPhase::Began       ? "began"
+                           : t->phase == engine::TouchPhase::Cancelled ? "cancelled"
+                                                                       : "other");
+        } else if (const auto* f = std::get_if<FocusEvent>(&event)) {
+            seen.push_back(f->focused ? "focused" : "unfocused");
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "cancelled", "unfocused", "focused"}));
 }
 
 TEST(WindowOpenTest, WithoutADisplayTheFallbackIsRefusedWhenADisplayIsNeeded) {

@@ -80,7 +80,7 @@ public final class GameActivity {
     static native void setResourceFolder(String folder);
 
     // The desktop library: runs the window until it closes; 0 on a clean end, 2 for options it
-    // refuses (automated play, --fast, --events, --screenshot: see usage()).
+    // refuses (automated play, --fast, --events, --screenshot, --until: see usage()).
     static native int runWindow(int width, int height, boolean fitToScreen, String[] options);
 
     static String usage() {
@@ -96,6 +96,7 @@ public final class GameActivity {
             + "  --fast             frames of 1/60 s one after the other, not paced to real time\n"
             + "  --events           the game's events as JSON lines on standard output\n"
             + "  --screenshot FILE  the last frame as a PNG file at the end\n"
+            + "  --until SECONDS    close the window at that virtual time\n"
             + "  --help             this text";
     }
 
