@@ -38,6 +38,7 @@
 #include "platform/desktop/Display.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -148,8 +149,7 @@ std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
     }
     const engine::SettingsStore store(file);
     const auto side = [&store](const char* key) {
-        const auto value = drive::wholeNumber(store.getString(key));
-        return value && *value >= kSmallestSide && *value <= 8192 ? value : std::nullopt;
+        return tools::wholeValue(store.getString(key), kSmallestSide, 8192);
     };
     const auto width = side("width");
     const auto height = side("height");
