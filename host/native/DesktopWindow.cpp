@@ -119,6 +119,19 @@ drive::HostKey hostKey(std::int32_t code) {
     }
 }
 
+std::string javaString(JNIEnv* env, jstring text) {
+    std::string value;
+    if (text != nullptr) {
+        const jchar* chars = env->GetStringChars(text, nullptr);
+        if (chars != nullptr) {
+            const auto length = static_cast<std::size_t>(env->GetStringLength(text));
+            value = app::utf16ToUtf8({reinterpret_cast<const char16_t*>(chars), length});
+            env->ReleaseStringChars(text, chars);
+        }
+    }
+    return value;
+}
+
 std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     std::vector<std::string> out;
     if (array == nullptr) {
@@ -127,17 +140,10 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     const jsize count = env->GetArrayLength(array);
     for (jsize i = 0; i < count; ++i) {
         auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-        std::string value;
+        out.push_back(javaString(env, text));
         if (text != nullptr) {
-            const jchar* chars = env->GetStringChars(text, nullptr);
-            if (chars != nullptr) {
-                const auto length = static_cast<std::size_t>(env->GetStringLength(text));
-                value = app::utf16ToUtf8({reinterpret_cast<const char16_t*>(chars), length});
-                env->ReleaseStringChars(text, chars);
-            }
             env->DeleteLocalRef(text);
         }
-        out.push_back(std::move(value));
     }
     return out;
 }
@@ -215,19 +221,6 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
 // come from another thread, hence the lock.
 std::mutex servicesLock;
 host::DesktopServices* services = nullptr;
-
-std::string javaString(JNIEnv* env, jstring text) {
-    std::string value;
-    if (text != nullptr) {
-        const jchar* chars = env->GetStringChars(text, nullptr);
-        if (chars != nullptr) {
-            const auto length = static_cast<std::size_t>(env->GetStringLength(text));
-            value = app::utf16ToUtf8({reinterpret_cast<const char16_t*>(chars), length});
-            env->ReleaseStringChars(text, chars);
-        }
-    }
-    return value;
-}
 
 // Sets the services for the life of a window, and takes them away before they go.
 class ServicesInPlace {

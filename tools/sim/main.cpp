@@ -13,6 +13,7 @@
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 #include "tools/sim/SimOptions.hpp"
+#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -20,29 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int kUsageExit = 2;
 
-// A temporary folder for the default settings file, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "krodwell-sim-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tools::ScratchFolder;
 
 void printEvent(const sim::Event& event) {
     std::fputs((sim::toJsonLine(event) + "\n").c_str(), stdout);
@@ -100,7 +79,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("krodwell-sim");
     if (!options->replay.empty()) {
         return playReplay(options->replay, scratch, options->extras);
     }
