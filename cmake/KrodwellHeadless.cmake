@@ -14,7 +14,7 @@ unset(krodwell_headless_default)
 
 # Folders (from the source root) that krodwell_add_subdirs leaves out of a headless build.
 set(KRODWELL_HEADLESS_SKIPPED
-    engine/drawing/gles platform/offscreen platform/desktop host
+    engine/drawing/gles platform/offscreen platform/desktop platform/audio host
     tools/demo tools/play tools/artgen tools/screenshot
     tests/drawing tests/platform tests/host tests/artgen tests/tools/screenshot
     tests/engine/jni tests/app/jni)

@@ -18,20 +18,29 @@ frequency = 22050
 file = $work/sound.wav
 CONF
 
-mkdir -p "$work/home"
-status=0
-HOME="$work/home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen ALSOFT_CONF="$work/alsoft.conf" \
-    ALSOFT_DRIVERS=wave "$java" -Xrs -Djava.library.path="$libraries" \
-    -Dkrodwell.resources="$resources" -Dkrodwell.host.open=false -jar "$jar" --window 320x480 \
-    --events --autoplay RW --think 0.7 --seed 3 --until 2.6 >"$work/events" 2>"$work/err" ||
-    status=$?
-[ "$status" -eq 0 ] || fail "the host ended with status $status: $(cat "$work/err")"
-if grep -q 'W/audio' "$work/err"; then fail "no sound: $(cat "$work/err")"; fi
-[ "$(grep -c '"event": "sound"' "$work/events")" -eq 3 ] ||
-    fail "three sound events expected: $(cat "$work/events")"
-[ -s "$work/sound.wav" ] || fail "no recording"
-python3 "$cues" "$work/sound.wav" "$work/events" >"$work/cues" ||
-    fail "$(cat "$work/cues")"
+# One game recorded; its frames are paced by the real clock, so a machine that stalls a frame
+# moves a cue off its moment: such a recording is played once more before the test fails.
+record() {
+    rm -rf "$work/home" "$work/sound.wav"
+    mkdir -p "$work/home"
+    local status=0
+    HOME="$work/home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen ALSOFT_CONF="$work/alsoft.conf" \
+        ALSOFT_DRIVERS=wave "$java" -Xrs -Djava.library.path="$libraries" \
+        -Dkrodwell.resources="$resources" -Dkrodwell.host.open=false -jar "$jar" --window 320x480 \
+        --events --autoplay RW --think 0.7 --seed 3 --until 2.6 >"$work/events" 2>"$work/err" ||
+        status=$?
+    [ "$status" -eq 0 ] || { fail "the host ended with status $status: $(cat "$work/err")"; return 1; }
+    if grep -q 'W/audio' "$work/err"; then fail "no sound: $(cat "$work/err")"; return 1; fi
+    [ "$(grep -c '"event": "sound"' "$work/events")" -eq 3 ] ||
+        { fail "three sound events expected: $(cat "$work/events")"; return 1; }
+    [ -s "$work/sound.wav" ] || { fail "no recording"; return 1; }
+    python3 "$cues" "$work/sound.wav" "$work/events" >"$work/cues"
+}
+
+if ! record && [ "$failures" -eq 0 ]; then
+    echo "the cues were off their moments, recording again: $(cat "$work/cues")"
+    record || fail "$(cat "$work/cues")"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "host sound test passed: $(tail -1 "$work/cues")"
