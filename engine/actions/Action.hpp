@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/core/Tag.hpp"
+
 namespace engine {
 
 class Node;
@@ -14,8 +16,6 @@ inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action {
 public:
-    static constexpr int kNoTag = -1;
-
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
     virtual ~Action() = default;
