@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreText.hpp"
 #include "engine/actions/CallBack.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/FrameAnimation.hpp"
@@ -15,8 +16,7 @@
 #include "engine/nodes/Sprite.hpp"
 #include "layout/BmpLabel.hpp"
 #include "layout/GameLayout.hpp"
-#include "puzzle/GlobalArray.hpp"
-#include "puzzle/SchemaGroups.hpp"
+#include "puzzle/SharedCatalogue.hpp"
 #include "puzzle/StepQuestion.hpp"
 #include "scenes/GameHooks.hpp"
 #include "scenes/Main.hpp"
@@ -190,16 +190,10 @@ bool GameScene::init() {
     score = 0;
     scoreGuard.reset(score);
     addChild(layout::createLabel(d.scoreLabel, decimal(score)), 0, kTagScoreLabel);
-    addChild(layout::createLabel(d.bestLabel, app->getGlobalScore()), 0, kTagBestLabel);
+    addChild(layout::createLabel(d.bestLabel, app::scoreLabelText(app->getGlobalScore())), 0,
+             kTagBestLabel);
 
-    {
-        puzzle::GlobalArray catalogue;
-        catalogue.initArrays();
-        schemaQues = catalogue.get_schema_ques();
-        schemaBrackCount = catalogue.get_schema_brack_count();
-        schemaGroups = puzzle::groupSchemas(schemaQues, schemaBrackCount);
-        schemaLevelPass = catalogue.get_schema_levelpass();
-    }
+    catalogue = &puzzle::sharedCatalogue();
 
     panelCount = 0;
     levelCategory = 0;
@@ -230,7 +224,8 @@ bool GameScene::init() {
                                false, DEF_BMP_LABEL{}, ""),
                     0);
     popup->addChild(makeButton(this, "topscores.png", d.popupScoresButton, &GameScene::pressScores,
-                               true, d.popupScoresLabel, app->getGlobalScore()),
+                               true, d.popupScoresLabel,
+                               std::string(app::scoreLabelText(app->getGlobalScore()))),
                     0, kTagPopupScores);
     popup->setVisible(false);
     popup->setTag(kTagPopup);
@@ -256,7 +251,7 @@ void GameScene::startNewStep() {
     }
 
     const puzzle::StepQuestion step =
-        puzzle::buildStepQuestion(schemaGroups, levelCategory, levelGroup);
+        puzzle::buildStepQuestion(catalogue->groups, levelCategory, levelGroup);
     answers.assign(step.answers.begin(), step.answers.end());
     rightAnswer = step.rightAnswer;
 
@@ -344,12 +339,13 @@ int GameScene::crawlTimeOfStage() const {
 
 void GameScene::moveDifficultyUp() {
     ++rightCount;
-    if (rightCount > schemaLevelPass[static_cast<std::size_t>(levelCategory)]
-                                    [static_cast<std::size_t>(levelGroup)]) {
+    if (rightCount > catalogue->levelPass[static_cast<std::size_t>(levelCategory)]
+                                         [static_cast<std::size_t>(levelGroup)]) {
         ++levelGroup;
         rightCount = 0;
     }
-    if (schemaGroups[static_cast<std::size_t>(levelCategory)][static_cast<std::size_t>(levelGroup)]
+    if (catalogue
+            ->groups[static_cast<std::size_t>(levelCategory)][static_cast<std::size_t>(levelGroup)]
             .empty()) {
         levelGroup = 0;
         if (levelCategory <= 6) {
@@ -373,6 +369,20 @@ void GameScene::planPanic(double seconds) {
     runAction(Sequence::create(Delay::create(static_cast<float>(seconds > 0.0 ? seconds : 0.0)),
                                CallBack::create(this, &GameScene::startAppleAnimPanic)))
         ->setTag(kActionPanic);
+}
+
+void GameScene::replanPanic(float crawl, bool atOnceWhenDue) {
+    if (applePanics && crawl > 5.0f) {
+        startAppleAnimNormal();
+    }
+    stopActionByTag(kActionPanic);
+    // The worm arrives 0.2 + crawl seconds after the answer.
+    const double due = 0.2 + static_cast<double>(crawl) - 5.0;
+    if (atOnceWhenDue && due <= 0.0) {
+        startAppleAnimPanic();
+    } else {
+        planPanic(due);
+    }
 }
 
 void GameScene::pressAnswer(Node* sender) {
@@ -419,15 +429,11 @@ void GameScene::pressAnswer(Node* sender) {
 
         worm->stopActionByTag(kActionWormMove);
         const scenes::WormMove move = scenes::pushBack(course, worm->position().x);
-        if (move.remaining <= 5.0f && move.seconds > 5.0f) {
-            startAppleAnimNormal();
-        }
         worm->runAction(Sequence::create(MoveTo::create(0.2f, {move.x, d.wormTarget.y}),
                                          MoveTo::create(move.seconds, d.wormTarget),
                                          CallBack::create(this, &GameScene::endMoveWormAction)))
             ->setTag(kActionWormMove);
-        stopActionByTag(kActionPanic);
-        planPanic(static_cast<double>(move.seconds) - 5.0);
+        replanPanic(move.seconds, false);
     } else {
         moveDifficultyDown();
         if (Node* red = panel->getChildByTag(pressed->tag() + 10)) {
@@ -448,12 +454,7 @@ void GameScene::pressAnswer(Node* sender) {
                                              CallBack::create(this, &GameScene::endMoveWormAction)))
                 ->setTag(kActionWormMove);
         }
-        stopActionByTag(kActionPanic);
-        if (move.seconds >= 5.0f) {
-            planPanic(static_cast<double>(move.seconds) - 5.0);
-        } else {
-            startAppleAnimPanic();
-        }
+        replanPanic(move.reaches ? 0.0f : move.seconds, true);
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {
@@ -510,6 +511,7 @@ void GameScene::startApple(bool panic) {
         old->stopAllActions();
         old->removeFromParentAndCleanup(true);
     }
+    applePanics = false;
     if (appleStage < 1 || appleStage > 4) {
         return;
     }
@@ -520,6 +522,7 @@ void GameScene::startApple(bool panic) {
     apple->setScale(d.creatureScale);
     addChild(apple, 0);
     apple->runAction(appleAction(appleStage, panic, apple->position()));
+    applePanics = panic;
 }
 
 void GameScene::startAppleAnimNormal() {

@@ -9,6 +9,8 @@ KRODWELL_GAME_PACKAGES=(g++ cmake ninja-build pkg-config libpugixml-dev libsdl2-
 # On top of those, what the tests, the benchmarks, the fuzzers and the format check need.
 KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang
     libclang-rt-14-dev clang-format python3)
+# The study's charts (scripts/study-charts.py), which a test draws too.
+KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
 # Drawing: the GLES and EGL headers, Mesa's EGL and its software rasteriser (the window, SDL's
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)

@@ -18,9 +18,14 @@ constexpr double beforeTheTick = std::numeric_limits<double>::infinity();
 } // namespace
 
 void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
-    // Collected first: call-backs may add, remove and release nodes while actions run.
+    // Collected first: call-backs may add, remove and release nodes while actions run. The
+    // list's storage is kept from tick to tick; a subtree without actions is not entered.
     std::vector<RefPtr<Node>> nodes;
+    nodes.swap(walkList_);
     const auto collect = [&nodes](auto& self, Node& node) -> void {
+        if (node.subtreeActions_ == 0) {
+            return;
+        }
         if (!node.actions_.empty()) {
             nodes.emplace_back(&node);
         }
@@ -45,6 +50,8 @@ void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
     catchUpAll();
     lag_ = 0.0;
     ticking = outer;
+    nodes.clear();
+    walkList_.swap(nodes);
 }
 
 void ActionClock::started(Node& node, Action& action) {

@@ -81,6 +81,8 @@ private:
     const Node* walking_ = nullptr;
     std::vector<RefPtr<Node>> late_;
     std::vector<RefPtr<Node>> waiting_;
+    // Storage for the nodes a tick walks, kept between ticks.
+    std::vector<RefPtr<Node>> walkList_;
 };
 
 } // namespace engine

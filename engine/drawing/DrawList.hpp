@@ -1,21 +1,23 @@
 // What one frame shows, handed by the scene runner to a render backend: quads in drawing order,
 // each a rectangle from (0, 0) to its size, placed in design space by its transform. The quads
 // come in groups, one per scene shown: a backend draws each group whole and lays it over what
-// is below with the group's opacity, so a cross-fade never lets a scene show through itself.
+// is below with the group's opacity (ordinary alpha blending of the whole group), so a
+// cross-fade never lets a scene show through itself. A cross-fade pair is exactly two groups
+// whose opacities add up to 1: the second is mixed into the first (weights 1 - f and f).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.hpp"
+#include "engine/drawing/TextureHandle.hpp"
 
 namespace engine {
 
 struct DrawQuad {
-    // Path of the picture; empty for a plain coloured quad (colour layers).
-    std::string texture;
+    // The picture; none for a plain coloured quad (colour layers).
+    TextureHandle texture;
     // The part of the picture shown, in texture pixels. A rotated part is stored turned by a
     // quarter turn in the texture, as sprite-sheet packers do.
     Rect textureRect;

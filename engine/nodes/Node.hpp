@@ -137,6 +137,8 @@ private:
     void markWorldDirty();
     // Drops stopped and finished actions, unless the clock is walking them.
     void purgeActions();
+    // Adds to the action count of this node and its ancestors.
+    void countActions(std::ptrdiff_t change);
     // Appends the visible subtree in drawing order; `inherited` is what the ancestors pass down
     // (0 to 255).
     void visit(DrawList& list, float inherited) const;
@@ -167,6 +169,8 @@ private:
     bool running_ = false;
 
     std::vector<std::unique_ptr<Action>> actions_;
+    // Entries of actions_ here and in the whole subtree: the clock's walk skips subtrees at 0.
+    std::size_t subtreeActions_ = 0;
 
     std::vector<std::shared_ptr<TouchListener>> listeners_;
 };

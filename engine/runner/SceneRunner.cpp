@@ -163,11 +163,11 @@ bool SceneRunner::redraw() {
 }
 
 void SceneRunner::draw() {
-    DrawList list;
-    if (view_) {
-        list.designSize = view_->designResolutionSize();
-        list.frameSize = view_->frameSize();
-    }
+    DrawList& list = frame_;
+    list.quads.clear();
+    list.groups.clear();
+    list.designSize = view_ ? view_->designResolutionSize() : Size{};
+    list.frameSize = view_ ? view_->frameSize() : Size{};
     // Each scene is one group, so the backend fades whole scenes rather than every quad.
     const auto group = [&list](const Scene* scene, float opacity) {
         DrawGroup drawn{list.quads.size(), 0, opacity};

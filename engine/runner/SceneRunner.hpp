@@ -101,6 +101,8 @@ private:
     void draw();
 
     AutoreleasePool pool_;
+    // Filled anew each frame; kept so that its capacity serves the next one.
+    DrawList frame_;
     std::unique_ptr<GlView> view_;
     std::unique_ptr<RenderBackend> backend_;
     TouchDispatcher touches_;

@@ -158,6 +158,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
+    run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
     if (options->events) {
         run.addListener([](const drive::Event& event) {
             std::fputs((drive::toJsonLine(event) + "\n").c_str(), stdout);

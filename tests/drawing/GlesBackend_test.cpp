@@ -431,6 +431,46 @@ TEST_F(GlesBackendTest, GroupsOutsideTheListOrWithoutAnOpacityDrawNothingWrong) 
     }
 }
 
+TEST_F(GlesBackendTest, AGroupOverAnotherIsLaidOverItUnlessTheyFormACrossFadePair) {
+    // Red over the whole frame, then green over its left half, each quad in a group of its own.
+    engine::DrawList list;
+    list.designSize = kSquare;
+    list.frameSize = kSquare;
+    engine::DrawQuad red;
+    red.size = {100, 100};
+    red.color = {255, 0, 0};
+    engine::DrawQuad green;
+    green.size = {50, 100};
+    green.color = {0, 255, 0};
+    list.quads = {red, green};
+    struct Case {
+        const char* name;
+        std::vector<engine::DrawGroup> groups;
+        Rgba left;
+        Rgba right;
+    };
+    const Case cases[] = {
+        {"half a scene over a whole one",
+         {{0, 1, 1.0f}, {1, 1, 0.5f}},
+         {128, 128, 0, 255},
+         {255, 0, 0, 255}},
+        {"twice half over a whole one",
+         {{0, 1, 1.0f}, {1, 1, 0.5f}, {1, 1, 0.5f}},
+         {64, 191, 0, 255},
+         {255, 0, 0, 255}},
+        {"a faint scene alone", {{0, 1, 0.5f}}, {128, 0, 0, 255}, {128, 0, 0, 255}},
+        {"a cross-fade pair", {{0, 1, 0.25f}, {1, 1, 0.75f}}, {64, 191, 0, 255}, {64, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.groups = c.groups;
+        canvas.backend().render(list);
+        const offscreen::Image image = canvas.read();
+        EXPECT_PIXEL(image, kSquare, Vec2(25, 50), c.left, 2);
+        EXPECT_PIXEL(image, kSquare, Vec2(75, 50), c.right, 2);
+    }
+}
+
 TEST(OffscreenContextTest, SizesItCannotMakeAndEmptyPicturesAreClearErrors) {
     for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{20000, 10}}) {
         const auto made = offscreen::OffscreenContext::create(w, h);

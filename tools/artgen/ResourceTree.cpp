@@ -1,7 +1,11 @@
 #include "tools/artgen/ResourceTree.hpp"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
+#include <stdexcept>
 #include <utility>
 
 #include "tools/artgen/Creatures.hpp"
@@ -67,13 +71,44 @@ TreeSummary writeResourceTree(const fs::path& root, const fs::path& fontDir) {
     for (std::future<Output>& part : parts) {
         outputs.push_back(part.get());
     }
-    for (const Output& output : outputs) {
-        for (const auto& [relative, bytes] : output) {
-            writeFile((root / relative).string(), bytes);
-            summary.files.push_back(relative);
-            summary.bytes += bytes.size();
-        }
+    // Every file is written aside first, in a folder of this run's own inside the root, and
+    // only a run that wrote them all moves them into place: a run that fails (a full disk, say)
+    // leaves the tree that was there, or none.
+    std::error_code error;
+    fs::create_directories(root, error);
+    if (error) {
+        throw std::runtime_error("cannot create the folder " + root.string() + ": " +
+                                 error.message());
     }
+    std::string staging = (root / ".krodwell-artgen-XXXXXX").string();
+    if (::mkdtemp(staging.data()) == nullptr) {
+        throw std::runtime_error("cannot create a folder in " + root.string() + ": " +
+                                 std::strerror(errno));
+    }
+    const auto cleanUp = [&staging] {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+    };
+    try {
+        for (const Output& output : outputs) {
+            for (const auto& [relative, bytes] : output) {
+                writeFile((fs::path(staging) / relative).string(), bytes);
+                summary.files.push_back(relative);
+                summary.bytes += bytes.size();
+            }
+        }
+        for (const fs::path& relative : summary.files) {
+            fs::create_directories((root / relative).parent_path());
+            fs::rename(fs::path(staging) / relative, root / relative);
+        }
+    } catch (const fs::filesystem_error& e) {
+        cleanUp();
+        throw std::runtime_error(std::string("cannot move the new files into place: ") + e.what());
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
     return summary;
 }
 

@@ -18,8 +18,9 @@ struct TreeSummary {
 // Where the DejaVu fonts are on Debian (fonts-dejavu-core).
 inline const std::filesystem::path defaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
-// Writes (or overwrites) every file below root. Throws std::exception with a message saying
-// what failed.
+// Writes (or overwrites) every file below root, all of them or none: they are written aside and
+// moved into place once all are whole. Throws std::exception with a message saying what
+// failed.
 TreeSummary writeResourceTree(const std::filesystem::path& root,
                               const std::filesystem::path& fontDir = defaultFontDir);
 

@@ -72,6 +72,8 @@ int playReplay(const std::string& file, const ScratchFolder& scratch) {
     }
     sim::Session session(config);
     session.onEvent = printEvent;
+    session.run().setKeepEvents(false); // printed as they come
+    session.run().setKeepFrames(false);
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
 
     sim::Session session(config);
     session.onEvent = printEvent;
+    session.run().setKeepEvents(false); // printed as they come
+    session.run().setKeepFrames(false);
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;

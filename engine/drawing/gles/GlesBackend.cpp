@@ -124,13 +124,24 @@ void GlesBackend::render(const DrawList& frame) {
         batches.push_back(appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup,
                                       vertices_,
                                       {static_cast<float>(width) / frame.designSize.width,
-                                       static_cast<float>(height) / frame.designSize.height}));
+                                       static_cast<float>(height) / frame.designSize.height},
+                                      frame.designSize));
     }
     stats_.quads = vertices_.size() / 4;
     const bool layered = groups.size() > 1 || groups.front().opacity < 1.0f;
+    // Two scenes whose opacities make one whole (a cross-fade): the first is drawn as it is,
+    // the second mixed over it, which keeps what both scenes share exactly as it is. Any other
+    // group is laid over what is below as one picture with the group's opacity.
+    const bool pair =
+        groups.size() == 2 && std::fabs(groups[0].opacity + groups[1].opacity - 1.0f) < 1e-3f;
+    // One full-screen quad a group, carrying the group's opacity unless the pair mixes it.
     const std::size_t screenQuad = vertices_.size() / 4;
     if (layered) {
-        appendFullScreen(frame.designSize, 255, vertices_);
+        for (const DrawGroup& group : groups) {
+            const auto alpha = static_cast<std::uint8_t>(
+                pair ? 255 : std::lround(255.0f * std::clamp(group.opacity, 0.0f, 1.0f)));
+            appendFullScreen(frame.designSize, alpha, vertices_);
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -171,10 +182,6 @@ void GlesBackend::render(const DrawList& frame) {
         }
         return;
     }
-    // Two scenes whose opacities make one whole (a cross-fade): the first is drawn as it is,
-    // the second mixed over it, which keeps what both scenes share exactly as it is.
-    const bool pair =
-        groups.size() == 2 && std::fabs(groups[0].opacity + groups[1].opacity - 1.0f) < 1e-3f;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (pair && i == 0) {
             drawBatches(batches[i]);
@@ -189,7 +196,7 @@ void GlesBackend::render(const DrawList& frame) {
         blendOver();
         drawBatches(batches[i]);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        composite(screenQuad, groups[i].opacity, pair);
+        composite(screenQuad + i, groups[i].opacity, pair);
     }
     blendOver();
 }
@@ -216,8 +223,12 @@ void GlesBackend::drawBatches(const std::vector<Batch>& batches) {
 }
 
 void GlesBackend::composite(std::size_t quad, float weight, bool mix) {
-    glBlendColor(0.0f, 0.0f, 0.0f, weight);
-    glBlendFunc(GL_CONSTANT_ALPHA, mix ? GL_ONE_MINUS_CONSTANT_ALPHA : GL_ONE);
+    if (mix) {
+        glBlendColor(0.0f, 0.0f, 0.0f, weight);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    } else {
+        blendOver(); // the quad's colour carries the weight: premultiplied over
+    }
     drawBatches({Batch{layer_.texture(), quad, 1, true, true}});
 }
 
