@@ -27,4 +27,13 @@ scripts/run-fuzzers.sh "${KRODWELL_FUZZ_SECONDS:-20}"
 krodwell_log "benchmark smoke run"
 scripts/run-benchmarks.sh --smoke
 
+# The same games on arm64 (a cross build run under qemu); it adds Debian's arm64 architecture to
+# the machine, so it runs only when asked or on CI.
+if [ "${CI:-}" = true ] || [[ " $* " == *" --arm64 "* ]]; then
+    krodwell_log "arm64 cross check"
+    scripts/check-arm64.sh
+else
+    krodwell_log "arm64 cross check not run: ./check.sh --arm64 (or CI=true) runs it"
+fi
+
 krodwell_log "all checks passed"

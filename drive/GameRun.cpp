@@ -126,9 +126,20 @@ void GameRun::record(Event event) {
     if (keepEvents_) {
         events_.push_back(event);
     }
-    for (const auto& listener : listeners_) {
-        listener(event);
+    pending_.push_back(std::move(event));
+    if (telling_) {
+        return; // told in its turn, once the event being told is
     }
+    telling_ = true;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        // A copy: a listener's own event may move the list.
+        const Event told = pending_[i];
+        for (const auto& listener : listeners_) {
+            listener(told);
+        }
+    }
+    pending_.clear();
+    telling_ = false;
 }
 
 void GameRun::stepStarted(const scenes::StepReport& step) {

@@ -65,6 +65,9 @@ public:
     void addListener(std::function<void(const Event&)> listener);
     // Adds a scene event with the running scene's tree.
     void dumpScene();
+    // Adds an event of the host's own (a sound cue) at the moment of the running call-back. A
+    // listener may add one: it is told to every listener after the event being told.
+    void addEvent(Event event) { record(std::move(event)); }
 
     // Everything given so far, as a replay: the frame size, the first seed (0 before any game),
     // the best score at launch and every frame.
@@ -88,6 +91,8 @@ private:
     TappedHost* tap_ = nullptr; // owned by the application while the run lasts
     std::vector<Event> events_;
     std::vector<std::function<void(const Event&)>> listeners_;
+    std::vector<Event> pending_; // recorded, not yet told to the listeners
+    bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;
     std::optional<double> firstSetUp_;

@@ -15,8 +15,9 @@ namespace drive {
 
 namespace {
 
-std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const GameScene& game,
-                                        int slot) {
+// The four answer buttons' centres by slot (tag order), while they can be pressed.
+std::optional<std::array<engine::Vec2, 4>> answerPoints(const engine::SceneRunner& runner,
+                                                        const GameScene& game) {
     if (game.isLocked()) {
         return std::nullopt;
     }
@@ -39,6 +40,16 @@ std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const
         }
         points[static_cast<std::size_t>(k)] = *point;
     }
+    return points;
+}
+
+std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const GameScene& game,
+                                        int slot) {
+    auto found = answerPoints(runner, game);
+    if (!found) {
+        return std::nullopt;
+    }
+    std::array<engine::Vec2, 4>& points = *found;
     // Reading order: rows from the top (window y grows down), then left to right.
     std::sort(points.begin(), points.end(), [](engine::Vec2 a, engine::Vec2 b) {
         if (std::fabs(a.y - b.y) > 1.0f) {
@@ -73,6 +84,19 @@ std::optional<engine::Vec2> KeyTouches::buttonPoint(const engine::SceneRunner& r
         return retry != nullptr ? tapPoint(runner, *retry, *game) : std::nullopt;
     }
     return answerPoint(runner, *game, static_cast<int>(key) - static_cast<int>(GameKey::Answer1));
+}
+
+std::optional<engine::Vec2> KeyTouches::answerSlotPoint(const engine::SceneRunner& runner,
+                                                        int slot) {
+    const GameScene* game = runningGame(runner);
+    if (runner.isInTransition() || game == nullptr || game->isLeaving() || slot < 0 || slot > 3) {
+        return std::nullopt;
+    }
+    const auto points = answerPoints(runner, *game);
+    if (!points) {
+        return std::nullopt;
+    }
+    return (*points)[static_cast<std::size_t>(slot)];
 }
 
 void KeyTouches::press(GameKey key) {

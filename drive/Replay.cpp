@@ -358,7 +358,9 @@ engine::Result<Replay> parseLines(LineSource& source, std::string_view name) {
                 return in.fault("\"" + std::string(kind) + "\" before the first frame");
             }
             if (w.size() < 2 || w[1] != current) {
-                return in.fault("\"" + std::string(kind) + "\" must name its frame, " + current);
+                // (std::string first: GCC 12 -O3 warns falsely about "literal" + string.)
+                return in.fault(std::string("\"") + std::string(kind) + "\" must name its frame, " +
+                                current);
             }
             FrameInput& frame = replay.frames.back();
             if (kind == "back") {

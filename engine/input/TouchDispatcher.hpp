@@ -35,6 +35,7 @@ public:
     // touches left without a claim. The runner calls it after every tick.
     void dropLapsedClaims();
     [[nodiscard]] std::size_t trackedTouches() const { return touches_.size(); }
+    [[nodiscard]] bool tracks(int touchId) const { return touches_.contains(touchId); }
 
     // The listeners of the scene in the order a beginning touch is offered to them: reverse
     // drawing order (higher z first, later arrival first among equals, children before their

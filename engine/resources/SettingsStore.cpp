@@ -383,7 +383,13 @@ Status SettingsStore::keepCopyAside(std::string& aside) const {
 Status SettingsStore::putAside(std::string& aside, bool move) const {
     constexpr int attempts = 1000;
     for (int n = 0; n < attempts; ++n) {
-        aside = file_.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the sum.
+        aside = file_.string();
+        aside += ".corrupt";
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
         // A hard link never replaces an existing name; where links are not supported, a rename
         // (or a copy) to a name that is free a moment before does.
         if (::link(file_.c_str(), aside.c_str()) == 0) {

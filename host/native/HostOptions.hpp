@@ -1,6 +1,6 @@
 // The desktop host's options for the native side, as the Java host hands them on: automated
 // play (a script of the simulator's letters, its thinking time, seed and pop-up choices), fast
-// frames, the events as JSON lines, and a screenshot of the last frame.
+// frames, the events as JSON lines, a screenshot of the last frame, and a virtual time to close at.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ struct HostOptions {
     bool fast = false;
     bool events = false;
     std::filesystem::path screenshot; // none when empty
+    std::optional<double> until;      // virtual seconds after which the window closes
 };
 
 [[nodiscard]] inline engine::Result<HostOptions>
@@ -77,6 +78,15 @@ parseHostOptions(const std::vector<std::string>& args) {
                  return "a file name";
              }
              out.screenshot = value;
+             return std::nullopt;
+         }},
+        {"--until",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto until = tools::decimalValue(value, 0.0, 86400.0);
+             if (!until || *until <= 0.0) {
+                 return "seconds above 0, at most 86400";
+             }
+             out.until = *until;
              return std::nullopt;
          }},
     };

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -315,6 +316,44 @@ TEST_F(GeneratedTree, FramesShowSomethingAndBackgroundsHaveNoHoles) {
     }
 }
 
+// The hosts' cards are in both families' folders, in proportion to their screens (the small
+// family's at its share of the large one's width), and show something.
+TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
+    struct Card {
+        const char* name;
+        int width;
+        int height; // in the large family
+    };
+    const Card cards[] = {{"help.png", 660, 1000},
+                          {"paused.png", 560, 300},
+                          {"newbest.png", 440, 120},
+                          {"enterkey.png", 118, 52}};
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const double share = std::string(family.folder) == "480X320_KT" ? 0.5 : 1.0;
+        for (const Card& card : cards) {
+            const std::optional<fs::path> file = lookupFor(family).resolve(card.name);
+            ASSERT_TRUE(file) << card.name;
+            EXPECT_EQ(file->parent_path().filename(), family.folder) << card.name;
+            const Surface s = decodePng(*file);
+            EXPECT_EQ(cairo_image_surface_get_width(s.get()), static_cast<int>(card.width * share))
+                << card.name;
+            EXPECT_EQ(cairo_image_surface_get_height(s.get()),
+                      static_cast<int>(card.height * share))
+                << card.name;
+            EXPECT_GT(coverage(s.get(), 0, 0, cairo_image_surface_get_width(s.get()),
+                               cairo_image_surface_get_height(s.get()))
+                          .visible,
+                      0.5)
+                << card.name;
+        }
+    }
+    for (const char* sound : {"press", "right", "wrong", "bite", "gameover", "newbest"}) {
+        EXPECT_TRUE(fs::is_regular_file(root() / "sounds" / (std::string(sound) + ".wav")))
+            << sound;
+    }
+}
+
 // The backgrounds cover the whole design area of every tier at the position and scale the
 // screens give them (centre anchor).
 TEST_F(GeneratedTree, BackgroundsCoverTheScreenOfEveryTier) {
@@ -487,7 +526,9 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
-    EXPECT_EQ(first.size(), 2u * (4 + 3) + 2u * fontNames.size());
+    // Per family two sheets of two files, three pictures and four cards; the fonts; six sounds;
+    // five icon sizes.
+    EXPECT_EQ(first.size(), 2u * (4 + 3 + 4) + 2u * fontNames.size() + 6u + 5u);
     // The build's own tree, the default resource root, came from the same generator.
     const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {
@@ -510,6 +551,30 @@ TEST_F(GeneratedTree, ARunThatCannotWriteEveryFileLeavesTheOldTree) {
     // Where there was none, there is none.
     EXPECT_EQ(runGenerator({(folder.path() / "new").string()}, errors, 4096), 1);
     EXPECT_TRUE(treeOf(folder.path() / "new").empty());
+}
+
+TEST_F(GeneratedTree, TheDesktopIconIsSquareAtEachSizeOpaqueInTheMiddleAndClearInTheCorners) {
+    for (const int size : {32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const fs::path file = root() / "icons" / ("krodwell-" + std::to_string(size) + ".png");
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
+        EXPECT_EQ(cairo_image_surface_get_width(png), size);
+        EXPECT_EQ(cairo_image_surface_get_height(png), size);
+        const auto alpha = [png](int x, int y) {
+            const unsigned char* row =
+                cairo_image_surface_get_data(png) +
+                static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(png);
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            return argb >> 24;
+        };
+        EXPECT_EQ(alpha(0, 0), 0u);
+        EXPECT_EQ(alpha(size - 1, size - 1), 0u);
+        EXPECT_EQ(alpha(size / 2, size / 2), 255u);
+        EXPECT_EQ(alpha(size / 10, size / 2), 255u);
+        cairo_surface_destroy(png);
+    }
 }
 
 TEST(Generator, RefusesBadArgumentsAndReportsWhatItCannotDo) {

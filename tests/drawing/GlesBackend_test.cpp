@@ -273,6 +273,31 @@ TEST_F(GlesBackendTest, PictureHidesItsBackgroundThroughoutACrossFade) {
     }
 }
 
+// A card of the overlay lies over the scene, alone and through a cross-fade, whole: the
+// fade under it never shows through it.
+TEST_F(GlesBackendTest, OverlayCardIsDrawnOverTheSceneAndOverACrossFade) {
+    scene->addChild(engine::ColorLayer::create({255, 0, 0, 255}));
+    engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 255, 255});
+    card->setContentSize({40, 40});
+    card->setPosition(30, 30);
+    canvas.app.sceneRunner().overlay().show(card);
+    offscreen::Image image = canvas.draw();
+    EXPECT_PIXEL(image, kSquare, Vec2(50, 50), kBlue, 0);
+    EXPECT_PIXEL(image, kSquare, Vec2(10, 10), (Rgba{255, 0, 0, 255}), 0);
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({0, 255, 0, 255}));
+    canvas.app.sceneRunner().replaceScene(next, 0.5f);
+    for (int frame = 0; frame < 20; ++frame) {
+        image = canvas.draw();
+        EXPECT_PIXEL(image, kSquare, Vec2(50, 50), kBlue, 0);
+        const Rgba edge = Canvas::at(image, kSquare, {10, 10});
+        EXPECT_NEAR(edge[0] + edge[1], 255, 1);
+    }
+    canvas.app.sceneRunner().overlay().hide(card);
+    image = canvas.draw();
+    EXPECT_NE(Canvas::at(image, kSquare, {50, 50}), kBlue);
+}
+
 TEST_F(GlesBackendTest, LostContextGivesTheSamePixels) {
     canvas.app.folder.write("t.fnt", kFont);
     canvas.writePicture("t.png", 32, 16, [](int x, int y) {
@@ -492,6 +517,59 @@ TEST(OffscreenContextTest, SizesItCannotMakeAndEmptyPicturesAreClearErrors) {
     const engine::Status saved = offscreen::writePng("/tmp/never.png", offscreen::Image{});
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.error().find("no picture"), std::string::npos);
+}
+
+// A letterboxed frame: the same pixels as the frame drawn alone at its size, moved into the area,
+// and bars of one colour beside it; the same in the middle of a cross-fade.
+TEST(GlesBackendAreaTest, AFrameInAnAreaIsTheFrameAloneWithUniformBarsBeside) {
+    const Size surface{320, 180};
+    Canvas canvas{surface, kSquare};
+    canvas.writePicture("quad.png", 20, 20, [](int x, int y) { return quadrant(x, y, 20, 20); });
+    // The largest 9:16 area: 101 x 180 from column 109.
+    const engine::Rect area{{109, 0}, {101, 180}};
+    ASSERT_TRUE(canvas.app.sceneRunner().glView()->setFrameSize(area.size));
+    engine::Scene* scene = canvas.app.runScene();
+    const auto build = [](engine::Scene* target, engine::Color4B background) {
+        target->addChild(engine::ColorLayer::create(background));
+        engine::Sprite* picture = engine::Sprite::create("quad.png");
+        picture->setPosition(40, 55);
+        picture->setScale(2.5f);
+        picture->setRotation(20.0f);
+        target->addChild(picture);
+    };
+    build(scene, {30, 60, 90, 255});
+    const engine::Color3B bars{100, 110, 120};
+    const auto compare = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        canvas.backend().setTargetArea(surface, area, bars);
+        const offscreen::Image boxed = canvas.draw(0.0);
+        canvas.backend().clearTargetArea();
+        const offscreen::Image alone = canvas.draw(0.0); // the frame at the bottom left
+        int differing = 0;
+        int offBars = 0;
+        for (int y = 0; y < 180; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const std::uint8_t* p = boxed.at(x, y);
+                if (x >= 109 && x < 210) {
+                    const std::uint8_t* q = alone.at(x - 109, y);
+                    differing += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
+                } else {
+                    offBars += (p[0] != 100 || p[1] != 110 || p[2] != 120) ? 1 : 0;
+                }
+            }
+        }
+        // The rasteriser may round a slanted edge's pixel the other way at another place on the
+        // surface; a stretched or shifted frame would differ in thousands.
+        EXPECT_LE(differing, 8);
+        EXPECT_EQ(offBars, 0);
+    };
+    compare("still");
+    engine::Scene* next = engine::Scene::create();
+    build(next, {200, 40, 40, 255});
+    canvas.app.sceneRunner().replaceScene(next, 0.5f);
+    (void)canvas.draw(0.2);
+    ASSERT_TRUE(canvas.app.sceneRunner().isInTransition());
+    compare("cross-fade");
 }
 
 } // namespace

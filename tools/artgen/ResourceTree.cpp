@@ -8,11 +8,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tools/artgen/AppIcon.hpp"
+#include "tools/artgen/CardArt.hpp"
 #include "tools/artgen/Creatures.hpp"
 #include "tools/artgen/Families.hpp"
 #include "tools/artgen/FontBaker.hpp"
 #include "tools/artgen/InterfaceArt.hpp"
 #include "tools/artgen/SheetWriter.hpp"
+#include "tools/artgen/Sounds.hpp"
 
 namespace artgen {
 
@@ -22,7 +25,7 @@ namespace {
 
 using Output = std::vector<std::pair<fs::path, std::string>>;
 
-Output familyFiles(const Family& family) {
+Output familyFiles(const Family& family, const fs::path& fontDir) {
     Output out;
     const fs::path folder(family.folder);
     const auto sheet = [&](const std::string& suffix, const PictureList& frames) {
@@ -34,6 +37,9 @@ Output familyFiles(const Family& family) {
     sheet("_1", interfaceFrames(family));
     sheet("_2", creatureFrames(family));
     for (const NamedPicture& picture : screenPictures(family)) {
+        out.emplace_back(folder / picture.name, picture.canvas.png());
+    }
+    for (const NamedPicture& picture : cardPictures(family, fontDir)) {
         out.emplace_back(folder / picture.name, picture.canvas.png());
     }
     return out;
@@ -53,6 +59,9 @@ Output fontFiles(const fs::path& fontDir) {
         out.emplace_back(fs::path("fonts") / (style.name + ".fnt"), std::move(files.fnt));
         out.emplace_back(fs::path("fonts") / (style.name + ".png"), std::move(files.png));
     }
+    for (NamedSound& sound : soundEffects()) {
+        out.emplace_back(fs::path("sounds") / sound.name, std::move(sound.wav));
+    }
     return out;
 }
 
@@ -63,9 +72,17 @@ TreeSummary writeResourceTree(const fs::path& root, const fs::path& fontDir) {
     // written afterwards in a fixed order.
     std::vector<std::future<Output>> parts;
     for (const Family& family : families()) {
-        parts.push_back(std::async(std::launch::async, familyFiles, std::cref(family)));
+        parts.push_back(
+            std::async(std::launch::async, familyFiles, std::cref(family), std::cref(fontDir)));
     }
     parts.push_back(std::async(std::launch::async, fontFiles, fontDir));
+    parts.push_back(std::async(std::launch::async, [] {
+        Output out;
+        for (const NamedPicture& picture : appIcons()) {
+            out.emplace_back(picture.name, picture.canvas.png());
+        }
+        return out;
+    }));
     TreeSummary summary;
     std::vector<Output> outputs;
     for (std::future<Output>& part : parts) {

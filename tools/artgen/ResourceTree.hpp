@@ -1,6 +1,7 @@
 // The whole resource tree of the game: for each art family its folder with the two sprite
-// sheets and the three screen pictures, and the shared bitmap fonts in "fonts" at the root,
-// which every family finds there after its own folder.
+// sheets, the three screen pictures and the four card pictures; at the root the shared bitmap
+// fonts in "fonts", which every family finds there after its own folder, the sound effects in
+// "sounds" and the desktop icons in "icons".
 #pragma once
 
 #include <cstdint>

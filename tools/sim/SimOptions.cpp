@@ -35,6 +35,8 @@ const char* simUsage() {
            "  --until SECONDS   stop at that virtual time\n"
            "  --replay FILE     play a replay of the desktop game instead of a script; its\n"
            "                    window, seed, best score and input come from the file\n"
+           "  --extras          what the desktop and web hosts add: a sound line per cue, the\n"
+           "                    new-best ribbon and the best score shown at once\n"
            "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
 }
 
@@ -82,6 +84,7 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
     std::vector<tools::Option> rules = {
         {"--help", [&options] { options.help = true; }},
         {"-h", [&options] { options.help = true; }},
+        {"--extras", [&options] { options.extras = true; }},
         given("--seed",
               [&options](const std::string& value) -> std::optional<std::string> {
                   const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);

@@ -3,10 +3,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
-#include "drive/OptionValues.hpp"
-#include "tools/support/SizeArgument.hpp"
+#include "drive/PlayerModel.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace study {
 
@@ -17,13 +18,27 @@ constexpr std::int64_t kMostJobs = 256;
 constexpr std::int64_t kMostGridSide = 101;
 constexpr int kLargestWindow = 16384;
 
-engine::Failure refuse(const std::string& option, const std::string& value,
-                       const std::string& wanted) {
-    return engine::Failure{option + " wants " + wanted + ", not \"" + value + "\""};
+constexpr std::uint64_t kLargestSeed = 9'223'372'036'854'775'807ULL;
+
+// A seed of up to 63 bits, in plain decimal digits (no sign, no leading zero).
+std::optional<std::uint64_t> seedValue(const std::string& text) {
+    if (text.empty() || text.size() > 19 ||
+        text.find_first_not_of("0123456789") != std::string::npos ||
+        (text.size() > 1 && text[0] == '0')) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0'); // 19 digits fit in 64 bits
+    }
+    if (value > kLargestSeed) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<double> fraction(const std::string& text, double low, double high) {
-    return drive::seconds(text, low, high); // a plain finite number within bounds
+    return tools::decimalValue(text, low, high);
 }
 
 // "grid:11x10", "random" or "0.8,0.5".
@@ -38,10 +53,9 @@ bool players(const std::string& text, PlayerChoice& choice) {
         if (cross == std::string::npos) {
             return false;
         }
-        const auto skills = drive::wholeNumber(cells.substr(0, cross));
-        const auto speeds = drive::wholeNumber(cells.substr(cross + 1));
-        if (!skills || !speeds || *skills < 1 || *speeds < 1 || *skills > kMostGridSide ||
-            *speeds > kMostGridSide) {
+        const auto skills = tools::wholeValue(cells.substr(0, cross), 1, kMostGridSide);
+        const auto speeds = tools::wholeValue(cells.substr(cross + 1), 1, kMostGridSide);
+        if (!skills || !speeds) {
             return false;
         }
         choice.kind = PlayerChoice::Kind::Grid;
@@ -109,70 +123,71 @@ const char* studyUsage() {
 engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& args) {
     StudyOptions options;
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--quiet") {
-            options.quiet = true;
-            continue;
-        }
-        static const std::set<std::string> known = {"--seed",       "--games",     "--players",
-                                                    "--jobs",       "--window",    "--out",
-                                                    "--replay-row", "--replay-out"};
-        if (!known.contains(option)) {
-            return engine::Failure{"unknown option \"" + option + "\""};
-        }
-        if (i + 1 >= args.size()) {
-            return engine::Failure{option + " needs a value"};
-        }
-        const std::string& value = args[++i];
-        if (!seen.insert(option).second) {
-            return engine::Failure{option + " given twice"};
-        }
-        if (option == "--seed") {
-            const auto seed = drive::wholeNumber(value);
-            if (!seed || *seed < 0) {
-                return refuse(option, value, "a whole number from 0 to 9223372036854775807");
-            }
-            options.spec.seed = static_cast<std::uint64_t>(*seed);
-        } else if (option == "--games") {
-            const auto games = drive::wholeNumber(value);
-            if (!games || *games < 1 || *games > kMostGames) {
-                return refuse(option, value, "a whole number from 1 to 10000000");
-            }
-            options.spec.games = static_cast<int>(*games);
-        } else if (option == "--players") {
-            if (!players(value, options.spec.players)) {
-                return refuse(option, value,
-                              "grid:SxV (each 1 to 101), random, or SKILL,SPEED (0 to 1, "
-                              "0.01 to 4)");
-            }
-        } else if (option == "--jobs") {
-            const auto jobs = drive::wholeNumber(value);
-            if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
-                return refuse(option, value, "a whole number from 1 to 256");
-            }
-            options.jobs = static_cast<int>(*jobs);
-        } else if (option == "--window") {
-            if (!tools::parseSizeArgument(value.c_str(), 1, kLargestWindow,
-                                          options.spec.windowWidth, options.spec.windowHeight)) {
-                return refuse(option, value, "WIDTHxHEIGHT in pixels, each 1 to 16384");
-            }
-        } else if (option == "--out" || option == "--replay-out") {
+    // A whole number option from low to high, recorded as given.
+    const auto whole = [&seen](const char* name, long long low, long long high, auto store) {
+        return tools::Option{name,
+                             [&seen, name, low, high,
+                              store](const std::string& value) -> std::optional<std::string> {
+                                 seen.insert(name);
+                                 const auto number = tools::wholeValue(value, low, high);
+                                 if (!number) {
+                                     return "a whole number from " + std::to_string(low) + " to " +
+                                            std::to_string(high);
+                                 }
+                                 store(*number);
+                                 return std::nullopt;
+                             }};
+    };
+    const auto fileName = [](std::string& target) {
+        return [&target](const std::string& value) -> std::optional<std::string> {
             if (value.empty()) {
-                return refuse(option, value, "a file name");
+                return "a file name";
             }
-            (option == "--out" ? options.out : options.replayOut) = value;
-        } else if (option == "--replay-row") {
-            const auto row = drive::wholeNumber(value);
-            if (!row || *row < 0 || *row >= kMostGames) {
-                return refuse(option, value, "a row number from 0");
-            }
-            options.replayRow = static_cast<int>(*row);
-        }
+            target = value;
+            return std::nullopt;
+        };
+    };
+    const std::vector<tools::Option> rules = {
+        {"--help", [&options] { options.help = true; }},
+        {"-h", [&options] { options.help = true; }},
+        {"--quiet", [&options] { options.quiet = true; }},
+        {"--seed",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const auto seed = seedValue(value);
+             if (!seed) {
+                 return "a whole number from 0 to 9223372036854775807";
+             }
+             options.spec.seed = *seed;
+             return std::nullopt;
+         }},
+        whole("--games", 1, kMostGames,
+              [&options](long long v) { options.spec.games = static_cast<int>(v); }),
+        whole("--jobs", 1, kMostJobs,
+              [&options](long long v) { options.jobs = static_cast<int>(v); }),
+        whole("--replay-row", 0, kMostGames - 1,
+              [&options](long long v) { options.replayRow = static_cast<int>(v); }),
+        {"--players",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (!players(value, options.spec.players)) {
+                 return "grid:SxV (each 1 to 101), random, or SKILL,SPEED (0 to 1, 0.01 to 4)";
+             }
+             return std::nullopt;
+         }},
+        {"--window",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const auto size = tools::sizeValue(value, 1, kLargestWindow);
+             if (!size) {
+                 return "WIDTHxHEIGHT in pixels, each 1 to 16384";
+             }
+             options.spec.windowWidth = size->first;
+             options.spec.windowHeight = size->second;
+             return std::nullopt;
+         }},
+        {"--out", fileName(options.out)},
+        {"--replay-out", fileName(options.replayOut)},
+    };
+    if (const engine::Status read = tools::readArguments(args, rules); !read) {
+        return engine::Failure{read.error()};
     }
     if (options.replayRow.has_value() != !options.replayOut.empty()) {
         return engine::Failure{"--replay-row and --replay-out go together"};

@@ -12,6 +12,7 @@
 #include "tools/study/Study.hpp"
 #include "tools/study/StudyOptions.hpp"
 #include "tools/study/Workers.hpp"
+#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -19,30 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr int kUsageExit = 2;
 
-// A temporary folder for the games' settings files, removed at the end by the process that
-// made it (workers leave by _exit and never remove it).
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "krodwell-study-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// The scratch folder is removed by the process that made it (workers leave by _exit).
+using tools::ScratchFolder;
 
 // The table's destination: standard output, or a temporary file renamed over FILE at the end.
 class Table {
@@ -144,7 +123,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const study::StudySpec& spec = options->spec;
-    ScratchFolder scratch;
+    ScratchFolder scratch("krodwell-study");
     if (scratch.path().empty()) {
         return fail("cannot create a temporary folder");
     }

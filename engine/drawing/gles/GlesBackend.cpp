@@ -93,6 +93,16 @@ void GlesBackend::setSkipUnchanged(bool skip) {
     invalidate();
 }
 
+void GlesBackend::setTargetArea(Size surface, Rect area, Color3B bars) {
+    target_ = TargetArea{surface, area, bars};
+    invalidate();
+}
+
+void GlesBackend::clearTargetArea() {
+    target_.reset();
+    invalidate();
+}
+
 void GlesBackend::render(const DrawList& frame) {
     if (skipUnchanged_) {
         if (lastDrawn_ && *lastDrawn_ == frame) {
@@ -104,8 +114,9 @@ void GlesBackend::render(const DrawList& frame) {
     lastFrameDrawn_ = true;
     ++frames_;
     stats_ = {};
-    const auto width = static_cast<GLsizei>(std::lround(frame.frameSize.width));
-    const auto height = static_cast<GLsizei>(std::lround(frame.frameSize.height));
+    const Size pixels = target_ ? target_->area.size : frame.frameSize;
+    const auto width = static_cast<GLsizei>(std::lround(pixels.width));
+    const auto height = static_cast<GLsizei>(std::lround(pixels.height));
     if (width <= 0 || height <= 0 || !(frame.designSize.width > 0.0f) ||
         !(frame.designSize.height > 0.0f) || !prepare()) {
         return;
@@ -128,7 +139,10 @@ void GlesBackend::render(const DrawList& frame) {
                                       frame.designSize));
     }
     stats_.quads = vertices_.size() / 4;
-    const bool layered = groups.size() > 1 || groups.front().opacity < 1.0f;
+    // Only a group seen through needs the render texture; opaque ones laid over (a scene alone,
+    // the overlay's cards) go straight to the target, over what is below.
+    const bool layered = std::any_of(groups.begin(), groups.end(),
+                                     [](const DrawGroup& group) { return group.opacity < 1.0f; });
     // One full-screen quad a group, carrying the group's opacity when it is laid over; a group
     // mixed in takes its weight from the blend colour, and one drawn as it is needs none.
     const std::size_t screenQuad = vertices_.size() / 4;
@@ -143,11 +157,28 @@ void GlesBackend::render(const DrawList& frame) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    // GL counts rows from the bottom; the area is given from the top.
+    GLint left = 0;
+    GLint bottom = 0;
+    if (target_) {
+        const Color3B bars = target_->bars;
+        glClearColor(bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        left = static_cast<GLint>(std::lround(target_->area.origin.x));
+        bottom = static_cast<GLint>(std::lround(target_->surface.height - target_->area.origin.y -
+                                                target_->area.size.height));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, width, height);
+    }
+    const auto toTarget = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(left, bottom, width, height);
+    };
+    glViewport(left, bottom, width, height);
     glEnable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -163,10 +194,13 @@ void GlesBackend::render(const DrawList& frame) {
     glActiveTexture(GL_TEXTURE0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     blendOver();
 
     if (!layered) {
-        drawBatches(batches.front());
+        for (const auto& group : batches) {
+            drawBatches(group);
+        }
         return;
     }
     if (!layer_.prepare(width, height)) {
@@ -182,7 +216,8 @@ void GlesBackend::render(const DrawList& frame) {
     }
     // Each group onto what is below, as its blend says (DrawList.hpp).
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i].blend == GroupBlend::CrossFadeFrom) {
+        if (groups[i].blend == GroupBlend::CrossFadeFrom ||
+            (groups[i].blend == GroupBlend::Over && groups[i].opacity >= 1.0f)) {
             drawBatches(batches[i]);
             continue;
         }
@@ -190,12 +225,14 @@ void GlesBackend::render(const DrawList& frame) {
             continue;
         }
         layer_.bind();
+        glViewport(0, 0, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         blendOver();
         drawBatches(batches[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        toTarget();
         composite(screenQuad + i, groups[i].opacity, groups[i].blend == GroupBlend::CrossFadeTo);
+        blendOver();
     }
     blendOver();
 }
