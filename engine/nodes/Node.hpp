@@ -11,6 +11,7 @@
 #include "engine/actions/Action.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Tag.hpp"
 
 namespace engine {
 
@@ -19,8 +20,6 @@ struct DrawList;
 
 class Node : public Ref {
 public:
-    static constexpr int kNoTag = -1;
-
     Node() = default;
     ~Node() override;
 

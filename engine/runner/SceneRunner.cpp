@@ -170,8 +170,8 @@ void SceneRunner::draw() {
     list.designSize = view_ ? view_->designResolutionSize() : Size{};
     list.frameSize = view_ ? view_->frameSize() : Size{};
     // Each scene is one group, so the backend fades whole scenes rather than every quad.
-    const auto group = [&list](const Node* root, float opacity) {
-        DrawGroup drawn{list.quads.size(), 0, opacity};
+    const auto group = [&list](const Node* root, float opacity, GroupBlend blend) {
+        DrawGroup drawn{list.quads.size(), 0, opacity, blend};
         if (root != nullptr) {
             root->visit(list, 255.0f);
         }
@@ -180,15 +180,15 @@ void SceneRunner::draw() {
     };
     if (outgoing_) {
         const auto fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
-        group(outgoing_.get(), 1.0f - fadeIn);
-        group(running_.get(), fadeIn);
+        group(outgoing_.get(), 1.0f - fadeIn, GroupBlend::CrossFadeFrom);
+        group(running_.get(), fadeIn, GroupBlend::CrossFadeTo);
     } else {
-        group(running_.get(), 1.0f);
+        group(running_.get(), 1.0f, GroupBlend::Over);
     }
     // The cards lie over whatever the scenes show, in a group of their own; with none up the
     // list is the scenes' alone.
     if (overlay_.hasCards()) {
-        group(&overlay_.root(), 1.0f);
+        group(&overlay_.root(), 1.0f, GroupBlend::Over);
     }
     backend_->render(list);
 }

@@ -441,12 +441,13 @@ TEST_F(GlesBackendTest, GroupsOutsideTheListOrWithoutAnOpacityDrawNothingWrong) 
         Rgba expected;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto over = engine::GroupBlend::Over;
     const Case cases[] = {
         {"no groups: one opaque scene", {}, kBlue},
-        {"past the end", {{5, 3, 1.0f}}, kBlack},
-        {"count too long", {{0, 99, 1.0f}}, kBlue},
-        {"opacity not a number", {{0, 1, nan}, {0, 1, nan}}, kBlack},
-        {"opacity above one", {{0, 1, 7.0f}}, kBlue},
+        {"past the end", {{5, 3, 1.0f, over}}, kBlack},
+        {"count too long", {{0, 99, 1.0f, over}}, kBlue},
+        {"opacity not a number", {{0, 1, nan, over}, {0, 1, nan, over}}, kBlack},
+        {"opacity above one", {{0, 1, 7.0f, over}}, kBlue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,17 +475,28 @@ TEST_F(GlesBackendTest, AGroupOverAnotherIsLaidOverItUnlessTheyFormACrossFadePai
         Rgba left;
         Rgba right;
     };
+    constexpr auto over = engine::GroupBlend::Over;
+    constexpr auto from = engine::GroupBlend::CrossFadeFrom;
+    constexpr auto to = engine::GroupBlend::CrossFadeTo;
     const Case cases[] = {
         {"half a scene over a whole one",
-         {{0, 1, 1.0f}, {1, 1, 0.5f}},
+         {{0, 1, 1.0f, over}, {1, 1, 0.5f, over}},
          {128, 128, 0, 255},
          {255, 0, 0, 255}},
         {"twice half over a whole one",
-         {{0, 1, 1.0f}, {1, 1, 0.5f}, {1, 1, 0.5f}},
+         {{0, 1, 1.0f, over}, {1, 1, 0.5f, over}, {1, 1, 0.5f, over}},
          {64, 191, 0, 255},
          {255, 0, 0, 255}},
-        {"a faint scene alone", {{0, 1, 0.5f}}, {128, 0, 0, 255}, {128, 0, 0, 255}},
-        {"a cross-fade pair", {{0, 1, 0.25f}, {1, 1, 0.75f}}, {64, 191, 0, 255}, {64, 0, 0, 255}},
+        {"a faint scene alone", {{0, 1, 0.5f, over}}, {128, 0, 0, 255}, {128, 0, 0, 255}},
+        {"a cross-fade pair",
+         {{0, 1, 0.25f, from}, {1, 1, 0.75f, to}},
+         {64, 191, 0, 255},
+         {64, 0, 0, 255}},
+        // The blend decides, not the opacities: these add up to one and are still laid over.
+        {"a quarter, then three quarters over it",
+         {{0, 1, 0.25f, over}, {1, 1, 0.75f, over}},
+         {16, 191, 0, 255},
+         {64, 0, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,11 +79,11 @@ std::vector<DrawGroup> GlesBackend::groupsOf(const DrawList& frame) {
         const std::size_t count = std::min(group.quadCount, frame.quads.size() - first);
         const float opacity =
             std::isfinite(group.opacity) ? std::clamp(group.opacity, 0.0f, 1.0f) : 0.0f;
-        groups.push_back({first, count, opacity});
+        groups.push_back({first, count, opacity, group.blend});
     }
     // A list made by hand without groups is one opaque scene.
     if (groups.empty()) {
-        groups.push_back({0, frame.quads.size(), 1.0f});
+        groups.push_back({0, frame.quads.size(), 1.0f, GroupBlend::Over});
     }
     return groups;
 }
@@ -139,21 +139,19 @@ void GlesBackend::render(const DrawList& frame) {
                                       frame.designSize));
     }
     stats_.quads = vertices_.size() / 4;
-    // Only a group seen through needs the render texture; opaque ones (a scene alone, the
-    // overlay's cards) go straight to the target, over what is below.
+    // Only a group seen through needs the render texture; opaque ones laid over (a scene alone,
+    // the overlay's cards) go straight to the target, over what is below.
     const bool layered = std::any_of(groups.begin(), groups.end(),
                                      [](const DrawGroup& group) { return group.opacity < 1.0f; });
-    // Two scenes whose opacities make one whole (a cross-fade): the first is drawn as it is,
-    // the second mixed over it, which keeps what both scenes share exactly as it is. Any other
-    // group is laid over what is below as one picture with the group's opacity.
-    const bool pair =
-        groups.size() >= 2 && std::fabs(groups[0].opacity + groups[1].opacity - 1.0f) < 1e-3f;
-    // One full-screen quad a group, carrying the group's opacity unless the pair mixes it.
+    // One full-screen quad a group, carrying the group's opacity when it is laid over; a group
+    // mixed in takes its weight from the blend colour, and one drawn as it is needs none.
     const std::size_t screenQuad = vertices_.size() / 4;
     if (layered) {
         for (const DrawGroup& group : groups) {
             const auto alpha = static_cast<std::uint8_t>(
-                pair ? 255 : std::lround(255.0f * std::clamp(group.opacity, 0.0f, 1.0f)));
+                group.blend == GroupBlend::Over
+                    ? std::lround(255.0f * std::clamp(group.opacity, 0.0f, 1.0f))
+                    : 255);
             appendFullScreen(frame.designSize, alpha, vertices_);
         }
     }
@@ -216,8 +214,10 @@ void GlesBackend::render(const DrawList& frame) {
         }
         return;
     }
+    // Each group onto what is below, as its blend says (DrawList.hpp).
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if ((pair && i == 0) || (i >= (pair ? 2u : 0u) && groups[i].opacity >= 1.0f)) {
+        if (groups[i].blend == GroupBlend::CrossFadeFrom ||
+            (groups[i].blend == GroupBlend::Over && groups[i].opacity >= 1.0f)) {
             drawBatches(batches[i]);
             continue;
         }
@@ -231,7 +231,7 @@ void GlesBackend::render(const DrawList& frame) {
         blendOver();
         drawBatches(batches[i]);
         toTarget();
-        composite(screenQuad + i, groups[i].opacity, pair && i == 1);
+        composite(screenQuad + i, groups[i].opacity, groups[i].blend == GroupBlend::CrossFadeTo);
         blendOver();
     }
     blendOver();
