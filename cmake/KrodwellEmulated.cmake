@@ -16,6 +16,13 @@ function(krodwell_test_program var target)
         string(APPEND words "'${word}' ")
     endforeach()
     set(wrapper ${PROJECT_BINARY_DIR}/emulated/${target})
+    set(${var} ${wrapper} PARENT_SCOPE)
+    # One wrapper a target, whichever folders' tests ask for it.
+    get_property(made GLOBAL PROPERTY krodwell_emulated_wrappers)
+    if(target IN_LIST made)
+        return()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY krodwell_emulated_wrappers ${target})
     file(GENERATE OUTPUT ${wrapper}
          CONTENT "#!/bin/sh\nexec ${words}'$<TARGET_FILE:${target}>' \"$@\"\n"
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
