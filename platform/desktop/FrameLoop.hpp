@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/runner/Application.hpp"
+#include "engine/runner/FrameTimer.hpp"
 #include "platform/desktop/Window.hpp"
 
 namespace engine::gles {
@@ -53,7 +54,7 @@ public:
     void setTickHandler(std::function<void(double dt)> handler) { onTick_ = std::move(handler); }
     // Frames of this step, drawn back to back without waiting (runs faster than real time);
     // 0 goes back to real time.
-    void setFixedStep(double seconds) { fixedStep_ = seconds > 0.0 ? seconds : 0.0; }
+    void setFixedStep(double seconds) { timer_.setFixedStep(seconds); }
 
     // Runs frames until the window is closed or quit() is called.
     void run();
@@ -79,12 +80,10 @@ private:
     std::function<void(const KeyEvent&)> onKey_;
     std::function<void(const TouchEvent&)> onTouch_;
     std::function<void(double)> onTick_;
-    double fixedStep_ = 0.0;
+    engine::FrameTimer timer_;
     std::vector<WindowEvent> events_;
     bool quit_ = false;
     bool background_ = false;
-    bool started_ = false;
-    double lastFrame_ = 0.0;
     double nextFrame_ = 0.0;
 };
 
