@@ -13,6 +13,12 @@ KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-d
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
 
+# The browser build and its checks: emscripten (with node) for the page and the core's tests under
+# node, the headless Chromium the page tests drive, dpkg-source to unpack pugixml's Debian source,
+# googletest's sources (/usr/src) and stb's headers; npm fetches the test driver (puppeteer-core).
+KRODWELL_WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev libgtest-dev libstb-dev python3
+    ca-certificates)
+
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 
 # Installs the named packages that are not installed yet; as non-root, names them and fails.
