@@ -18,6 +18,8 @@ KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
 # googletest's sources (/usr/src) and stb's headers; npm fetches the test driver (puppeteer-core).
 KRODWELL_WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev libgtest-dev libstb-dev python3
     ca-certificates)
+# The page tests' driver, from npm (24.x runs on Debian's node and drives the system Chromium).
+KRODWELL_PUPPETEER=puppeteer-core@24
 
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 

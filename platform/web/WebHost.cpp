@@ -14,21 +14,25 @@ namespace {
 constexpr std::string_view kTag = "host";
 
 // Only http and https go to a tab, with no way back to this page.
+// clang-format off
 EM_JS(void, openTab, (const char* link), {
     const url = UTF8ToString(link);
     if (url.startsWith("http:") || url.startsWith("https:")) {
         window.open(url, "_blank", "noopener");
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, shareText, (const char* text), {
     const value = UTF8ToString(text);
     if (navigator.share) {
-        navigator.share({text : value}).catch(() = > {});
+        navigator.share({text : value}).catch(() => {});
     } else if (navigator.clipboard) {
-        navigator.clipboard.writeText(value).catch(() = > {});
+        navigator.clipboard.writeText(value).catch(() => {});
     }
 });
+// clang-format on
 
 void say(std::string_view call, std::string_view argument) {
     std::string line = "host: ";

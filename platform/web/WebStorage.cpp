@@ -11,9 +11,10 @@ web::WebStorage* openStorage = nullptr; // the one the script answers to
 
 constexpr std::string_view kTag = "storage";
 
+// clang-format off
 EM_JS(void, mountAndRead, (const char* folder), {
     const path = UTF8ToString(folder);
-    const done = (ok, reason) = > {
+    const done = (ok, reason) => {
         const text = allocateUTF8(reason);
         _krodwell_storage_opened(ok ? 1 : 0, text);
         _free(text);
@@ -22,7 +23,7 @@ EM_JS(void, mountAndRead, (const char* folder), {
         FS.mkdir(path);
     } catch (e) {
     }
-    if (typeof indexedDB == = 'undefined') {
+    if (typeof indexedDB === 'undefined') {
         done(false, 'this browser has no IndexedDB');
         return;
     }
@@ -32,17 +33,19 @@ EM_JS(void, mountAndRead, (const char* folder), {
         done(false, String(e));
         return;
     }
-    FS.syncfs(true, (error) = > done(!error, error ? String(error) : ""));
+    FS.syncfs(true, (error) => done(!error, error ? String(error) : ""));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, writeBack, (), {
-    FS.syncfs(
-        false, (error) = > {
-            const text = allocateUTF8(error ? String(error) : "");
-            _krodwell_storage_saved(error ? 0 : 1, text);
-            _free(text);
-        });
+    FS.syncfs(false, (error) => {
+        const text = allocateUTF8(error ? String(error) : "");
+        _krodwell_storage_saved(error ? 0 : 1, text);
+        _free(text);
+    });
 });
+// clang-format on
 
 } // namespace
 
@@ -96,6 +99,14 @@ void WebStorage::save() {
     writeBack();
 }
 
+void WebStorage::afterSaves(std::function<void()> then) {
+    if (!saving_) {
+        then();
+        return;
+    }
+    afterSaves_ = std::move(then);
+}
+
 void WebStorage::saved(bool ok, const std::string& reason) {
     saving_ = false;
     if (!ok && !failureSaid_) {
@@ -107,6 +118,12 @@ void WebStorage::saved(bool ok, const std::string& reason) {
     if (again_) {
         again_ = false;
         save();
+        return;
+    }
+    if (afterSaves_) {
+        const std::function<void()> then = std::move(afterSaves_);
+        afterSaves_ = nullptr;
+        then();
     }
 }
 

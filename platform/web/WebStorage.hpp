@@ -18,6 +18,8 @@ public:
     // Writes the folder back; a failure is logged once.
     void save();
     [[nodiscard]] bool kept() const { return kept_; }
+    // Runs `then` once every save asked for so far has ended (at once when none is under way).
+    void afterSaves(std::function<void()> then);
 
     // From the page's script when reading in ends: whether it worked, and why not.
     void opened(bool kept, const std::string& reason);
@@ -25,6 +27,7 @@ public:
 
 private:
     std::function<void()> ready_;
+    std::function<void()> afterSaves_;
     bool kept_ = false;
     bool saving_ = false;
     bool again_ = false; // a save asked for while one was under way

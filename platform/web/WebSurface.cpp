@@ -14,13 +14,19 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// clang-format off
 EM_JS(double, windowInnerWidth, (), { return window.innerWidth; });
+// clang-format on
+// clang-format off
 EM_JS(double, windowInnerHeight, (), { return window.innerHeight; });
+// clang-format on
+// clang-format off
 EM_JS(void, placeCanvas, (double left, double top), {
     const style = document.getElementById('canvas').style;
     style.left = left + 'px';
     style.top = top + 'px';
 });
+// clang-format on
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -33,9 +34,12 @@ constexpr std::string_view kTag = "web";
 constexpr const char* kResourceRoot = "/resources"; // where --preload-file puts the art
 constexpr double kFrame = 1.0 / 60.0;
 
+// clang-format off
 EM_JS(char*, pageQuery, (), { return allocateUTF8(location.search); });
+// clang-format on
 
 // One event line: into <pre id="events"> and the console.
+// clang-format off
 EM_JS(void, showEventLine, (const char* line), {
     const text = UTF8ToString(line);
     const pre = document.getElementById('events');
@@ -44,22 +48,33 @@ EM_JS(void, showEventLine, (const char* line), {
     }
     console.log(text);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, markDone, (), { document.title = 'done'; });
+// clang-format on
+// Launched: a test that steps the frames itself may begin.
+// clang-format off
+EM_JS(void, markReady, (), { Module.krodwellReady = true; });
+// clang-format on
 
 // A history entry of our own, so that the browser's back button comes to the page as the back
 // key instead of leaving it.
+// clang-format off
 EM_JS(void, holdHistory, (), {
     if (!history.state || !history.state.krodwell) {
         history.pushState({krodwell : true}, "");
     }
     if (!Module.krodwellBackHeld) {
         Module.krodwellBackHeld = true;
-        window.addEventListener('popstate', () = > _krodwell_back());
+        window.addEventListener('popstate', () => _krodwell_back());
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, leavePage, (), { history.back(); });
+// clang-format on
 
 // The game's application with the page's storage: every save is written back to the browser.
 class WebGame final : public GameApp {
@@ -117,6 +132,7 @@ private:
             markDone();
             return;
         }
+        markReady();
         if (options_.manual) {
             adviseNextFrame();
             return;
@@ -215,7 +231,12 @@ private:
         }
         const bool back = input.back;
         surface_->makeCurrent();
+        const double started = emscripten_get_now();
         run_->frame(input);
+        const double took = emscripten_get_now() - started;
+        ++frames_;
+        frameMilliseconds_ += took;
+        slowestFrame_ = std::max(slowestFrame_, took);
         if (!firstFrame_) {
             firstFrame_ = true;
             engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
@@ -260,9 +281,16 @@ private:
             run_->finish();
         }
         emscripten_cancel_main_loop();
-        storage_.save();
         advice_ = "[]";
-        markDone();
+        if (frames_ > 0) {
+            engine::logFormat(engine::LogPriority::Debug, kTag,
+                              "%ld frames, %.3f ms a frame on average, the slowest %.3f ms",
+                              frames_, frameMilliseconds_ / static_cast<double>(frames_),
+                              slowestFrame_);
+        }
+        // Done once the data is in the browser's keeping, so that a reload finds it.
+        storage_.save();
+        storage_.afterSaves([] { markDone(); });
         if (leave) {
             leavePage(); // the menu's back key leaves the page, as it closes the app on a phone
         }
@@ -282,6 +310,10 @@ private:
     bool background_ = false;
     bool firstFrame_ = false;
     bool backFromHistory_ = false;
+    // What the frames cost (input, tick and drawing; the browser's compositing not included).
+    long frames_ = 0;
+    double frameMilliseconds_ = 0.0;
+    double slowestFrame_ = 0.0;
 };
 
 std::unique_ptr<Page>
