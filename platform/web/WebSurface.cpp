@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/web/Letterbox.hpp"
+#include "engine/runner/Letterbox.hpp"
 
 namespace web {
 
@@ -65,19 +65,19 @@ WebSurface::~WebSurface() {
 bool WebSurface::layout() {
     const engine::Size window{static_cast<float>(windowInnerWidth()),
                               static_cast<float>(windowInnerHeight())};
-    const Box box = letterbox(window);
-    cssOrigin_ = {box.x, box.y};
-    css_ = {box.width, box.height};
-    (void)emscripten_set_element_css_size(kCanvas, box.width, box.height);
-    placeCanvas(box.x, box.y);
+    const engine::Rect box = engine::letterbox(window);
+    cssOrigin_ = box.origin;
+    css_ = box.size;
+    (void)emscripten_set_element_css_size(kCanvas, css_.width, css_.height);
+    placeCanvas(cssOrigin_.x, cssOrigin_.y);
 
     engine::Size pixels;
     if (options_.pixels) {
         pixels = *options_.pixels;
     } else {
         const double ratio = emscripten_get_device_pixel_ratio();
-        pixels = {std::max(1.0f, std::round(box.width * static_cast<float>(ratio))),
-                  std::max(1.0f, std::round(box.height * static_cast<float>(ratio)))};
+        pixels = {std::max(1.0f, std::round(css_.width * static_cast<float>(ratio))),
+                  std::max(1.0f, std::round(css_.height * static_cast<float>(ratio)))};
     }
     if (pixels == pixels_) {
         return false;

@@ -1,6 +1,4 @@
-// The page's query and its letterbox: what a test or a player may put after the "?", and where
-// the 9:16 frame goes in any window.
-#include "platform/web/Letterbox.hpp"
+// The page's query: what a test or a player may put after the "?".
 #include "platform/web/PageOptions.hpp"
 
 #include <gtest/gtest.h>
@@ -60,20 +58,6 @@ TEST(PageOptions, RefusesBadValuesByName) {
         ASSERT_FALSE(options) << query;
         EXPECT_NE(options.error().find(message), std::string::npos)
             << query << ": " << options.error();
-    }
-}
-
-TEST(Letterbox, KeepsNineBySixteenInTheMiddleOfAnyWindow) {
-    const std::pair<engine::Size, Box> cases[] = {
-        {{360, 640}, {0, 0, 360, 640}},             // the same shape: no bars
-        {{560, 640}, {100, 0, 360, 640}},           // wider: bars at the sides
-        {{360, 1000}, {0, 180, 360, 640}},          // taller: bars above and below
-        {{1920, 1080}, {656.25f, 0, 607.5f, 1080}}, // a desktop screen turned sideways
-        {{0, 640}, {}},
-        {{360, -1}, {}},
-    };
-    for (const auto& [area, box] : cases) {
-        EXPECT_EQ(letterbox(area), box) << area.width << "x" << area.height;
     }
 }
 
