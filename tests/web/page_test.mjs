@@ -241,3 +241,22 @@ test('the menu is drawn as the native backend draws it, letterboxed in a wide wi
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('after the first visit the page starts offline, from the service worker\'s cache',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(context, 'step=manual', {width: 360, height: 640});
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    const cache = await caches.open('krodwell-v1');
+    return (await cache.keys()).length >= 8;
+  }, {timeout: 60000});
+  await page.setOfflineMode(true);
+  await page.goto(`${address}?step=manual`);
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  assert.equal(await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'],
+                                                      [10])), 10);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
