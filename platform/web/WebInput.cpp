@@ -59,7 +59,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
         const engine::Vec2 point = input.surface().fromClient(static_cast<double>(touch.clientX),
                                                               static_cast<double>(touch.clientY));
         const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-        const int id = input.fingerId(touch.identifier, down);
+        const int id = input.fingers().idOf(touch.identifier, down);
         if (id < 0) {
             continue;
         }
@@ -72,11 +72,11 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
             break;
         case EMSCRIPTEN_EVENT_TOUCHEND:
             input.addTouch(engine::TouchPhase::Ended, id, point);
-            input.fingerUp(touch.identifier);
+            input.fingers().release(touch.identifier);
             break;
         default:
             input.addTouch(engine::TouchPhase::Cancelled, id, point);
-            input.fingerUp(touch.identifier);
+            input.fingers().release(touch.identifier);
             break;
         }
     }
@@ -178,28 +178,6 @@ bool WebInput::takeResize() {
 
 void WebInput::addTouch(engine::TouchPhase phase, int id, engine::Vec2 point) {
     pending_.touches.push_back({phase, id, point});
-}
-
-int WebInput::fingerId(long identifier, bool down) {
-    const auto known = std::find_if(fingers_.begin(), fingers_.end(),
-                                    [identifier](const auto& f) { return f.first == identifier; });
-    if (known != fingers_.end()) {
-        return known->second;
-    }
-    if (!down) {
-        return -1;
-    }
-    int id = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [id](const auto& f) { return f.second == id; })) {
-        ++id;
-    }
-    fingers_.emplace_back(identifier, id);
-    return id;
-}
-
-void WebInput::fingerUp(long identifier) {
-    std::erase_if(fingers_, [identifier](const auto& f) { return f.first == identifier; });
 }
 
 } // namespace web

@@ -11,6 +11,7 @@
 
 #include "drive/FrameInput.hpp"
 #include "drive/KeyTouches.hpp"
+#include "platform/web/TouchIds.hpp"
 
 namespace web {
 
@@ -36,10 +37,7 @@ public:
     // The browser's back button, from the page's history listener.
     void pressBack() { pending_.back = true; }
 
-    // Our id for a browser touch: a new one (the smallest free from 1) when it goes down, -1 for
-    // one we never saw go down. Ids are given back when their touch ends.
-    int fingerId(long identifier, bool down);
-    void fingerUp(long identifier);
+    [[nodiscard]] TouchIds& fingers() { return fingers_; }
 
     void addTouch(engine::TouchPhase phase, int id, engine::Vec2 point);
     void addKey(drive::GameKey key) { keys_.push_back(key); }
@@ -56,7 +54,7 @@ private:
     std::optional<bool> visible_;
     bool resized_ = false;
     bool mouseDown_ = false;
-    std::vector<std::pair<long, int>> fingers_; // the browser's id and ours
+    TouchIds fingers_;
 };
 
 } // namespace web
