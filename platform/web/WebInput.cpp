@@ -108,7 +108,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* data) {
     return EM_TRUE;
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
     inputOf(data).setVisible(event->hidden == EM_FALSE);
     return EM_FALSE;
 }
@@ -135,7 +135,7 @@ WebInput::WebInput(const WebSurface& surface) : surface_(surface) {
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, visibilityChanged);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
 }
@@ -163,12 +163,6 @@ drive::FrameInput WebInput::takeFrame() {
 std::vector<drive::GameKey> WebInput::takeKeys() {
     std::vector<drive::GameKey> out = std::move(keys_);
     keys_.clear();
-    return out;
-}
-
-std::optional<bool> WebInput::takeVisibility() {
-    const std::optional<bool> out = visible_;
-    visible_.reset();
     return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,8 +30,9 @@ public:
     [[nodiscard]] drive::FrameInput takeFrame();
     // The game keys pressed since the last call, in order (auto-repeat dropped).
     [[nodiscard]] std::vector<drive::GameKey> takeKeys();
-    // The tab's visibility, when it changed since the last call.
-    [[nodiscard]] std::optional<bool> takeVisibility();
+    // Told at once when the tab is hidden (false) or shown again (true): a hidden tab gets no
+    // frames, so this cannot wait for the next one.
+    std::function<void(bool visible)> onVisibility;
     // Whether the window was resized or turned since the last call.
     [[nodiscard]] bool takeResize();
 
@@ -41,7 +43,11 @@ public:
 
     void addTouch(engine::TouchPhase phase, int id, engine::Vec2 point);
     void addKey(drive::GameKey key) { keys_.push_back(key); }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) {
+        if (onVisibility) {
+            onVisibility(visible);
+        }
+    }
     void setResized() { resized_ = true; }
     [[nodiscard]] const WebSurface& surface() const { return surface_; }
     [[nodiscard]] bool mouseDown() const { return mouseDown_; }
@@ -51,7 +57,6 @@ private:
     const WebSurface& surface_;
     drive::FrameInput pending_;
     std::vector<drive::GameKey> keys_;
-    std::optional<bool> visible_;
     bool resized_ = false;
     bool mouseDown_ = false;
     TouchIds fingers_;

@@ -160,6 +160,7 @@ private:
         }
         surface_ = std::move(surface).value();
         input_ = std::make_unique<web::WebInput>(*surface_);
+        input_->onVisibility = [this](bool visible) { setBackground(!visible); };
 
         game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
         game_->fileLookup().setResourceRoot(kResourceRoot);
@@ -188,9 +189,6 @@ private:
     }
 
     void browserFrame() {
-        if (const std::optional<bool> visible = input_->takeVisibility()) {
-            setBackground(!*visible);
-        }
         if (background_) {
             return; // no tick while the tab is hidden
         }
