@@ -48,3 +48,6 @@ if(KRODWELL_TESTS)
     # grow their memory.
     set(KRODWELL_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 endif()
+
+set(KRODWELL_NATIVE_SIM "" CACHE FILEPATH
+    "A native krodwell-sim, which the wasm one must equal (its test is left out without it)")

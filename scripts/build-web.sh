@@ -22,8 +22,11 @@ export BINARYEN_CORES=${BINARYEN_CORES:-4}
 jobs=${KRODWELL_JOBS:-4}
 
 web=build/web
-# The native art generator (the game preset, no tests).
-(cmake --preset game >/dev/null && cmake --build --preset game -j "$jobs" --target krodwell-artgen) >&2
+# The native art generator (the game preset, no tests), and the native simulator that the wasm
+# one is compared with.
+native=(--target krodwell-artgen)
+$with_tests && native+=(krodwell-sim)
+(cmake --preset game >/dev/null && cmake --build --preset game -j "$jobs" "${native[@]}") >&2
 
 # pugixml for wasm: the source of the very version Debian ships, by apt-get source, into build/
 # (a private apt list of deb-src lines, so the machine's own apt setup is left as it is).
