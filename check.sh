@@ -28,6 +28,15 @@ scripts/run-fuzzers.sh "${KRODWELL_FUZZ_SECONDS:-20}"
 krodwell_log "benchmark smoke run"
 scripts/run-benchmarks.sh --smoke
 
+# The same games on arm64 (a cross build run under qemu); it adds Debian's arm64 architecture to
+# the machine, so it runs only when asked or on CI.
+if [ "${CI:-}" = true ] || [[ " $* " == *" --arm64 "* ]]; then
+    krodwell_log "arm64 cross check"
+    scripts/check-arm64.sh
+else
+    krodwell_log "arm64 cross check not run: ./check.sh --arm64 (or CI=true) runs it"
+fi
+
 # KRODWELL_WEB=0 leaves the browser build out (it needs emscripten, Chromium and npm).
 if [ "${KRODWELL_WEB:-1}" != 0 ]; then
     krodwell_log "the web build"

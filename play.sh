@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs it in a desktop window through its Java host, the way a phone's
-# activity runs it. Installs what it needs on Debian 12 (as root). Arguments go to the host:
-# --window WIDTHxHEIGHT (default 720x1280, scaled down to fit the screen).
-# ./play.sh --web [PORT] builds the web page instead and serves it on 127.0.0.1.
+# activity runs it. Installs what it needs on Debian 12 (as root). Arguments go to the host;
+# ./play.sh --help lists them. ./play.sh --web [PORT] builds the web page instead and serves it
+# on 127.0.0.1.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 

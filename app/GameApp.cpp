@@ -89,10 +89,21 @@ void GameApp::loadUserData() {
         bestScore.assign(1, '0');
     } else {
         bestScore = std::move(stored);
-        if (store.getString(digestKey, "") == app::scoreDigest(bestScore)) {
+        // A score the game could have written is at most a minus and ten digits; anything
+        // longer is a forgery, whatever its digest says.
+        if (bestScore.size() <= app::kLongestScoreText &&
+            store.getString(digestKey, "") == app::scoreDigest(bestScore)) {
             return;
         }
         bestScore.assign(1, '0');
+        // The rule says 0; the edited file is kept for whoever edited it.
+        std::string aside;
+        const engine::Status kept = store.keepCopyAside(aside);
+        engine::logWrite(engine::LogPriority::Warn, "settings",
+                         store.path().string() +
+                             ": the best score does not match its digest; it is 0 now" +
+                             (kept ? "; the old file is kept as " + aside
+                                   : "; the old file could not be kept (" + kept.error() + ")"));
     }
     // One save for both keys, so the pair on disk always belongs together. A failed save is
     // logged by the store.

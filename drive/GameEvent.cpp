@@ -46,6 +46,9 @@ std::string toJsonLine(const Event& event) {
     case Event::Kind::Scene:
         out.add("event", "scene").addRaw("root", event.text);
         break;
+    case Event::Kind::Sound:
+        out.add("event", "sound").add("cue", event.text);
+        break;
     }
     return out.str();
 }

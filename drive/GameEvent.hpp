@@ -8,14 +8,15 @@
 namespace drive {
 
 struct Event {
-    enum class Kind { Step, Answer, Bite, Host, GameOver, Exit, Scene };
+    enum class Kind { Step, Answer, Bite, Host, GameOver, Exit, Scene, Sound };
     Kind kind = Kind::Step;
     double t = 0.0; // virtual seconds since launch
     scenes::StepReport step;
     scenes::AnswerReport answer;
     int number = 0;   // bite: the apple's stage after it; game over: the score
     std::string call; // host: the host method
-    std::string text; // host: its argument; exit: the best score; scene: the tree as JSON
+    // host: its argument; exit: the best score; scene: the tree as JSON; sound: the cue
+    std::string text;
     bool hasText = false;
 };
 

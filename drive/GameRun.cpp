@@ -8,6 +8,7 @@
 #include "app/Host.hpp"
 #include "drive/SceneDump.hpp"
 #include "engine/actions/ActionClock.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
 namespace drive {
@@ -122,10 +123,23 @@ void GameRun::addListener(std::function<void(const Event&)> listener) {
 
 void GameRun::record(Event event) {
     event.t = eventTime();
-    events_.push_back(std::move(event));
-    for (const auto& listener : listeners_) {
-        listener(events_.back());
+    if (keepEvents_) {
+        events_.push_back(event);
     }
+    pending_.push_back(std::move(event));
+    if (telling_) {
+        return; // told in its turn, once the event being told is
+    }
+    telling_ = true;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        // A copy: a listener's own event may move the list.
+        const Event told = pending_[i];
+        for (const auto& listener : listeners_) {
+            listener(told);
+        }
+    }
+    pending_.clear();
+    telling_ = false;
 }
 
 void GameRun::stepStarted(const scenes::StepReport& step) {
@@ -160,7 +174,17 @@ void GameRun::frame(const FrameInput& input) {
     if (finished_) {
         return;
     }
-    frames_.push_back(input);
+    if (keepFrames_) {
+        if (frames_.size() < longestReplay_) {
+            frames_.push_back(input);
+        } else if (frames_.size() == longestReplay_) {
+            engine::logFormat(engine::LogPriority::Warn, "drive",
+                              "the replay holds %zu frames, the most a replay may: the rest of "
+                              "this run is not recorded",
+                              longestReplay_);
+            keepFrames_ = false;
+        }
+    }
     for (const TouchInput& touch : input.touches) {
         runner().handleTouch(touch.phase, touch.id, touch.window);
     }

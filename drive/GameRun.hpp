@@ -1,7 +1,8 @@
 // A run of the real game, driven from outside: the seams (seed clock, observer) and the host are
 // tapped so that everything the game does is reported as events with its virtual time, input
-// comes a frame at a time, and every frame is kept for a replay. The simulator runs one on its
-// own application; the desktop host on the application of the game library.
+// comes a frame at a time, and every frame is kept for a replay (up to the most a replay holds).
+// The simulator runs one on its own application; the desktop host on the application of the game
+// library.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +52,22 @@ public:
     [[nodiscard]] const engine::SceneRunner& runner() const;
     [[nodiscard]] double time() const;
 
+    // Every event so far, while they are kept (the default); a run that only hands them to its
+    // listeners (the simulator, the host) keeps none, so its memory does not grow with play.
     [[nodiscard]] const std::vector<Event>& events() const { return events_; }
+    void setKeepEvents(bool keep) { keepEvents_ = keep; }
+    // Whether the frames are kept for replay(); a run that writes no replay keeps none.
+    void setKeepFrames(bool keep) { keepFrames_ = keep; }
+    // The most frames a replay holds: past it the run goes on unrecorded (logged once), so its
+    // replay stays one the reader takes.
+    void setLongestReplay(std::size_t frames) { longestReplay_ = frames; }
     // Called for each event as it happens, in the order they were added.
     void addListener(std::function<void(const Event&)> listener);
     // Adds a scene event with the running scene's tree.
     void dumpScene();
+    // Adds an event of the host's own (a sound cue) at the moment of the running call-back. A
+    // listener may add one: it is told to every listener after the event being told.
+    void addEvent(Event event) { record(std::move(event)); }
 
     // Everything given so far, as a replay: the frame size, the first seed (0 before any game),
     // the best score at launch and every frame.
@@ -79,11 +91,16 @@ private:
     TappedHost* tap_ = nullptr; // owned by the application while the run lasts
     std::vector<Event> events_;
     std::vector<std::function<void(const Event&)>> listeners_;
+    std::vector<Event> pending_; // recorded, not yet told to the listeners
+    bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;
     std::optional<double> firstSetUp_;
     std::string bestAtLaunch_ = "0";
     bool finished_ = false;
+    bool keepEvents_ = true;
+    bool keepFrames_ = true;
+    std::size_t longestReplay_ = kReplayMostFrames;
 };
 
 } // namespace drive

@@ -50,4 +50,22 @@ engine::Vec2 windowPointOf(const engine::SceneRunner& runner, const engine::Node
     return {design.x * view->scaleX(), view->frameSize().height - design.y * view->scaleY()};
 }
 
+std::optional<engine::Vec2> tapPoint(const engine::SceneRunner& runner, const engine::Node& button,
+                                     const engine::Node& screen) {
+    for (const engine::Node* at = &button; at != nullptr && at != &screen; at = at->parent()) {
+        if (!at->isVisible()) {
+            return std::nullopt;
+        }
+        if (at != &button && at->numberOfRunningActions() > 0) {
+            return std::nullopt;
+        }
+    }
+    const engine::Vec2 point = windowPointOf(runner, button);
+    const engine::Size frame = runner.glView()->frameSize();
+    if (!(point.x >= 0.0f && point.x < frame.width && point.y >= 0.0f && point.y < frame.height)) {
+        return std::nullopt;
+    }
+    return point;
+}
+
 } // namespace drive

@@ -2,6 +2,8 @@
 // is drawn in the window.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Geometry.hpp"
 
 namespace engine {
@@ -25,5 +27,11 @@ namespace drive {
 // The window pixel (origin top left) where a node's centre is drawn.
 [[nodiscard]] engine::Vec2 windowPointOf(const engine::SceneRunner& runner,
                                          const engine::Node& node);
+
+// Where a finger can press a button now: its centre, when the button and its holders up to the
+// screen's root layer are shown, none of its holders moves or scales (the button's own squeeze
+// does not count), and the centre lies inside the frame. Nothing otherwise.
+[[nodiscard]] std::optional<engine::Vec2>
+tapPoint(const engine::SceneRunner& runner, const engine::Node& button, const engine::Node& screen);
 
 } // namespace drive

@@ -15,22 +15,9 @@ namespace drive {
 
 namespace {
 
-// Shown, and neither it nor its parents up to the screen's root layer moving or scaling in.
-bool settled(const engine::Node& node, const engine::Node& screen) {
-    for (const engine::Node* at = &node; at != nullptr && at != &screen; at = at->parent()) {
-        if (!at->isVisible()) {
-            return false;
-        }
-        // The button's own squeeze is not a move: only its holders count.
-        if (at != &node && at->numberOfRunningActions() > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const GameScene& game,
-                                        int slot) {
+// The four answer buttons' centres by slot (tag order), while they can be pressed.
+std::optional<std::array<engine::Vec2, 4>> answerPoints(const engine::SceneRunner& runner,
+                                                        const GameScene& game) {
     if (game.isLocked()) {
         return std::nullopt;
     }
@@ -46,11 +33,23 @@ std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const
     std::array<engine::Vec2, 4> points{};
     for (int k = 0; k < 4; ++k) {
         const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + k);
-        if (button == nullptr || !settled(*button, game)) {
+        const std::optional<engine::Vec2> point =
+            button != nullptr ? tapPoint(runner, *button, game) : std::nullopt;
+        if (!point) {
             return std::nullopt;
         }
-        points[static_cast<std::size_t>(k)] = windowPointOf(runner, *button);
+        points[static_cast<std::size_t>(k)] = *point;
     }
+    return points;
+}
+
+std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, const GameScene& game,
+                                        int slot) {
+    auto found = answerPoints(runner, game);
+    if (!found) {
+        return std::nullopt;
+    }
+    std::array<engine::Vec2, 4>& points = *found;
     // Reading order: rows from the top (window y grows down), then left to right.
     std::sort(points.begin(), points.end(), [](engine::Vec2 a, engine::Vec2 b) {
         if (std::fabs(a.y - b.y) > 1.0f) {
@@ -70,8 +69,8 @@ std::optional<engine::Vec2> KeyTouches::buttonPoint(const engine::SceneRunner& r
     }
     if (const Main* menu = runningMenu(runner)) {
         const KAVButton* play = nthButton(*menu, 1);
-        if (key == GameKey::Confirm && play != nullptr && settled(*play, *menu)) {
-            return windowPointOf(runner, *play);
+        if (key == GameKey::Confirm && play != nullptr) {
+            return tapPoint(runner, *play, *menu);
         }
         return std::nullopt;
     }
@@ -82,12 +81,22 @@ std::optional<engine::Vec2> KeyTouches::buttonPoint(const engine::SceneRunner& r
     if (key == GameKey::Confirm) {
         const engine::Node* popup = game->getChildByTag(GameScene::kTagPopup);
         const KAVButton* retry = popup != nullptr ? nthButton(*popup, 0) : nullptr;
-        if (retry != nullptr && settled(*retry, *game)) {
-            return windowPointOf(runner, *retry);
-        }
-        return std::nullopt;
+        return retry != nullptr ? tapPoint(runner, *retry, *game) : std::nullopt;
     }
     return answerPoint(runner, *game, static_cast<int>(key) - static_cast<int>(GameKey::Answer1));
+}
+
+std::optional<engine::Vec2> KeyTouches::answerSlotPoint(const engine::SceneRunner& runner,
+                                                        int slot) {
+    const GameScene* game = runningGame(runner);
+    if (runner.isInTransition() || game == nullptr || game->isLeaving() || slot < 0 || slot > 3) {
+        return std::nullopt;
+    }
+    const auto points = answerPoints(runner, *game);
+    if (!points) {
+        return std::nullopt;
+    }
+    return (*points)[static_cast<std::size_t>(slot)];
 }
 
 void KeyTouches::press(GameKey key) {

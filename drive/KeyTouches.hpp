@@ -40,6 +40,11 @@ public:
     [[nodiscard]] static std::optional<engine::Vec2> buttonPoint(const engine::SceneRunner& runner,
                                                                  GameKey key);
 
+    // Where the answer button of a slot (the step's answers in their order) is drawn now, or
+    // nothing while it cannot be pressed.
+    [[nodiscard]] static std::optional<engine::Vec2>
+    answerSlotPoint(const engine::SceneRunner& runner, int slot);
+
 private:
     std::optional<GameKey> waiting_;
     std::optional<engine::Vec2> held_;

@@ -1,11 +1,8 @@
-// Values of command-line options shared by the programs that drive the game: whole numbers,
-// seconds, and the pop-up choices of a script.
+// Values of command-line options shared by the programs that drive the game: the pop-up choices
+// of a script and the range of seeds (numbers are read by tools/support/Arguments.hpp).
 #pragma once
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,29 +10,6 @@
 #include "drive/ScriptedPlayer.hpp"
 
 namespace drive {
-
-[[nodiscard]] inline std::optional<std::int64_t> wholeNumber(const std::string& text) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-[[nodiscard]] inline std::optional<double> seconds(const std::string& text, double low,
-                                                   double high) {
-    if (text.empty() || text.find_first_not_of("0123456789.+-eE") != std::string::npos) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // "retry,close": one choice a game over; nothing for anything else.
 [[nodiscard]] inline std::optional<std::vector<PopupChoice>> popupChoices(const std::string& text) {

@@ -1,17 +1,17 @@
 // Writing and reading replay files; the reader trusts nothing in them.
 #include "drive/Replay.hpp"
 
+#include "engine/core/FileWrite.hpp"
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
-#include <system_error>
-#include <unistd.h>
 
 #include "engine/core/NumberText.hpp"
 
@@ -34,19 +34,108 @@ std::string_view phaseName(engine::TouchPhase phase) {
     return kPhaseNames[static_cast<std::size_t>(phase)];
 }
 
-// Reads a text's lines one at a time and says where a fault is.
-class LineReader {
-public:
-    LineReader(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+// The longest file of the longest replay the reader takes, and a little more.
+constexpr std::uint64_t kLargestFile = 1ull << 30;
 
-    // False at the end of the text.
-    bool next() {
+// A byte string as an error message shows it: printable ASCII as it is, anything else (a
+// terminal's control bytes, say) as \xHH, and at most 32 bytes of it.
+std::string shown(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : text.substr(0, 32)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0x0f];
+        }
+    }
+    if (text.size() > 32) {
+        out += "...";
+    }
+    return out;
+}
+
+// Where the lines come from: a text in memory, or a file read as it goes.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line without its newline, valid until the next call; false at the end (or on
+    // a fault). A line longer than kLongestLine may come cut after kLongestLine + 1 bytes.
+    virtual bool next(std::string_view& line) = 0;
+    // Why the lines stopped early, if they did.
+    [[nodiscard]] virtual std::optional<std::string> fault() const { return std::nullopt; }
+};
+
+class TextLines final : public LineSource {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line) override {
         if (at_ >= text_.size()) {
             return false;
         }
         const std::size_t end = std::min(text_.find('\n', at_), text_.size());
-        line_ = text_.substr(at_, end - at_);
+        line = text_.substr(at_, end - at_);
         at_ = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// Reads no more than a line's worth at a time and no more than the largest replay in all,
+// whatever the file is: a pipe, /dev/zero, a folder.
+class FileLines final : public LineSource {
+public:
+    explicit FileLines(std::FILE* file) : file_(file) {}
+    bool next(std::string_view& line) override {
+        line_.clear();
+        bool any = false;
+        for (int c = std::getc(file_); c != EOF; c = std::getc(file_)) {
+            if (++bytes_ > kLargestFile) {
+                fault_ = "longer than the largest replay (" + std::to_string(kLargestFile >> 20) +
+                         " MiB)";
+                return false;
+            }
+            any = true;
+            if (c == '\n') {
+                break;
+            }
+            line_ += static_cast<char>(c);
+            if (line_.size() > kLongestLine) {
+                break; // the reader refuses it; the rest is never read
+            }
+        }
+        if (!any && std::ferror(file_)) {
+            fault_ = std::string("cannot be read (") + std::strerror(errno) + ")";
+            return false;
+        }
+        line = line_;
+        return any;
+    }
+    [[nodiscard]] std::optional<std::string> fault() const override { return fault_; }
+
+private:
+    std::FILE* file_;
+    std::string line_;
+    std::uint64_t bytes_ = 0;
+    std::optional<std::string> fault_;
+};
+
+// Reads a source's lines one at a time and says where a fault is.
+class LineReader {
+public:
+    LineReader(LineSource& source, std::string_view name) : source_(source), name_(name) {}
+
+    // False at the end of the text, or when it cannot be read further (see failure()).
+    bool next() {
+        if (!source_.next(line_)) {
+            return false;
+        }
         ++number_;
         words_.clear();
         std::size_t i = 0;
@@ -67,6 +156,26 @@ public:
     [[nodiscard]] std::string_view line() const { return line_; }
     [[nodiscard]] const std::vector<std::string_view>& words() const { return words_; }
 
+    // What ended the lines early, at the line where it happened.
+    [[nodiscard]] std::optional<engine::Failure> failure() const {
+        if (const auto why = source_.fault()) {
+            return engine::Failure{std::string(name_) + ":" + std::to_string(number_ + 1) + ": " +
+                                   *why};
+        }
+        return std::nullopt;
+    }
+    // A fault of the current line, or nothing for a line that is not ours at all.
+    [[nodiscard]] std::optional<engine::Failure> lineFault() const {
+        if (line_.size() > kLongestLine) {
+            return fault("line too long");
+        }
+        if (line_.find('\r') != std::string_view::npos) {
+            return fault("a carriage return in the line: replay lines end with a newline alone "
+                         "(was the file saved with CRLF line ends?)");
+        }
+        return std::nullopt;
+    }
+
     [[nodiscard]] engine::Failure fault(const std::string& what) const {
         return engine::Failure{std::string(name_) + ":" + std::to_string(number_) + ": " + what};
     }
@@ -77,18 +186,19 @@ public:
     static constexpr std::size_t kMostWords = 6;
 
 private:
-    std::string_view text_;
+    LineSource& source_;
     std::string_view name_;
-    std::size_t at_ = 0;
     std::size_t number_ = 0;
     std::string_view line_;
     std::vector<std::string_view> words_;
 };
 
+// Digits only, as the writer puts them: no sign (so no "-0") and no leading zero.
 std::optional<std::int64_t> whole(std::string_view text, std::int64_t low, std::int64_t high) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) {
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0') ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -138,8 +248,10 @@ std::string formatReplay(const Replay& replay) {
     return out;
 }
 
-engine::Result<Replay> parseReplay(std::string_view text, std::string_view name) {
-    LineReader in(text, name);
+namespace {
+
+engine::Result<Replay> parseLines(LineSource& source, std::string_view name) {
+    LineReader in(source, name);
     Replay replay;
     // The header: each item once, in this order.
     constexpr std::array<std::string_view, 5> header = {"krodwell-replay", "window", "seed", "best",
@@ -147,10 +259,13 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
     std::size_t declaredFrames = 0;
     for (const std::string_view item : header) {
         if (!in.next()) {
+            if (auto failed = in.failure()) {
+                return *failed;
+            }
             return in.endFault("ends before its \"" + std::string(item) + "\" line");
         }
-        if (in.line().size() > kLongestLine) {
-            return in.fault("line too long");
+        if (auto bad = in.lineFault()) {
+            return *bad;
         }
         const auto& w = in.words();
         if (w.empty() || w[0] != item) {
@@ -163,7 +278,7 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
         }
         if (item == "krodwell-replay") {
             if (w[1] != std::to_string(kReplayVersion)) {
-                return in.fault("version " + std::string(w[1]) + " is not known (this reads " +
+                return in.fault("version " + shown(w[1]) + " is not known (this reads " +
                                 std::to_string(kReplayVersion) + ")");
             }
         } else if (item == "window") {
@@ -200,8 +315,8 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
     replay.frames.reserve(std::min<std::size_t>(declaredFrames, 1 << 16));
     bool ended = false;
     while (in.next()) {
-        if (in.line().size() > kLongestLine) {
-            return in.fault("line too long");
+        if (auto bad = in.lineFault()) {
+            return *bad;
         }
         const auto& w = in.words();
         if (ended) {
@@ -227,8 +342,8 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
             }
             const std::string expected = std::to_string(replay.frames.size() + 1);
             if (w[1] != expected) {
-                return in.fault("frame " + std::string(w[1]) + " out of order (expected " +
-                                expected + ")");
+                return in.fault("frame " + shown(w[1]) + " out of order (expected " + expected +
+                                ")");
             }
             const auto dt = decimal(w[2], 0.0, kReplayLongestStep);
             if (!dt) {
@@ -243,7 +358,9 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
                 return in.fault("\"" + std::string(kind) + "\" before the first frame");
             }
             if (w.size() < 2 || w[1] != current) {
-                return in.fault("\"" + std::string(kind) + "\" must name its frame, " + current);
+                // (std::string first: GCC 12 -O3 warns falsely about "literal" + string.)
+                return in.fault(std::string("\"") + std::string(kind) + "\" must name its frame, " +
+                                current);
             }
             FrameInput& frame = replay.frames.back();
             if (kind == "back") {
@@ -285,8 +402,11 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
                                      static_cast<int>(*id),
                                      {static_cast<float>(*x), static_cast<float>(*y)}});
         } else {
-            return in.fault("unknown line \"" + std::string(kind.substr(0, 32)) + "\"");
+            return in.fault("unknown line \"" + shown(kind) + "\"");
         }
+    }
+    if (auto failed = in.failure()) {
+        return *failed;
     }
     if (!ended) {
         return in.endFault("cut short: no \"end\" line after " +
@@ -299,47 +419,27 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
     return replay;
 }
 
+} // namespace
+
+engine::Result<Replay> parseReplay(std::string_view text, std::string_view name) {
+    TextLines lines(text);
+    return parseLines(lines, name);
+}
+
 engine::Status writeReplayFile(const std::filesystem::path& file, const Replay& replay) {
-    const std::string text = formatReplay(replay);
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return engine::Failure{"cannot write " + temporary.string()};
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return engine::Failure{"cannot write " + file.string()};
-    }
-    return {};
+    // Synced before it replaces the old replay and the folder after, as settings are.
+    return engine::writeWholeFile(file, formatReplay(replay));
 }
 
 engine::Result<Replay> readReplayFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return engine::Failure{file.string() + ": cannot be read"};
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        return engine::Failure{file.string() + ": cannot be read (" + std::strerror(errno) + ")"};
     }
-    // The longest file of the longest replay the reader takes, and a little more.
-    constexpr std::uintmax_t largest = 1ull << 30;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (!error && size > largest) {
-        return engine::Failure{file.string() + ": too large for a replay"};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return engine::Failure{file.string() + ": cannot be read"};
-    }
-    return parseReplay(text.str(), file.string());
+    FileLines lines(in);
+    engine::Result<Replay> replay = parseLines(lines, file.string());
+    std::fclose(in);
+    return replay;
 }
 
 } // namespace drive

@@ -49,12 +49,16 @@ struct Replay {
 };
 
 [[nodiscard]] std::string formatReplay(const Replay& replay);
-// `name` is what error messages call the text: "FILE:LINE: what is wrong".
+// `name` is what error messages call the text: "FILE:LINE: what is wrong", with any byte of the
+// text that is not printable ASCII shown as \xHH.
 [[nodiscard]] engine::Result<Replay> parseReplay(std::string_view text, std::string_view name);
 
-// Writes the file whole or not at all (a temporary file beside it, then renamed over it).
+// Writes the file whole or not at all: a temporary file of its own beside it, synced, renamed
+// over it, and the folder synced.
 [[nodiscard]] engine::Status writeReplayFile(const std::filesystem::path& file,
                                              const Replay& replay);
+// Reads any kind of file (a pipe, a device) a line at a time, and no further than a replay can
+// go: a line past the longest one, or more bytes than the largest replay, is refused there.
 [[nodiscard]] engine::Result<Replay> readReplayFile(const std::filesystem::path& file);
 
 } // namespace drive

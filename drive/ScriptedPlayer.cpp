@@ -45,10 +45,15 @@ void ScriptedPlayer::track(const Event& event) {
     }
 }
 
-void ScriptedPlayer::tapAt(std::vector<TouchInput>& touches, const engine::Node& node) const {
-    const engine::Vec2 at = windowPointOf(run_.runner(), node);
-    touches.push_back({engine::TouchPhase::Began, 0, at});
-    touches.push_back({engine::TouchPhase::Ended, 0, at});
+bool ScriptedPlayer::tapAt(std::vector<TouchInput>& touches, const engine::Node& node,
+                           const engine::Node& screen) const {
+    const std::optional<engine::Vec2> at = tapPoint(run_.runner(), node, screen);
+    if (!at) {
+        return false; // not there yet: tried again next frame
+    }
+    touches.push_back({engine::TouchPhase::Began, 0, *at});
+    touches.push_back({engine::TouchPhase::Ended, 0, *at});
+    return true;
 }
 
 std::vector<TouchInput> ScriptedPlayer::touchesNow(double now) {
@@ -60,8 +65,7 @@ std::vector<TouchInput> ScriptedPlayer::touchesNow(double now) {
     if (const Main* menu = runningMenu(runner)) {
         if (!playPressed_ && now + kSlack >= kPlayAt) {
             if (const KAVButton* play = nthButton(*menu, 1)) {
-                tapAt(touches, *play);
-                playPressed_ = true;
+                playPressed_ = tapAt(touches, *play, *menu);
             }
         }
         return touches;
@@ -75,8 +79,8 @@ std::vector<TouchInput> ScriptedPlayer::touchesNow(double now) {
             now + kSlack >= *gameOverAt_ + kPopupSettled) {
             const engine::Node* popup = game->getChildByTag(GameScene::kTagPopup);
             const int index = script_.thens[thens_] == PopupChoice::Retry ? 0 : 1;
-            if (const KAVButton* button = popup ? nthButton(*popup, index) : nullptr) {
-                tapAt(touches, *button);
+            const KAVButton* button = popup ? nthButton(*popup, index) : nullptr;
+            if (button != nullptr && tapAt(touches, *button, *game)) {
                 popupChosen_ = true;
                 ++thens_;
             }
@@ -100,7 +104,7 @@ std::vector<TouchInput> ScriptedPlayer::touchesNow(double now) {
         game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
     if (const engine::Node* button =
             panel ? panel->getChildByTag(GameScene::kTagBlueButton + slot) : nullptr) {
-        tapAt(touches, *button);
+        (void)tapAt(touches, *button, *game);
     }
     return touches;
 }

@@ -1,7 +1,8 @@
 // A player that follows a script: presses play on the menu, answers each step by its letter after
 // thinking, chooses the pop-up's button after a game over and presses the back key when told.
 // It decides each frame's input from what the game shows; whoever runs the frames (the simulator,
-// the desktop host) asks it at the start of every frame.
+// the desktop host) asks it at the start of every frame. It presses a button only once it has
+// settled inside the frame, as a finger could; until then the press waits.
 #pragma once
 
 #include <optional>
@@ -41,7 +42,10 @@ public:
 private:
     void track(const Event& event);
     [[nodiscard]] std::vector<TouchInput> touchesNow(double now);
-    void tapAt(std::vector<TouchInput>& touches, const engine::Node& node) const;
+    // Taps the button when it is settled and inside the frame (as the desk keys press it);
+    // false when it is not.
+    bool tapAt(std::vector<TouchInput>& touches, const engine::Node& node,
+               const engine::Node& screen) const;
 
     GameRun& run_;
     Script script_;

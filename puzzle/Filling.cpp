@@ -52,6 +52,12 @@ std::optional<int> acceptedValue(const SchemaProgram& program, const SlotDraw& d
 
 Filling fill(const SchemaProgram& program, std::span<const int> excluded, bool limited, int centre,
              int tolerance) {
+    Lrand48Draws draws;
+    return fill(program, excluded, limited, centre, tolerance, draws);
+}
+
+Filling fill(const SchemaProgram& program, std::span<const int> excluded, bool limited, int centre,
+             int tolerance, Lrand48Draws& draws) {
     // Wide enough that neither the growth nor centre +- tolerance can overflow.
     std::int64_t reach = tolerance;
     std::int64_t attempts = 0;
@@ -64,8 +70,8 @@ Filling fill(const SchemaProgram& program, std::span<const int> excluded, bool l
             counter = 0;
         }
         for (std::size_t slot = 1; slot <= 11; ++slot) {
-            draw.digit[slot] = static_cast<std::uint8_t>(lrand48() % 10);
-            draw.op[slot] = static_cast<std::uint8_t>(lrand48() % 4);
+            draw.digit[slot] = static_cast<std::uint8_t>(draws.next() % 10);
+            draw.op[slot] = static_cast<std::uint8_t>(draws.next() % 4);
         }
         if (const std::optional<int> value =
                 acceptedValue(program, draw, excluded, limited, centre, reach)) {

@@ -1,6 +1,7 @@
 // Filling a template with random digits and operators until its value is acceptable.
 #pragma once
 
+#include "puzzle/Lrand48Draws.hpp"
 #include "puzzle/SchemaProgram.hpp"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ struct Filling {
 // rejected for.
 [[nodiscard]] Filling fill(const SchemaProgram& program, std::span<const int> excluded,
                            bool limited, int centre, int tolerance);
+// The same with the draws taken from `draws`, which holds the lrand48 stream meanwhile.
+[[nodiscard]] Filling fill(const SchemaProgram& program, std::span<const int> excluded,
+                           bool limited, int centre, int tolerance, Lrand48Draws& draws);
 
 // The same on a template text; throws std::invalid_argument if schema is not a template.
 [[nodiscard]] std::string setnumandop(std::string schema, std::vector<int> excluded, bool limited,

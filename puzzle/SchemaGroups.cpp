@@ -2,6 +2,7 @@
 #include "puzzle/SchemaGroups.hpp"
 
 #include "puzzle/GlobalArray.hpp"
+#include "puzzle/Lrand48Draws.hpp"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -32,7 +33,10 @@ SchemaGroups groupSchemas(const std::vector<std::vector<std::string>>& ques,
     return groups;
 }
 
-std::string getquess(const SchemaGroups& groups, int category, int group) {
+namespace {
+
+// The group of the difficulty; throws for one outside the table or an empty one.
+const std::vector<std::string>& chosenGroup(const SchemaGroups& groups, int category, int group) {
     if (category < 0 || static_cast<std::size_t>(category) >= groups.size() || group < 0 ||
         static_cast<std::size_t>(group) >= groups[static_cast<std::size_t>(category)].size()) {
         throw std::out_of_range("no template group " + std::to_string(group) + " in category " +
@@ -45,7 +49,20 @@ std::string getquess(const SchemaGroups& groups, int category, int group) {
         throw std::out_of_range("template group " + std::to_string(group) + " of category " +
                                 std::to_string(category) + " is empty");
     }
+    return chosen;
+}
+
+} // namespace
+
+std::string getquess(const SchemaGroups& groups, int category, int group) {
+    const auto& chosen = chosenGroup(groups, category, group);
     return chosen[static_cast<std::size_t>(lrand48()) % chosen.size()];
+}
+
+const std::string& getquess(const SchemaGroups& groups, int category, int group,
+                            Lrand48Draws& draws) {
+    const auto& chosen = chosenGroup(groups, category, group);
+    return chosen[static_cast<std::size_t>(draws.next()) % chosen.size()];
 }
 
 SchemaGroups catalogueGroups() {

@@ -6,6 +6,8 @@
 
 namespace puzzle {
 
+class Lrand48Draws;
+
 // [category][group] -> templates in catalogue order; 8 categories of 10 groups each.
 using SchemaGroups = std::vector<std::vector<std::vector<std::string>>>;
 
@@ -20,5 +22,8 @@ using SchemaGroups = std::vector<std::vector<std::vector<std::string>>>;
 // One lrand48 draw picks a copy of a template of groups[category][group]. Throws
 // std::out_of_range for a difficulty outside the table or an empty group.
 [[nodiscard]] std::string getquess(const SchemaGroups& groups, int category, int group);
+// The same draw taken from `draws`, which holds the lrand48 stream meanwhile; no copy.
+[[nodiscard]] const std::string& getquess(const SchemaGroups& groups, int category, int group,
+                                          Lrand48Draws& draws);
 
 } // namespace puzzle

@@ -4,7 +4,6 @@
 #include "puzzle/Filling.hpp"
 #include "puzzle/ReplaceAll.hpp"
 
-#include <cstdlib>
 #include <utility>
 
 namespace puzzle {
@@ -22,17 +21,19 @@ std::string displayText(const std::string& filled) {
 }
 
 StepQuestion buildStepQuestion(const SchemaGroups& groups, int category, int group) {
+    // Every draw of the step comes from here, and the stream is handed back at the end.
+    Lrand48Draws draws;
     const SchemaProgram program =
-        SchemaProgram::compile(stripEnclosingPair(getquess(groups, category, group)));
+        SchemaProgram::compile(stripEnclosingPair(getquess(groups, category, group, draws)));
 
     StepQuestion step;
-    Filling question = fill(program, {}, false, 0, 0);
+    Filling question = fill(program, {}, false, 0, 0, draws);
     step.rightAnswer = question.value;
     step.attempts = question.attempts;
     step.answers[0] = question.value;
     for (std::size_t k = 1; k < step.answers.size(); ++k) {
-        const Filling wrong =
-            fill(program, std::span<const int>(step.answers.data(), k), true, step.rightAnswer, 5);
+        const Filling wrong = fill(program, std::span<const int>(step.answers.data(), k), true,
+                                   step.rightAnswer, 5, draws);
         step.answers[k] = wrong.value;
         step.attempts += wrong.attempts;
     }
@@ -40,8 +41,8 @@ StepQuestion buildStepQuestion(const SchemaGroups& groups, int category, int gro
     step.display = displayText(step.filled);
 
     for (int round = 0; round < 100; ++round) {
-        const auto i = static_cast<unsigned long>(lrand48()) % step.answers.size();
-        const auto j = static_cast<unsigned long>(lrand48()) % step.answers.size();
+        const auto i = static_cast<unsigned long>(draws.next()) % step.answers.size();
+        const auto j = static_cast<unsigned long>(draws.next()) % step.answers.size();
         std::swap(step.answers[i], step.answers[j]);
     }
     return step;

@@ -10,6 +10,9 @@
 #include "scenes/ScoreGuard.hpp"
 
 class LockLayer;
+namespace puzzle {
+struct CatalogueTables;
+}
 
 class GameScene : public engine::ColorLayer {
 public:
@@ -84,6 +87,9 @@ private:
     void moveDifficultyDown();
     // Plans the apple's panic `seconds` from now (at once when not positive).
     void planPanic(double seconds);
+    // After an answer the worm moves for 0.2 s, then crawls `crawl` seconds: the panic is due
+    // when 5 s of that remain, and an apple in panic is calmed when more than 5 s remain.
+    void replanPanic(float crawl, bool atOnceWhenDue);
     void startApple(bool panic);
     // Replaces this screen by `next` unless it is leaving already or `next` is null.
     bool leaveFor(engine::Scene* next);
@@ -96,10 +102,9 @@ private:
     int levelGroup = 0;
     int rightCount = 0;
     LockLayer* lockLayer = nullptr; // a child of this layer
-    std::vector<std::vector<std::string>> schemaQues;
-    std::vector<std::vector<int>> schemaBrackCount;
-    std::vector<std::vector<std::vector<std::string>>> schemaGroups;
-    std::vector<std::vector<int>> schemaLevelPass;
+    // The templates by category and by group, their bracket counts and the level-pass table:
+    // built once per process and shared by every game.
+    const puzzle::CatalogueTables* catalogue = nullptr;
     int crawlDuration = 0;
     int crawlTime1 = 0;
     int crawlTime2 = 0;
@@ -107,6 +112,8 @@ private:
     int appleStage = 0;
     int wrongCount = 0;
     bool locked = false;
+    // The apple shows its panic look; an answer that leaves more than 5 s of crawl calms it.
+    bool applePanics = false;
     std::vector<std::string> generatedSchemas;
 
     scenes::ScoreGuard scoreGuard;

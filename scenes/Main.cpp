@@ -3,6 +3,7 @@
 
 #include "app/BuildSettings.hpp"
 #include "app/GameApp.hpp"
+#include "app/ScoreText.hpp"
 #include "engine/nodes/Sprite.hpp"
 #include "layout/MainLayout.hpp"
 #include "scenes/GameScene.hpp"
@@ -73,7 +74,9 @@ bool Main::init() {
         if (button == nullptr) {
             continue;
         }
-        const std::string text = entry.hasLabel ? app->getGlobalScore() : std::string();
+        const std::string text = entry.hasLabel
+                                     ? std::string(app::scoreLabelText(app->getGlobalScore()))
+                                     : std::string();
         button->initWithFileName(
             entry.picture, entry.picture, entry.place.size, entry.callback, this, entry.hasLabel,
             entry.hasLabel ? d.scoresLabel : DEF_BMP_LABEL{}, text.c_str(), false);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the README's screenshots into docs/: the main menu, a game step and the game-over pop-up
-# in the large (720x1280, saved at half size) and the small (320x480) tier, from the fixed seed of
+# Renders the README's screenshots into docs/: the main menu, a game step and the game-over pop-up,
+# and what the hosts add (the first-run card, the pause card, the new-best ribbon), in the large (720x1280, saved at half size) and the small (320x480) tier, from the fixed seed of
 # the screenshot tool's game scenes. Run it after a change that shows on screen, and commit docs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,9 +13,26 @@ for size in 720x1280 320x480; do
     shrink=1
     [ "$size" = 720x1280 ] && shrink=2
     # menu as launched; the step once its panels have slid in; the pop-up once it has scaled in
-    for scene in menu game gameover; do
+    for scene in menu game gameover help newbest; do
         "$tool" --scene "$scene" --time 1 --size "$size" --shrink "$shrink" \
             --out "$root/docs/$scene-$size.png"
     done
+    # paused: nothing ticks under the card
+    "$tool" --scene paused --time 0 --size "$size" --shrink "$shrink" \
+        --out "$root/docs/paused-$size.png"
 done
 ls -l "$root/docs"
+
+# A landscape window of the desktop host, letterboxed, after a short game back on the menu
+# (saved at half size).
+(cd "$root" && cmake --build --preset plain --target krodwell_host krodwell_desktop_host >/dev/null)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen java -Xrs \
+    -Djava.library.path="$root/build/plain/app:$root/build/plain/host" \
+    -Dkrodwell.resources="$root/build/plain/resources" -Dkrodwell.host.open=false \
+    -jar "$root/build/plain/host/krodwell-host.jar" --window 1280x720 --fast \
+    --autoplay RRWWWWWWWWWWWWW --think 0.3 --seed 1 --then close --screenshot "$home/window.png" \
+    >/dev/null 2>&1
+python3 "$root/scripts/halve-png.py" "$home/window.png" "$root/docs/window-1280x720.png"
+ls -l "$root/docs/window-1280x720.png"

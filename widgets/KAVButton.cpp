@@ -31,7 +31,20 @@ std::unique_ptr<engine::Action> squeezeAlone() {
 
 } // namespace
 
+namespace {
+
+std::function<void(const KAVButton&)>& pressObserver() {
+    static std::function<void(const KAVButton&)> observer;
+    return observer;
+}
+
+} // namespace
+
 KAVButton::~KAVButton() = default;
+
+void KAVButton::setPressObserver(std::function<void(const KAVButton&)> observer) {
+    pressObserver() = std::move(observer);
+}
 
 KAVButton* KAVButton::create() {
     return engine::createObject<KAVButton>();
@@ -272,6 +285,9 @@ void KAVButton::onTouchEnded(const engine::Touch& touch) {
     const bool inside = isInside(touch);
     buttonRollBack();
     if (inside && callback != nullptr && target != nullptr) {
+        if (const auto& observer = pressObserver()) {
+            observer(*this);
+        }
         (target->*callback)(this);
     }
     pressed = false;

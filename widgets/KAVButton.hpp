@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,10 @@ public:
     [[nodiscard]] bool isPressed() const { return pressed; }
     [[nodiscard]] bool swallowsTouches() const { return swallowTouches; }
     [[nodiscard]] const DEF_BMP_LABEL& labelDefinition() const { return labelDef; }
+
+    // Told of every press just before the owner's callback runs (the hosts play a sound for
+    // it); empty for none. Engine thread only.
+    static void setPressObserver(std::function<void(const KAVButton&)> observer);
 
     // Free for the owner; the button never reads it (the game keeps an answer's value here).
     std::int32_t buttonValue = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -18,34 +19,45 @@ const puzzle::SchemaGroups& catalogueGroups() {
     return groups;
 }
 
-// Each step is timed alone so that the slowest one can be reported beside the mean.
+// Each step is timed alone so that the slowest one and the 99th percentile can be reported
+// beside the mean. A seed's step is built kRuns times and its fastest run counts: on a machine
+// shared with other work a single run also measures whatever preempted it. The slowest single
+// run is reported too.
+constexpr int kRuns = 3;
+
 template <puzzle::StepQuestion (*Build)(const puzzle::SchemaGroups&, int, int)>
 void stepBuild(benchmark::State& state, bool literal) {
     const auto category = static_cast<int>(state.range(0));
     const auto group = static_cast<int>(state.range(1));
     const puzzle::SchemaGroups& groups = catalogueGroups();
     const long seeds = bench::seedCount();
-    double totalMicros = 0;
-    double worstMicros = 0;
+    std::vector<double> micros(static_cast<std::size_t>(seeds));
+    double rawWorst = 0;
     for (auto _ : state) {
-        totalMicros = 0;
-        worstMicros = 0;
+        rawWorst = 0;
         for (long seed = 1; seed <= seeds; ++seed) {
-            srand48(seed);
-            const auto start = std::chrono::steady_clock::now();
-            puzzle::StepQuestion step = Build(groups, category, group);
-            const auto stop = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(step);
-            const double micros = std::chrono::duration<double, std::micro>(stop - start).count();
-            totalMicros += micros;
-            worstMicros = std::max(worstMicros, micros);
+            double fastest = 0;
+            for (int run = 0; run < kRuns; ++run) {
+                srand48(seed);
+                const auto start = std::chrono::steady_clock::now();
+                puzzle::StepQuestion step = Build(groups, category, group);
+                const auto stop = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(step);
+                const double taken =
+                    std::chrono::duration<double, std::micro>(stop - start).count();
+                fastest = run == 0 ? taken : std::min(fastest, taken);
+                rawWorst = std::max(rawWorst, taken);
+            }
+            micros[static_cast<std::size_t>(seed - 1)] = fastest;
         }
     }
-    const double meanMicros = totalMicros / static_cast<double>(seeds);
-    state.counters["mean_us"] = meanMicros;
-    state.counters["worst_us"] = worstMicros;
-    auto& figures = literal ? bench::summary().literal : bench::summary().fast;
-    figures[{category, group}] = {meanMicros, worstMicros};
+    const bench::StepFigures figures = bench::stepFigures(micros, rawWorst);
+    state.counters["mean_us"] = figures.meanMicros;
+    state.counters["p99_us"] = figures.p99Micros;
+    state.counters["worst_us"] = figures.worstMicros;
+    state.counters["worst_single_run_us"] = figures.rawWorstMicros;
+    auto& table = literal ? bench::summary().literal : bench::summary().fast;
+    table[{category, group}] = figures;
 }
 
 void BM_StepFast(benchmark::State& state) {

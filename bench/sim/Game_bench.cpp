@@ -1,14 +1,18 @@
 // Whole games as krodwell-sim plays them, with the generated art and the headless backend: one
 // without answers (77.4 s of virtual time at 60 frames a second) and one of 60 answers. Each
 // iteration launches a fresh session outside the timing, then times the player's run from the
-// play button to the settled pop-up. Reports the real time per frame and per step, and the
-// process's peak resident memory.
+// play button to the settled pop-up. Reports the real time per frame and per step, the heap
+// allocations (operator new) per frame, and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -18,6 +22,36 @@
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 #include "widgets/KAVButton.hpp"
+
+// Every operator new of the process, counted. The nothrow and array forms of the library call
+// these; the aligned forms are not used by the game. GCC cannot see that the pairs match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -41,6 +75,7 @@ void playGames(benchmark::State& state, const std::string& answers) {
     const fs::path folder = scratchFolder();
     double frames = 0;
     double steps = 0;
+    double allocated = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(folder / "settings.txt");
@@ -57,11 +92,13 @@ void playGames(benchmark::State& state, const std::string& answers) {
         options.answers = answers;
         sim::ScriptedPlayer player(*session, options);
         const auto framesBefore = static_cast<double>(session->runner().frames());
+        const std::uint64_t allocationsBefore = allocations.load();
         state.ResumeTiming();
 
         player.run();
 
         state.PauseTiming();
+        allocated += static_cast<double>(allocations.load() - allocationsBefore);
         frames += static_cast<double>(session->runner().frames()) - framesBefore;
         for (const sim::Event& event : session->events()) {
             steps += event.kind == sim::Event::Kind::Step ? 1 : 0;
@@ -77,6 +114,8 @@ void playGames(benchmark::State& state, const std::string& answers) {
     // The whole run shared out over its steps, frames included.
     state.counters["per_step"] =
         benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Step starts and bites included.
+    state.counters["allocs_per_frame"] = allocated / std::max(frames, 1.0);
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 
@@ -120,8 +159,44 @@ void BM_StepStart(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
+// Steady frames of a game: from 1 s after play (the first step's panels in place) through ten
+// seconds of the first crawl, the worm and the apple animating, nobody answering. One frame an
+// iteration; the allocations of each frame are counted, their mean and the largest reported.
+void BM_SteadyFrame(benchmark::State& state) {
+    const fs::path folder = scratchFolder();
+    sim::SessionConfig config;
+    config.resources = KRODWELL_RESOURCE_DIR;
+    config.settings = folder / "settings.txt";
+    config.seed = 12345;
+    {
+        sim::Session session(config);
+        if (!session.launch()) {
+            state.SkipWithError("the launch failed");
+        } else {
+            session.tapNode(*sim::nthButton(*session.menu(), 1));
+            session.advance(1.0);
+            double allocated = 0;
+            std::uint64_t most = 0;
+            for (auto _ : state) {
+                const std::uint64_t before = allocations.load();
+                session.frame({1.0 / 60.0, {}, false});
+                const std::uint64_t made = allocations.load() - before;
+                allocated += static_cast<double>(made);
+                most = std::max(most, made);
+            }
+            state.counters["allocs_per_frame"] =
+                allocated / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+            state.counters["allocs_most"] = static_cast<double>(most);
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// The games first: their peak memory counter is the process's, and the step starts' session
+// keeps an event for each of its many steps.
 BENCHMARK(BM_GameWithoutAnswers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOf60Answers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepStart)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "engine/actions/ClockMark.hpp"
+#include "engine/core/Tag.hpp"
+
 namespace engine {
 
 class Node;
@@ -14,8 +17,6 @@ inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action {
 public:
-    static constexpr int kNoTag = -1;
-
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
     virtual ~Action() = default;
@@ -55,17 +56,14 @@ protected:
     void startPart(Action& part);
 
 private:
-    friend class ActionClock;
+    friend class ActionClock; // for the mark alone
 
     Node* target_ = nullptr;
     Action* root_ = this;
     int tag_ = kNoTag;
     bool done_ = false;
     bool stopped_ = false;
-    // The clock's marks: started late in a tick by this many seconds (negative: not late), or
-    // waiting for the next tick.
-    double lag_ = -1.0;
-    bool waiting_ = false;
+    ClockMark mark_ = ClockMark::running();
 };
 
 // An action of fixed duration, driven by its progress from 0 to 1.

@@ -1,7 +1,8 @@
 // The tick's walk over the actions, late starts and the rounds that catch them up.
 #include "engine/actions/ActionClock.hpp"
 
-#include <limits>
+#include <cassert>
+#include <cmath>
 
 #include "engine/actions/Action.hpp"
 #include "engine/nodes/Node.hpp"
@@ -13,14 +14,18 @@ namespace {
 // The clock whose tick is in progress on this thread, or null.
 thread_local ActionClock* ticking = nullptr;
 
-constexpr double beforeTheTick = std::numeric_limits<double>::infinity();
-
 } // namespace
 
 void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
-    // Collected first: call-backs may add, remove and release nodes while actions run.
+    assert(std::isfinite(dt) && dt >= 0.0);
+    // Collected first: call-backs may add, remove and release nodes while actions run. The
+    // list's storage is kept from tick to tick; a subtree without actions is not entered.
     std::vector<RefPtr<Node>> nodes;
+    nodes.swap(walkList_);
     const auto collect = [&nodes](auto& self, Node& node) -> void {
+        if (node.subtreeActions_ == 0) {
+            return;
+        }
         if (!node.actions_.empty()) {
             nodes.emplace_back(&node);
         }
@@ -36,15 +41,17 @@ void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
     ActionClock* const outer = ticking;
     ticking = this;
     release(dt);
-    roundStart_ = beforeTheTick;
+    round_ = ClockMark::running();
     for (const auto& node : nodes) {
         if (node->isRunning()) {
             walk(*node, dt);
         }
     }
     catchUpAll();
-    lag_ = 0.0;
+    moment_ = 0.0;
     ticking = outer;
+    nodes.clear();
+    walkList_.swap(nodes);
 }
 
 void ActionClock::started(Node& node, Action& action) {
@@ -52,17 +59,34 @@ void ActionClock::started(Node& node, Action& action) {
     if (clock == nullptr) {
         return; // outside a tick: the next tick's walk steps it
     }
-    if (clock->lag_ + kTimeEpsilon >= clock->roundStart_) {
-        action.waiting_ = true; // its round used no time (rule 3)
+    if (clock->round_.is(ClockMark::State::Late) &&
+        clock->moment_ + kTimeEpsilon >= clock->round_.lag()) {
+        action.mark_ = ClockMark::waiting(); // its round used no time (rule 3)
         clock->waiting_.emplace_back(&node);
     } else {
-        action.lag_ = clock->lag_;
+        action.mark_ = ClockMark::late(clock->moment_);
         clock->late_.emplace_back(&node);
     }
 }
 
+void ActionClock::callAt(double lag, const std::function<void()>& function) {
+    ActionClock* const clock = ticking;
+    if (clock == nullptr) {
+        function();
+        return;
+    }
+    // Restored however the function leaves: call-backs may nest.
+    struct Restore {
+        ActionClock& clock;
+        double saved;
+        ~Restore() { clock.moment_ = saved; }
+    } const restore{*clock, clock->moment_};
+    clock->moment_ = lag;
+    function();
+}
+
 double ActionClock::momentLag() {
-    return ticking != nullptr ? ticking->lag_ : 0.0;
+    return ticking != nullptr ? ticking->moment_ : 0.0;
 }
 
 void ActionClock::clear() {
@@ -79,7 +103,7 @@ void ActionClock::walk(Node& node, double dt) {
     const std::size_t count = node.actions_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Action& action = *node.actions_[i];
-        if (action.isRunning() && action.lag_ < 0.0 && !action.waiting_) {
+        if (action.isRunning() && action.mark_.is(ClockMark::State::Running)) {
             (void)action.step(dt);
         }
     }
@@ -91,7 +115,9 @@ void ActionClock::catchUp(Node& node) {
     if (!node.isRunning()) {
         // Rule 6: the actions start with the node's first tick on stage.
         for (const auto& action : node.actions_) {
-            action->lag_ = -1.0;
+            if (action->mark_.is(ClockMark::State::Late)) {
+                action->mark_ = ClockMark::running();
+            }
         }
         return;
     }
@@ -99,14 +125,14 @@ void ActionClock::catchUp(Node& node) {
     const std::size_t count = node.actions_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Action& action = *node.actions_[i];
-        if (action.lag_ < 0.0) {
+        if (!action.mark_.is(ClockMark::State::Late)) {
             continue;
         }
-        const double lag = action.lag_;
-        action.lag_ = -1.0;
+        const ClockMark mark = action.mark_;
+        action.mark_ = ClockMark::running();
         if (action.isRunning()) {
-            roundStart_ = lag;
-            (void)action.step(lag);
+            round_ = mark;
+            (void)action.step(mark.lag());
         }
     }
     walking_ = nullptr;
@@ -130,28 +156,14 @@ void ActionClock::release(double dt) {
     for (const RefPtr<Node>& node : waited) {
         bool any = false;
         for (const auto& action : node->actions_) {
-            if (action->waiting_) {
-                action->waiting_ = false;
-                action->lag_ = dt;
+            if (action->mark_.is(ClockMark::State::Waiting)) {
+                action->mark_ = ClockMark::late(dt);
                 any = true;
             }
         }
         if (any) {
             late_.push_back(node);
         }
-    }
-}
-
-ActionClock::Moment::Moment(double lag) : clock_(ticking) {
-    if (clock_ != nullptr) {
-        saved_ = clock_->lag_;
-        clock_->lag_ = lag;
-    }
-}
-
-ActionClock::Moment::~Moment() {
-    if (clock_ != nullptr) {
-        clock_->lag_ = saved_;
     }
 }
 

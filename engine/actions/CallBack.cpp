@@ -20,8 +20,7 @@ double CallBack::onStep(double dt) {
     finish();
     if (function_) {
         // dt is what is left of the tick after the moment this call is due.
-        const ActionClock::Moment moment(dt);
-        function_();
+        ActionClock::callAt(dt, function_);
     }
     return dt;
 }

@@ -49,11 +49,11 @@ double Sequence::onStep(double dt) {
             break;
         }
         if (cancelled()) {
-            // Stopped at this moment: the instant parts that follow are due now and still run.
+            // Stopped at this moment: the instant parts that follow are due now and still run,
+            // at the same moment (what is left of the step is unchanged).
             if (parts_[current_]->duration() > kTimeEpsilon) {
                 return 0.0;
             }
-            left = 0.0;
         }
         startPart(*parts_[current_]);
     }

@@ -5,7 +5,12 @@ namespace engine {
 
 void HeadlessBackend::render(const DrawList& frame) {
     ++frames_;
-    last_ = frame;
+    last_ = &frame;
+}
+
+const DrawList& HeadlessBackend::lastFrame() const {
+    static const DrawList none;
+    return last_ != nullptr ? *last_ : none;
 }
 
 } // namespace engine

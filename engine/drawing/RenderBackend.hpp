@@ -1,5 +1,5 @@
 // Where the scene runner sends each frame's draw list. The headless backend draws nothing; it
-// keeps the last list and counts, which is all tests and the simulator need.
+// remembers the last list and counts, which is all tests and the simulator need.
 #pragma once
 
 #include <cstddef>
@@ -16,14 +16,17 @@ public:
 
 class HeadlessBackend final : public RenderBackend {
 public:
+    // Keeps a reference, not a copy: the caller keeps the list alive until the next render or
+    // the backend's end (the scene runner's list lives as long as the runner).
     void render(const DrawList& frame) override;
 
     [[nodiscard]] std::size_t framesRendered() const { return frames_; }
-    [[nodiscard]] const DrawList& lastFrame() const { return last_; }
+    // The list of the last render; an empty one before the first.
+    [[nodiscard]] const DrawList& lastFrame() const;
 
 private:
     std::size_t frames_ = 0;
-    DrawList last_;
+    const DrawList* last_ = nullptr;
 };
 
 } // namespace engine

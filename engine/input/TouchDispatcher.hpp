@@ -10,6 +10,22 @@
 
 namespace engine {
 
+// Which listeners a beginning touch is offered to, by when their node was hidden. Widgets such
+// as buttons check their own visibility, so a hidden node keeps its own listeners; what lies
+// inside it does not, since nothing there is on screen. The asymmetry is deliberate.
+//
+//   the listener's node ...                                   | offered the touch?
+//   ----------------------------------------------------------+-----------------------------
+//   shown, and its ancestors shown                            | yes
+//   hidden itself before the touch began, ancestors shown     | yes (the widget decides)
+//   inside a node hidden before the touch began               | no (left out of the list)
+//   shown when the touch began, then hidden by a listener     | no
+//     in front while the touch is offered                     |
+//   any whose ancestor a listener in front hides meanwhile    | no
+//   off the stage (removed, or in another scene)              | no
+//
+// Once claimed, a touch follows its claimants to its end whatever is hidden later; a claim
+// lapses without a word when its node leaves the stage, even if the node comes back.
 class TouchDispatcher {
 public:
     void dispatch(TouchPhase phase, int touchId, Vec2 designPoint, Node& scene);
@@ -19,12 +35,11 @@ public:
     // touches left without a claim. The runner calls it after every tick.
     void dropLapsedClaims();
     [[nodiscard]] std::size_t trackedTouches() const { return touches_.size(); }
+    [[nodiscard]] bool tracks(int touchId) const { return touches_.contains(touchId); }
 
     // The listeners of the scene in the order a beginning touch is offered to them: reverse
     // drawing order (higher z first, later arrival first among equals, children before their
-    // parent). A hidden node's own listeners stay in the list, since widgets check visibility
-    // themselves; the subtree of a hidden node is left out. A node hidden while the touch is
-    // offered (it or an ancestor, by a listener in front) is not offered it.
+    // parent). See the visibility rules above the class for which of them hear it.
     [[nodiscard]] static std::vector<std::shared_ptr<TouchListener>> listenersInOrder(Node& scene);
 
 private:

@@ -59,7 +59,7 @@ void Label::relayout() {
     pages_.clear();
     Application* app = Application::instance();
     const BitmapFont* font =
-        app != nullptr ? app->fontCache().load(fontFile_, app->fileLookup()) : nullptr;
+        app != nullptr ? app->fontCache().loadByName(fontFile_, app->fileLookup()) : nullptr;
     hasFont_ = font != nullptr;
     if (font == nullptr) {
         if (app == nullptr) {
@@ -68,8 +68,12 @@ void Label::relayout() {
         }
     } else {
         layout_ = layoutText(*font, text_, alignment_, maxLineWidth_);
-        for (const auto& page : font->pages) {
-            pages_.push_back(page.string());
+        if (font->pageTextures.size() == font->pages.size()) {
+            pages_ = font->pageTextures;
+        } else {
+            for (const auto& page : font->pages) {
+                pages_.push_back(TextureHandle::intern(page.native()));
+            }
         }
     }
     if (!boxed_) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/drawing/TextureHandle.hpp"
 #include "engine/nodes/Node.hpp"
 #include "engine/resources/TextLayout.hpp"
 
@@ -53,7 +54,7 @@ private:
     bool boxed_ = false;
     bool hasFont_ = false;
     TextLayout layout_;
-    std::vector<std::string> pages_;
+    std::vector<TextureHandle> pages_;
 };
 
 } // namespace engine

@@ -55,6 +55,7 @@ bool Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     insertChild(child);
     child->parent_ = this;
+    countActions(static_cast<std::ptrdiff_t>(child->subtreeActions_));
     child->markWorldDirty();
     if (running_) {
         child->onEnter();
@@ -90,6 +91,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     const auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
+        countActions(-static_cast<std::ptrdiff_t>(child->subtreeActions_));
     }
     child->parent_ = nullptr;
     child->markWorldDirty();
@@ -286,6 +288,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     }
     Action* raw = action.get();
     actions_.push_back(std::move(action));
+    countActions(1);
     raw->start(*this);
     ActionClock::started(*this, *raw);
     return raw;
@@ -337,7 +340,19 @@ void Node::purgeActions() {
     if (ActionClock::isWalking(*this)) {
         return;
     }
-    std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });
+    const std::size_t purged =
+        std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });
+    countActions(-static_cast<std::ptrdiff_t>(purged));
+}
+
+void Node::countActions(std::ptrdiff_t change) {
+    if (change == 0) {
+        return;
+    }
+    for (Node* n = this; n != nullptr; n = n->parent_) {
+        n->subtreeActions_ =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n->subtreeActions_) + change);
+    }
 }
 
 bool Node::addTouchListener(std::shared_ptr<TouchListener> listener) {

@@ -11,6 +11,7 @@
 #include "engine/actions/Action.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Tag.hpp"
 
 namespace engine {
 
@@ -19,8 +20,6 @@ struct DrawList;
 
 class Node : public Ref {
 public:
-    static constexpr int kNoTag = -1;
-
     Node() = default;
     ~Node() override;
 
@@ -138,6 +137,8 @@ private:
     void markWorldDirty();
     // Drops stopped and finished actions, unless the clock is walking them.
     void purgeActions();
+    // Adds to the action count of this node and its ancestors.
+    void countActions(std::ptrdiff_t change);
     // Appends the visible subtree in drawing order; `inherited` is what the ancestors pass down
     // (0 to 255).
     void visit(DrawList& list, float inherited) const;
@@ -168,6 +169,8 @@ private:
     bool running_ = false;
 
     std::vector<std::unique_ptr<Action>> actions_;
+    // Entries of actions_ here and in the whole subtree: the clock's walk skips subtrees at 0.
+    std::size_t subtreeActions_ = 0;
 
     std::vector<std::shared_ptr<TouchListener>> listeners_;
 };

@@ -49,6 +49,7 @@ bool Sprite::initWithFile(std::string_view file) {
     SpriteFrame frame;
     frame.name = std::string(file);
     frame.texture = *path;
+    frame.handle = TextureHandle::intern(path->native());
     frame.textureSize = *size;
     frame.rect = Rect{{0.0f, 0.0f}, *size};
     frame.originalSize = *size;
@@ -76,6 +77,9 @@ bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     frame_ = frame;
+    if (frame_->handle.empty()) {
+        frame_->handle = TextureHandle::intern(frame_->texture.native());
+    }
     setContentSize(frame.originalSize);
 }
 
@@ -108,7 +112,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opa
     }
     const Rect picture = pictureRect();
     DrawQuad quad;
-    quad.texture = frame_->texture.string();
+    quad.texture = frame_->handle;
     quad.textureRect = frame_->rect;
     quad.rotated = frame_->rotated;
     quad.size = picture.size;

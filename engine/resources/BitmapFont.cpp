@@ -198,8 +198,7 @@ struct Reader {
             error = "char " + std::to_string(*id) + " has a negative position or size";
             return false;
         }
-        if ((font.scale.width > 0 && static_cast<float>(*x + *w) > font.scale.width) ||
-            (font.scale.height > 0 && static_cast<float>(*y + *h) > font.scale.height)) {
+        if (!insidePage(static_cast<float>(*x + *w), static_cast<float>(*y + *h))) {
             error = "char " + std::to_string(*id) + " lies outside its page";
             return false;
         }
@@ -234,6 +233,12 @@ struct Reader {
         return true;
     }
 
+    // A page size of 0 is not known, and bounds nothing.
+    bool insidePage(float right, float bottom) const {
+        return (font.scale.width <= 0 || right <= font.scale.width) &&
+               (font.scale.height <= 0 || bottom <= font.scale.height);
+    }
+
     // Pages numbered 0 to n-1 with no gap, matching the declared count, glyphs on them.
     bool finish() {
         if (!haveCommon) {
@@ -258,6 +263,13 @@ struct Reader {
             if (g.page < 0 || g.page >= static_cast<int>(count)) {
                 error = "char " + std::to_string(static_cast<std::uint32_t>(id)) + " is on page " +
                         std::to_string(g.page) + ", which does not exist";
+                return false;
+            }
+            // A char line before the common line was read before the page size was known.
+            if (!insidePage(g.rect.origin.x + g.rect.size.width,
+                            g.rect.origin.y + g.rect.size.height)) {
+                error = "char " + std::to_string(static_cast<std::uint32_t>(id)) +
+                        " lies outside its page";
                 return false;
             }
         }
@@ -327,10 +339,36 @@ const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& l
         logWrite(LogPriority::Warn, "engine", lastError_);
         return nullptr;
     }
-    auto stored = std::make_unique<const BitmapFont>(std::move(font).value());
+    BitmapFont& parsed = font.value();
+    for (const fs::path& page : parsed.pages) {
+        parsed.pageTextures.push_back(TextureHandle::intern(page.native()));
+    }
+    auto stored = std::make_unique<const BitmapFont>(std::move(parsed));
     const BitmapFont* result = stored.get();
     fonts_.emplace(key, std::move(stored));
     return result;
+}
+
+const BitmapFont* FontCache::loadByName(std::string_view fontFile, const FileLookup& lookup) {
+    const auto it = byName_.find(fontFile);
+    if (it != byName_.end() && it->second.root.native() == lookup.resourceRoot().native() &&
+        it->second.folders == lookup.resolutionFolders()) {
+        return it->second.font;
+    }
+    const BitmapFont* font = load(fontFile, lookup);
+    if (font == nullptr) {
+        if (it != byName_.end()) {
+            byName_.erase(it);
+        }
+        return nullptr;
+    }
+    Resolved resolved{lookup.resourceRoot(), lookup.resolutionFolders(), font};
+    if (it != byName_.end()) {
+        it->second = std::move(resolved);
+    } else {
+        byName_.emplace(std::string(fontFile), std::move(resolved));
+    }
+    return font;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Result.hpp"
+#include "engine/drawing/TextureHandle.hpp"
 #include "engine/resources/FileLookup.hpp"
 
 namespace engine {
@@ -29,6 +31,8 @@ struct BitmapFont {
     float base = 0;                           // from the line's top to the baseline
     Size scale;                               // page texture size the metrics refer to
     std::vector<std::filesystem::path> pages; // by page id
+    // Parallel to pages: how drawing names them. The cache sets them; parsing leaves them out.
+    std::vector<TextureHandle> pageTextures;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::unordered_map<std::uint64_t, float> kernings; // see kerningKey
 
@@ -51,12 +55,32 @@ public:
     // The font the name resolves to, read on first use and kept by resolved path. Null when it
     // cannot be found or read; the reason is logged and kept in lastError().
     const BitmapFont* load(std::string_view fontFile, const FileLookup& lookup);
+    // The same, remembered by the name asked for with the root and folders that resolved it:
+    // after the first success the name costs no file-system call while they stay the same, so
+    // a file added later in a more specific folder is not seen. What labels use.
+    const BitmapFont* loadByName(std::string_view fontFile, const FileLookup& lookup);
     [[nodiscard]] const std::string& lastError() const { return lastError_; }
     [[nodiscard]] std::size_t size() const { return fonts_.size(); }
-    void clear() { fonts_.clear(); }
+    void clear() {
+        byName_.clear();
+        fonts_.clear();
+    }
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    struct Resolved {
+        std::filesystem::path root;
+        std::vector<std::string> folders;
+        const BitmapFont* font = nullptr;
+    };
+
     std::unordered_map<std::string, std::unique_ptr<const BitmapFont>> fonts_;
+    std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> byName_;
     std::string lastError_;
 };
 

@@ -76,12 +76,64 @@ std::string errnoText(int error) {
     return std::strerror(error);
 }
 
-// Reads a whole file; nothing and errno on failure.
-std::optional<std::string> readAll(const fs::path& path, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// What a kind of file is called in messages.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "not a regular file";
+}
+
+// How a read went.
+struct ReadOutcome {
+    std::optional<std::string> text; // the content, when read whole
+    int error = 0;                   // errno when it could not be opened or read
+    const char* kind = nullptr;      // set when the path is no regular file
+    bool tooLarge = false;
+};
+
+// Reads a regular file of at most `limit` bytes. Anything else is never read: a FIFO would
+// block, a device (a link to /dev/zero, say) never ends.
+ReadOutcome readRegular(const fs::path& path, std::size_t limit) {
+    ReadOutcome outcome;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        outcome.error = errno;
+        return outcome;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        outcome.kind = kindOf(info.st_mode);
+        return outcome;
+    }
+    // Without blocking, in case the path changed kind since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = errno;
-        return std::nullopt;
+        outcome.error = errno;
+        return outcome;
+    }
+    if (::fstat(fd, &info) != 0) {
+        outcome.error = errno;
+        ::close(fd);
+        return outcome;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        outcome.kind = kindOf(info.st_mode);
+        ::close(fd);
+        return outcome;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        outcome.tooLarge = true;
+        ::close(fd);
+        return outcome;
     }
     std::string content;
     char buffer[4096];
@@ -91,17 +143,41 @@ std::optional<std::string> readAll(const fs::path& path, int& error) {
             continue;
         }
         if (n < 0) {
-            error = errno;
+            outcome.error = errno;
             ::close(fd);
-            return std::nullopt;
+            return outcome;
         }
         if (n == 0) {
             break;
         }
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > limit) { // it grew while being read
+            outcome.tooLarge = true;
+            ::close(fd);
+            return outcome;
+        }
     }
     ::close(fd);
-    return content;
+    outcome.text = std::move(content);
+    return outcome;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no link), so that a
+// save replaces the target and the link stays; empty for a loop.
+fs::path throughLinks(const fs::path& path) {
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error))) {
+            return at;
+        }
+        const fs::path target = fs::read_symlink(at, error);
+        if (error) {
+            return at;
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return {};
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -170,6 +246,13 @@ Result<SettingsMap> parseSettings(std::string_view text) {
 }
 
 SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) {
+    file_ = throughLinks(path_);
+    if (file_.empty()) {
+        read_ = Failure{"settings: " + path_.string() +
+                        " is a loop of symbolic links; it is left alone and nothing is saved"};
+        logWrite(LogPriority::Error, logTag, read_.error());
+        return;
+    }
     load();
 }
 
@@ -241,46 +324,78 @@ Status SettingsStore::saveChanges() {
     return saved;
 }
 
+std::string SettingsStore::name() const {
+    return file_ == path_ ? path_.string() : path_.string() + " (a link to " + file_.string() + ")";
+}
+
 void SettingsStore::load() {
-    int error = 0;
-    const std::optional<std::string> text = readAll(path_, error);
-    if (!text) {
-        if (error == ENOENT || error == ENOTDIR) {
+    const ReadOutcome read = readRegular(file_, kLargestFile);
+    if (read.kind != nullptr) {
+        read_ = Failure{"settings: " + name() + " cannot be read (it is " + std::string(read.kind) +
+                        ", not a regular file); it is left alone and nothing is saved"};
+        logWrite(LogPriority::Error, logTag, read_.error());
+        return;
+    }
+    if (read.tooLarge) {
+        read_ = Failure{"settings: " + name() + " is larger than " +
+                        std::to_string(kLargestFile / 1024) +
+                        " KiB, too large for settings; it is left in place and nothing is "
+                        "saved over it"};
+        logWrite(LogPriority::Error, logTag, read_.error());
+        return;
+    }
+    if (!read.text) {
+        if (read.error == ENOENT || read.error == ENOTDIR) {
             return; // first run
         }
         // The file may be whole; the next launch gets another chance to read it.
-        read_ = Failure{"settings: " + path_.string() + " cannot be read (" + errnoText(error) +
+        read_ = Failure{"settings: " + name() + " cannot be read (" + errnoText(read.error) +
                         "); it is left in place and nothing is saved over it"};
         logWrite(LogPriority::Error, logTag, read_.error());
         return;
     }
-    Result<SettingsMap> parsed = parseSettings(*text);
+    Result<SettingsMap> parsed = parseSettings(*read.text);
     if (parsed) {
         values_ = std::move(parsed).value();
         return;
     }
     std::string message =
-        path_.string() + " is damaged (" + parsed.error() + "); starting with no settings";
+        name() + " is damaged (" + parsed.error() + "); starting with no settings";
     std::string aside;
-    if (const Status moved = moveAside(aside); moved) {
+    if (const Status moved = putAside(aside, true); moved) {
         message += "; the old file is kept as " + aside;
     } else {
         // Saving would destroy the only copy: keep it in place and refuse to save.
-        read_ = Failure{"settings: " + path_.string() + " is damaged and " + moved.error() +
+        read_ = Failure{"settings: " + name() + " is damaged and " + moved.error() +
                         "; nothing is saved over it"};
         message += "; " + moved.error() + ", so nothing is saved over it";
     }
     logWrite(LogPriority::Warn, logTag, message);
 }
 
-Status SettingsStore::moveAside(std::string& aside) const {
+Status SettingsStore::keepCopyAside(std::string& aside) const {
+    if (!read_) {
+        return read_;
+    }
+    return putAside(aside, false);
+}
+
+Status SettingsStore::putAside(std::string& aside, bool move) const {
     constexpr int attempts = 1000;
     for (int n = 0; n < attempts; ++n) {
-        aside = path_.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the sum.
+        aside = file_.string();
+        aside += ".corrupt";
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
         // A hard link never replaces an existing name; where links are not supported, a rename
-        // to a name that is free a moment before does.
-        if (::link(path_.c_str(), aside.c_str()) == 0) {
-            ::unlink(path_.c_str());
+        // (or a copy) to a name that is free a moment before does.
+        if (::link(file_.c_str(), aside.c_str()) == 0) {
+            if (move) {
+                ::unlink(file_.c_str());
+            }
             return {};
         }
         const int linkError = errno;
@@ -291,8 +406,14 @@ Status SettingsStore::moveAside(std::string& aside) const {
         if (::lstat(aside.c_str(), &info) == 0) {
             continue;
         }
-        if (errno == ENOENT && ::rename(path_.c_str(), aside.c_str()) == 0) {
-            return {};
+        if (errno == ENOENT) {
+            if (move && ::rename(file_.c_str(), aside.c_str()) == 0) {
+                return {};
+            }
+            std::error_code copied;
+            if (!move && fs::copy_file(file_, aside, copied)) {
+                return {};
+            }
         }
         return Failure{"could not be moved aside (" + errnoText(linkError) + ")"};
     }
@@ -306,32 +427,46 @@ Status SettingsStore::flush() {
                        " could not be read at launch, and saving would replace it"};
     }
     const std::string text = formatSettings(values_);
-    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
         return Failure{"settings: cannot create " + folder.string() + " (" + ec.message() + ")"};
     }
-    const fs::path temporary = path_.string() + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        return Failure{"settings: cannot create " + temporary.string() + " (" + errnoText(errno) +
-                       ")"};
+    // Only a regular file (or nothing) is ever replaced; the kind may have changed since launch.
+    mode_t mode = 0644;
+    struct stat info {};
+    if (::lstat(file_.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            return Failure{"settings: not saved: " + name() + " is " + kindOf(info.st_mode) +
+                           " now, not a regular file"};
+        }
+        mode = info.st_mode & 0777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
     }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    // A temporary of this save's own: another process saving at the same time has its own, and
+    // a temporary left by a killed process (or anything else by that name) is in nobody's way.
+    std::string temporary = file_.string() + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        return Failure{"settings: cannot create a temporary file beside " + file_.string() + " (" +
+                       errnoText(errno) + ")"};
+    }
+    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
+        const int error = written ? errno : writeError;
         ::unlink(temporary.c_str());
-        return Failure{"settings: cannot write " + temporary.string() + " (" +
-                       errnoText(written ? errno : writeError) + ")"};
+        return Failure{"settings: cannot write " + temporary + " (" + errnoText(error) + ")"};
     }
-    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
-        return Failure{"settings: cannot replace " + path_.string() + " (" +
-                       errnoText(renameError) + ")"};
+        return Failure{"settings: cannot replace " + name() + " (" + errnoText(renameError) + ")"};
     }
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0) {
@@ -339,7 +474,7 @@ Status SettingsStore::flush() {
         if (dir >= 0) {
             ::close(dir);
         }
-        return Failure{"settings: " + path_.string() + " was written but its folder not synced (" +
+        return Failure{"settings: " + name() + " was written but its folder not synced (" +
                        errnoText(syncError) + ")"};
     }
     ::close(dir);

@@ -24,13 +24,19 @@ using SettingsMap = std::map<std::string, std::string, std::less<>>;
 
 class SettingsStore {
 public:
+    // A settings file is small: anything larger is not read (nor replaced).
+    static constexpr std::size_t kLargestFile = 1024 * 1024;
+
     // Reads the file. A missing file is an empty store. A file whose text does not parse gives an
     // empty store and one warning in the log, and is moved aside to "<file>.corrupt" (then
     // ".corrupt.1", ".corrupt.2" ...; no damaged file is ever overwritten) so the player's data
     // can still be recovered. A file that exists but cannot be read (an I/O error, no
     // permission, too many open files) is left where it is: the store starts empty, says so in
     // readStatus() and one log line, and refuses every save (quietly, with a failure), so the
-    // next launch reads it again.
+    // next launch reads it again. So is anything that is not a regular file (a folder, a FIFO,
+    // a socket, a device: none is opened for reading in a way that could block) and a file
+    // over kLargestFile. A symbolic link is followed: its target is read and replaced, and the
+    // link stays.
     explicit SettingsStore(std::filesystem::path file);
     // Retries a save that failed; a failure is logged.
     ~SettingsStore();
@@ -55,20 +61,28 @@ public:
     Status setStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     [[nodiscard]] bool hasUnsavedChanges() const { return unsaved_; }
 
-    // Writes every value to the file: a temporary is written and synced, renamed over the file,
-    // and the folder synced. On failure the old file is left as it was and the values stay
-    // unsaved in memory.
+    // Writes every value to the file: a temporary of this save's own (a unique name beside
+    // the file) is written and synced, renamed over the file, and the folder synced. On failure
+    // the old file is left as it was, the temporary is removed and the values stay unsaved in
+    // memory.
     Status flush();
+
+    // Keeps a copy of the file as it is now under the first free "<file>.corrupt" name (set in
+    // `aside`), for a file whose content the caller found wrong; the file stays in place.
+    Status keepCopyAside(std::string& aside) const;
 
 private:
     void load();
-    // Moves a damaged file to the first free "<file>.corrupt" name; a failure message if not.
-    [[nodiscard]] Status moveAside(std::string& aside) const;
+    // The path for messages, with the link's target when they differ.
+    [[nodiscard]] std::string name() const;
+    // Moves (or copies) the file to the first free "<file>.corrupt" name; a failure if not.
+    [[nodiscard]] Status putAside(std::string& aside, bool move) const;
     // True when the value changed.
     bool put(std::string_view key, std::string_view value);
     Status saveChanges();
 
     std::filesystem::path path_;
+    std::filesystem::path file_; // path_, or the end of its chain of links
     SettingsMap values_;
     Status read_;
     bool unsaved_ = false;

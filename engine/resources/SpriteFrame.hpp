@@ -5,13 +5,17 @@
 #include <string>
 
 #include "engine/core/Geometry.hpp"
+#include "engine/drawing/TextureHandle.hpp"
 
 namespace engine {
 
 struct SpriteFrame {
     std::string name;
     std::filesystem::path texture; // resolved file of the sheet's texture
-    Size textureSize;              // pixels
+    // The texture as drawing names it. Sheets and picture files set it; a sprite given a frame
+    // without one takes it from `texture`.
+    TextureHandle handle;
+    Size textureSize; // pixels
     // In texture pixels, origin at the texture's top left, y down. The size is the picture as it
     // is shown; a rotated frame lies in the texture turned a quarter, spanning height x width.
     Rect rect;

@@ -70,8 +70,10 @@ Status SpriteFrameCache::addSheet(std::string_view plistName, std::string_view t
         return Failure{"sprite sheet " + name + ": texture " + texture->string() +
                        " is not a PNG picture"};
     }
+    const TextureHandle handle = TextureHandle::intern(texture->native());
     for (SpriteFrame& frame : sheet.value().frames) {
         frame.texture = *texture;
+        frame.handle = handle;
         frame.textureSize = *textureSize;
         if (!insideTexture(frame, *textureSize)) {
             return Failure{"sprite sheet " + name + ": frame \"" + frame.name +

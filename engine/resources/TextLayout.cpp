@@ -194,6 +194,7 @@ TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignme
     layout.lineCount = static_cast<int>(lines.size());
     layout.contentSize = {widest, static_cast<float>(lines.size()) * font.lineHeight};
 
+    layout.quads.reserve(text.size());
     Pen pen(font);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const float slack = widest - widths[n];

@@ -138,7 +138,7 @@ bool SceneRunner::tick(double dt) {
     time_ += dt;
     ++frames_;
     applyPendingScene();
-    clock_.tick({outgoing_.get(), running_.get()}, dt);
+    clock_.tick({outgoing_.get(), running_.get(), &overlay_.root()}, dt);
     if (outgoing_) {
         fadeElapsed_ += dt;
         if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) {
@@ -148,6 +148,7 @@ bool SceneRunner::tick(double dt) {
     draw();
     ticking_ = false;
     touches_.dropLapsedClaims();
+    cardTouches_.dropLapsedClaims();
     pool_.drain();
     return true;
 }
@@ -163,32 +164,47 @@ bool SceneRunner::redraw() {
 }
 
 void SceneRunner::draw() {
-    DrawList list;
-    if (view_) {
-        list.designSize = view_->designResolutionSize();
-        list.frameSize = view_->frameSize();
-    }
+    DrawList& list = frame_;
+    list.quads.clear();
+    list.groups.clear();
+    list.designSize = view_ ? view_->designResolutionSize() : Size{};
+    list.frameSize = view_ ? view_->frameSize() : Size{};
     // Each scene is one group, so the backend fades whole scenes rather than every quad.
-    const auto group = [&list](const Scene* scene, float opacity) {
-        DrawGroup drawn{list.quads.size(), 0, opacity};
-        if (scene != nullptr) {
-            scene->visit(list, 255.0f);
+    const auto group = [&list](const Node* root, float opacity, GroupBlend blend) {
+        DrawGroup drawn{list.quads.size(), 0, opacity, blend};
+        if (root != nullptr) {
+            root->visit(list, 255.0f);
         }
         drawn.quadCount = list.quads.size() - drawn.firstQuad;
         list.groups.push_back(drawn);
     };
     if (outgoing_) {
         const auto fadeIn = static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0));
-        group(outgoing_.get(), 1.0f - fadeIn);
-        group(running_.get(), fadeIn);
+        group(outgoing_.get(), 1.0f - fadeIn, GroupBlend::CrossFadeFrom);
+        group(running_.get(), fadeIn, GroupBlend::CrossFadeTo);
     } else {
-        group(running_.get(), 1.0f);
+        group(running_.get(), 1.0f, GroupBlend::Over);
+    }
+    // The cards lie over whatever the scenes show, in a group of their own; with none up the
+    // list is the scenes' alone.
+    if (overlay_.hasCards()) {
+        group(&overlay_.root(), 1.0f, GroupBlend::Over);
     }
     backend_->render(list);
 }
 
 void SceneRunner::handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint) {
     requireEngineThread("touch");
+    if (view_ && !ticking_ && (overlay_.isModal() || cardTouches_.tracks(touchId))) {
+        // The scene's own claim on this touch, if any, lapses without a word.
+        touches_.forget(touchId);
+        if (!std::isfinite(windowPoint.x) || !std::isfinite(windowPoint.y)) {
+            logWrite(LogPriority::Error, "engine", "touch refused: the point is not finite");
+            return;
+        }
+        cardTouches_.dispatch(phase, touchId, view_->windowToDesign(windowPoint), overlay_.root());
+        return;
+    }
     if (!view_ || !running_ || outgoing_ || ticking_) {
         touches_.forget(touchId);
         return;
@@ -205,11 +221,13 @@ void SceneRunner::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void SceneRunner::end() {
+    overlay_.hideAll();
     pending_.reset();
     leave(outgoing_);
     leave(running_);
     clock_.clear();
     touches_.dropLapsedClaims();
+    cardTouches_.dropLapsedClaims();
     pool_.drain();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/nodes/Scene.hpp"
 #include "engine/runner/GlView.hpp"
+#include "engine/runner/Overlay.hpp"
 
 namespace engine {
 
@@ -70,8 +71,14 @@ public:
     [[nodiscard]] std::uint64_t frames() const { return frames_; }
 
     // The one entry for touches: window pixels, origin top left, y down. Ignored without a view
-    // or a scene, and while a transition runs (touches in flight then end unheard).
+    // or a scene, and while a transition runs (touches in flight then end unheard). While a
+    // modal card of the overlay is up, touches go to the cards alone, and a touch the scene
+    // held ends unheard there.
     void handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint);
+
+    // The hosts' cards, drawn after the scenes and outside them.
+    [[nodiscard]] Overlay& overlay() { return overlay_; }
+    [[nodiscard]] const Overlay& overlay() const { return overlay_; }
 
     // The calling thread becomes the one that runs the engine. Application::run() calls it.
     void adoptThisThread();
@@ -101,10 +108,14 @@ private:
     void draw();
 
     AutoreleasePool pool_;
+    // Filled anew each frame; kept so that its capacity serves the next one.
+    DrawList frame_;
     std::unique_ptr<GlView> view_;
     std::unique_ptr<RenderBackend> backend_;
     TouchDispatcher touches_;
     ActionClock clock_;
+    Overlay overlay_;
+    TouchDispatcher cardTouches_;
 
     RefPtr<Scene> running_;
     RefPtr<Scene> outgoing_;

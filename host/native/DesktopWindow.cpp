@@ -7,10 +7,12 @@
 // into the data folder at each game over and at the end.
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,19 +20,25 @@
 
 #include "app/GameApp.hpp"
 #include "app/Utf16.hpp"
+#include "drive/Extras.hpp"
 #include "drive/GameRun.hpp"
-#include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
+#include "engine/drawing/gles/Picture.hpp"
+#include "engine/resources/SettingsStore.hpp"
+#include "engine/runner/Letterbox.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "host/native/DesktopServices.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
+#include "platform/audio/SoundPlayer.hpp"
 #include "platform/desktop/Display.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -42,7 +50,17 @@ constexpr std::int32_t escapeKey = 0x1b;
 constexpr std::int32_t backspaceKey = 0x08;
 constexpr std::int32_t returnKey = 0x0d;
 constexpr std::int32_t keypadEnterKey = 0x40000058;
+constexpr std::int32_t f11Key = 0x40000044;
+// The window's size at the end of a run, for the next start without --window.
+constexpr const char* kWindowFile = "window.txt";
+// The smallest window, as --window allows.
+constexpr int kSmallestSide = 100;
+// The bars beside the game's 9:16 area: the colour of both screens' background layer.
+constexpr engine::Color3B kBars{100, 100, 100};
 constexpr double kFastStep = 1.0 / 60.0;
+constexpr const char* kNoDisplayAdvice =
+    "run it under a virtual display (xvfb-run -a ./play.sh), or play headless with "
+    "build/game/tools/sim/krodwell-sim --help";
 
 // Asks the host what to do with the back key: true while the game took it.
 bool hostTakesBack(JNIEnv* env, jclass activity) {
@@ -61,23 +79,57 @@ bool hostTakesBack(JNIEnv* env, jclass activity) {
     return taken;
 }
 
-std::optional<drive::GameKey> gameKey(std::int32_t code) {
+// SDL's key codes: characters for printable keys, scan codes with a flag for the others.
+constexpr std::int32_t keypadMinusKey = 0x40000056;
+constexpr std::int32_t keypadOneKey = 0x40000059; // to 9 in order; the pad's 0 follows its 9
+constexpr std::int32_t keypadZeroKey = 0x40000062;
+constexpr std::int32_t f1Key = 0x4000003a;
+
+drive::HostKey hostKey(std::int32_t code) {
+    using Kind = drive::HostKey::Kind;
+    if (code >= '0' && code <= '9') {
+        return {Kind::Digit, code - '0'};
+    }
+    if (code >= keypadOneKey && code < keypadOneKey + 9) {
+        return {Kind::Digit, code - keypadOneKey + 1};
+    }
     switch (code) {
-    case '1':
-        return drive::GameKey::Answer1;
-    case '2':
-        return drive::GameKey::Answer2;
-    case '3':
-        return drive::GameKey::Answer3;
-    case '4':
-        return drive::GameKey::Answer4;
+    case keypadZeroKey:
+        return {Kind::Digit, 0};
+    case '-':
+    case keypadMinusKey:
+        return {Kind::Minus};
     case returnKey:
     case keypadEnterKey:
     case ' ':
-        return drive::GameKey::Confirm;
+        return {Kind::Enter};
+    case backspaceKey:
+        return {Kind::Backspace};
+    case escapeKey:
+        return {Kind::Escape};
+    case 'p':
+        return {Kind::Pause};
+    case 'h':
+    case f1Key:
+        return {Kind::Help};
+    case 'm':
+        return {Kind::Mute};
     default:
-        return std::nullopt;
+        return {Kind::Other};
     }
+}
+
+std::string javaString(JNIEnv* env, jstring text) {
+    std::string value;
+    if (text != nullptr) {
+        const jchar* chars = env->GetStringChars(text, nullptr);
+        if (chars != nullptr) {
+            const auto length = static_cast<std::size_t>(env->GetStringLength(text));
+            value = app::utf16ToUtf8({reinterpret_cast<const char16_t*>(chars), length});
+            env->ReleaseStringChars(text, chars);
+        }
+    }
+    return value;
 }
 
 std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
@@ -88,19 +140,70 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     const jsize count = env->GetArrayLength(array);
     for (jsize i = 0; i < count; ++i) {
         auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-        std::string value;
+        out.push_back(javaString(env, text));
         if (text != nullptr) {
-            const jchar* chars = env->GetStringChars(text, nullptr);
-            if (chars != nullptr) {
-                const auto length = static_cast<std::size_t>(env->GetStringLength(text));
-                value = app::utf16ToUtf8({reinterpret_cast<const char16_t*>(chars), length});
-                env->ReleaseStringChars(text, chars);
-            }
             env->DeleteLocalRef(text);
         }
-        out.push_back(std::move(value));
     }
     return out;
+}
+
+// The size kept from the last run, in screen points, when there is a sound one.
+std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
+    if (file.empty() || !std::filesystem::exists(file)) {
+        return std::nullopt;
+    }
+    const engine::SettingsStore store(file);
+    const auto side = [&store](const char* key) {
+        return tools::wholeValue(store.getString(key), kSmallestSide, 8192);
+    };
+    const auto width = side("width");
+    const auto height = side("height");
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return engine::Size{static_cast<float>(*width), static_cast<float>(*height)};
+}
+
+// Keeps the window's size unless the window manager chose it (maximised, fullscreen).
+void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file) {
+    if (file.empty() || window.hasManagedSize()) {
+        return;
+    }
+    const engine::Size size = window.windowSize();
+    engine::SettingsStore store(file);
+    if (store.readStatus()) {
+        (void)store.setStrings({{"width", std::to_string(static_cast<int>(size.width))},
+                                {"height", std::to_string(static_cast<int>(size.height))}});
+    }
+}
+
+// The window's icon from the resource tree, in straight alpha as SDL takes it; nothing (and one
+// log line) when it cannot be read.
+void loadIcon(GameApp& game, desktop::WindowOptions& options) {
+    constexpr const char* name = "icons/krodwell-64.png";
+    const auto file = game.fileLookup().resolve(name);
+    if (!file) {
+        engine::logFormat(engine::LogPriority::Warn, logTag, "no window icon: %s not found", name);
+        return;
+    }
+    engine::Result<engine::gles::Picture> picture = engine::gles::decodePicture(*file);
+    if (!picture || picture->width != picture->height) {
+        engine::logFormat(engine::LogPriority::Warn, logTag, "no window icon: %s",
+                          picture ? "it is not square" : picture.error().c_str());
+        return;
+    }
+    const int size = picture->width;
+    std::vector<std::uint8_t> pixels = std::move(picture).value().pixels;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        for (std::size_t c = 0; c < 3 && alpha > 0; ++c) {
+            pixels[i + c] = static_cast<std::uint8_t>(
+                std::min(255u, (pixels[i + c] * 255u + alpha / 2) / alpha));
+        }
+    }
+    options.iconSize = size;
+    options.iconPixels = std::move(pixels);
 }
 
 void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
@@ -114,7 +217,58 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     }
 }
 
+// The window's services while runWindow runs, for the natives the Java host calls; notices may
+// come from another thread, hence the lock.
+std::mutex servicesLock;
+host::DesktopServices* services = nullptr;
+
+// Sets the services for the life of a window, and takes them away before they go.
+class ServicesInPlace {
+public:
+    explicit ServicesInPlace(host::DesktopServices& in) {
+        const std::lock_guard<std::mutex> lock(servicesLock);
+        services = &in;
+    }
+    ~ServicesInPlace() {
+        const std::lock_guard<std::mutex> lock(servicesLock);
+        services = nullptr;
+    }
+    ServicesInPlace(const ServicesInPlace&) = delete;
+    ServicesInPlace& operator=(const ServicesInPlace&) = delete;
+};
+
 } // namespace
+
+// The engine's thread (inside the game's call of showLeaderBoard).
+extern "C" JNIEXPORT void JNICALL Java_org_krodwell_host_GameActivity_showScoresCard(JNIEnv*,
+                                                                                     jclass) {
+    const std::lock_guard<std::mutex> lock(servicesLock);
+    if (services != nullptr) {
+        services->showScores();
+    }
+}
+
+// The engine's thread (inside openShare, with the best score): null when copied, else why not.
+extern "C" JNIEXPORT jstring JNICALL
+Java_org_krodwell_host_GameActivity_copyToClipboard(JNIEnv* env, jclass, jstring text) {
+    std::string why = "no window";
+    const std::lock_guard<std::mutex> lock(servicesLock);
+    if (services != nullptr && services->share(javaString(env, text), why)) {
+        return nullptr;
+    }
+    return env->NewStringUTF(why.c_str());
+}
+
+// Any thread: shown at the next frame.
+extern "C" JNIEXPORT void JNICALL Java_org_krodwell_host_GameActivity_showNotice(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jstring text) {
+    const std::string notice = javaString(env, text);
+    const std::lock_guard<std::mutex> lock(servicesLock);
+    if (services != nullptr) {
+        services->queueNotice(notice);
+    }
+}
 
 extern "C" JNIEXPORT jint JNICALL
 Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint width, jint height,
@@ -130,54 +284,88 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         std::fprintf(stderr, "krodwell: %s\n", options.error().c_str());
         return 2;
     }
+    const std::filesystem::path dataFolder =
+        game->settingsPath().empty() ? std::filesystem::path() : game->settingsPath().parent_path();
+    desktop::setApplicationId("krodwell"); // before SDL's video starts
+    if (desktop::noDisplayInSight()) {
+        std::fprintf(stderr, "krodwell: %s; %s\n", std::string(desktop::kNoDisplay).c_str(),
+                     kNoDisplayAdvice);
+        return 1;
+    }
+    const std::filesystem::path windowFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kWindowFile;
+
     desktop::WindowOptions windowOptions;
     windowOptions.title = "Krodwell";
+    windowOptions.appId = "krodwell";
+    loadIcon(*game, windowOptions);
     engine::Size size{static_cast<float>(width), static_cast<float>(height)};
+    const std::optional<engine::Size> screen = desktop::usableDisplaySize();
     if (fitToScreen == JNI_TRUE) {
-        size = host::fitWithin(size, desktop::usableDisplaySize());
+        const std::optional<engine::Size> kept = keptWindowSize(windowFile);
+        size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
+    } else {
+        size = host::shrinkToFit(size, screen);
     }
     windowOptions.width = static_cast<int>(size.width);
     windowOptions.height = static_cast<int>(size.height);
+    windowOptions.minimumWidth = kSmallestSide;
+    windowOptions.minimumHeight = kSmallestSide;
     windowOptions.attributes = game->glContextAttributes();
-    windowOptions.resizable = false; // a phone's screen keeps its size, and so does the tier
+    // The game keeps a phone's shape in a window of any size: see keepShape below.
+    windowOptions.resizable = true;
     // Without a display say so, rather than run in a window nobody sees (SDL_VIDEODRIVER can
     // still ask for the offscreen driver by name).
     windowOptions.needDisplay = true;
     engine::Result<std::unique_ptr<desktop::Window>> opened = desktop::Window::open(windowOptions);
     if (!opened) {
-        std::fprintf(stderr,
-                     "krodwell: %s; run it under a virtual display (xvfb-run -a ./play.sh), or "
-                     "play headless with build/game/tools/sim/krodwell-sim --help\n",
-                     opened.error().c_str());
+        std::fprintf(stderr, "krodwell: %s; %s\n", opened.error().c_str(), kNoDisplayAdvice);
         return 1;
     }
     desktop::Window& window = *opened.value();
 
     desktop::FrameLoop loop(window, *game);
+    // The tier and the design fit follow the 9:16 area's pixels, as a phone's screen.
+    loop.keepShape(engine::kPortraitShape, kBars);
     const std::optional<std::int64_t> seed = options->seed;
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
+    run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
     if (options->events) {
         run.addListener([](const drive::Event& event) {
             std::fputs((drive::toJsonLine(event) + "\n").c_str(), stdout);
             std::fflush(stdout);
         });
     }
-    const std::filesystem::path replayFile = game->settingsPath().empty()
-                                                 ? std::filesystem::path()
-                                                 : game->settingsPath().parent_path() / kReplayFile;
+    const std::filesystem::path replayFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
     run.addListener([&run, &replayFile](const drive::Event& event) {
         if (event.kind == drive::Event::Kind::GameOver) {
             saveReplay(run, replayFile);
+        }
+    });
+    host::DesktopServices desktop(game->sceneRunner(), dataFolder,
+                                  [&window](const std::string& text, std::string& why) {
+                                      const engine::Status copied = window.setClipboardText(text);
+                                      why = copied.error();
+                                      return copied.ok();
+                                  });
+    const ServicesInPlace inPlace(desktop);
+    run.addListener([&desktop](const drive::Event& event) {
+        if (event.kind == drive::Event::Kind::GameOver) {
+            desktop.gameOver(event.number, std::time(nullptr));
         }
     });
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);
     }
+    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
+    drive::Extras extras(run);
+    audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
+    extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
-    drive::KeyTouches keys;
     drive::FrameInput pending;
     bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
@@ -188,29 +376,40 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         if (!key.down) {
             return;
         }
-        if (key.code == escapeKey || key.code == backspaceKey) {
-            pending.back = true;
-        } else if (const auto pressed = gameKey(key.code)) {
-            keys.press(*pressed);
+        if (key.code == f11Key) {
+            window.toggleFullscreen();
+        } else if (desktop.cardsTakeTouches()) {
+            if (key.code == escapeKey || key.code == backspaceKey) {
+                (void)desktop.back(); // the scores card closes; no key reaches the game under it
+            }
+        } else {
+            extras.key(hostKey(key.code));
+        }
+    });
+    loop.setFocusHandler([&extras](bool focused) {
+        if (!focused) {
+            extras.focusLost();
         }
     });
     loop.setTickHandler([&](double dt) {
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
-        keys.addTouches(run.runner(), input.touches);
-        if (player) {
+        if (player && !extras.paused() && !extras.helpShown()) {
             const drive::FrameInput scripted = player->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
         }
-        run.frame(input);
+        desktop.frame();
+        desktop.routeTouches(input.touches); // a modal card's are its own
+        extras.frame(input);
         if (firstFrame) {
             firstFrame = false;
             engine::logWrite(engine::LogPriority::Debug, logTag, "first frame drawn");
         }
-        if (run.finished() || (player && player->atRest())) {
+        if (run.finished() || (player && player->atRest()) ||
+            (options->until && run.time() + 1e-9 >= *options->until)) {
             loop.quit();
         }
     });
@@ -222,9 +421,12 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
+    // A scripted run is no new player: it gets no first-run card.
+    extras.launched(!player);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);
+    keepWindowSize(window, windowFile);
 
     int status = 0;
     if (!options->screenshot.empty()) {
@@ -232,7 +434,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         window.makeCurrent();
         loop.backend().invalidate();
         (void)game->sceneRunner().redraw();
-        const engine::Size pixels = window.drawableSize();
+        const engine::Size pixels = window.drawableSize(); // the bars too
         const engine::gles::FrameImage image = engine::gles::readFramebuffer(
             static_cast<int>(pixels.width), static_cast<int>(pixels.height));
         if (const engine::Status saved = engine::gles::writePng(options->screenshot, image);

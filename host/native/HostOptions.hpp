@@ -1,6 +1,6 @@
 // The desktop host's options for the native side, as the Java host hands them on: automated
 // play (a script of the simulator's letters, its thinking time, seed and pop-up choices), fast
-// frames, the events as JSON lines, and a screenshot of the last frame.
+// frames, the events as JSON lines, a screenshot of the last frame, and a virtual time to close at.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "drive/OptionValues.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Result.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace host {
 
@@ -21,6 +22,7 @@ struct HostOptions {
     bool fast = false;
     bool events = false;
     std::filesystem::path screenshot; // none when empty
+    std::optional<double> until;      // virtual seconds after which the window closes
 };
 
 [[nodiscard]] inline engine::Result<HostOptions>
@@ -29,60 +31,67 @@ parseHostOptions(const std::vector<std::string>& args) {
     drive::Script script;
     bool scripted = false;
     bool autoplay = false;
-    const auto refuse = [](const std::string& option, const std::string& value,
-                           const std::string& wanted) {
-        return engine::Failure{option + " wants " + wanted + ", not \"" + value + "\""};
+    const std::vector<tools::Option> rules = {
+        {"--fast", [&out] { out.fast = true; }},
+        {"--events", [&out] { out.events = true; }},
+        {"--autoplay",
+         [&](const std::string& value) -> std::optional<std::string> {
+             if (value.find_first_not_of("RW") != std::string::npos) {
+                 return "letters R and W only";
+             }
+             script.answers = value;
+             autoplay = true;
+             return std::nullopt;
+         }},
+        {"--think",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto think = tools::decimalValue(value, 0.0, 86400.0);
+             if (!think) {
+                 return "seconds from 0 to 86400";
+             }
+             script.think = *think;
+             scripted = true;
+             return std::nullopt;
+         }},
+        {"--seed",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+             if (!seed) {
+                 return "a whole number of seconds from 0 to 2147483647";
+             }
+             out.seed = *seed;
+             return std::nullopt;
+         }},
+        {"--then",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto choices = drive::popupChoices(value);
+             if (!choices) {
+                 return "retry or close, or a comma list of them";
+             }
+             script.thens = *choices;
+             scripted = true;
+             return std::nullopt;
+         }},
+        {"--screenshot",
+         [&](const std::string& value) -> std::optional<std::string> {
+             if (value.empty()) {
+                 return "a file name";
+             }
+             out.screenshot = value;
+             return std::nullopt;
+         }},
+        {"--until",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto until = tools::decimalValue(value, 0.0, 86400.0);
+             if (!until || *until <= 0.0) {
+                 return "seconds above 0, at most 86400";
+             }
+             out.until = *until;
+             return std::nullopt;
+         }},
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--fast") {
-            out.fast = true;
-            continue;
-        }
-        if (option == "--events") {
-            out.events = true;
-            continue;
-        }
-        if (option != "--autoplay" && option != "--think" && option != "--seed" &&
-            option != "--then" && option != "--screenshot") {
-            return engine::Failure{"unknown argument \"" + option + "\""};
-        }
-        if (i + 1 >= args.size()) {
-            return engine::Failure{option + " needs a value"};
-        }
-        const std::string& value = args[++i];
-        if (option == "--autoplay") {
-            if (value.find_first_not_of("RW") != std::string::npos) {
-                return refuse(option, value, "letters R and W only");
-            }
-            script.answers = value;
-            autoplay = true;
-        } else if (option == "--think") {
-            const auto think = drive::seconds(value, 0.0, 86400.0);
-            if (!think) {
-                return refuse(option, value, "seconds from 0 to 86400");
-            }
-            script.think = *think;
-            scripted = true;
-        } else if (option == "--seed") {
-            const auto seed = drive::wholeNumber(value);
-            if (!seed || *seed < 0 || *seed > drive::kLargestSeed) {
-                return refuse(option, value, "a whole number of seconds from 0 to 2147483647");
-            }
-            out.seed = *seed;
-        } else if (option == "--then") {
-            const auto choices = drive::popupChoices(value);
-            if (!choices) {
-                return refuse(option, value, "retry or close, or a comma list of them");
-            }
-            script.thens = *choices;
-            scripted = true;
-        } else {
-            if (value.empty()) {
-                return refuse(option, value, "a file name");
-            }
-            out.screenshot = value;
-        }
+    if (const engine::Status read = tools::readArguments(args, rules); !read) {
+        return engine::Failure{read.error()};
     }
     if (scripted && !autoplay) {
         return engine::Failure{"--think and --then go with --autoplay"};

@@ -1,5 +1,5 @@
-// The default window: the phone-sized frame, scaled down (never up) to fit the usable screen with
-// room for the window's frame.
+// Window sizes that fit the screen: the phone-sized default, and any size asked for, scaled down
+// (never up) to the usable screen with room for the window's frame.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +23,16 @@ namespace host {
     }
     return {std::max(1.0f, std::floor(wanted.width * scale)),
             std::max(1.0f, std::floor(wanted.height * scale))};
+}
+
+// A size asked for (--window, or the one kept from the last run): as it is where it fits or no
+// screen is known (SDL's offscreen driver has none), else scaled down as fitWithin() does.
+[[nodiscard]] inline engine::Size shrinkToFit(engine::Size wanted,
+                                              std::optional<engine::Size> screen) {
+    if (!screen || !(screen->width > 0.0f) || !(screen->height > 0.0f)) {
+        return wanted;
+    }
+    return fitWithin(wanted, screen);
 }
 
 } // namespace host

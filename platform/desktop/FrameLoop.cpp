@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/drawing/gles/GlesBackend.hpp"
+#include "engine/runner/Letterbox.hpp"
 
 namespace desktop {
 
@@ -44,6 +45,47 @@ FrameLoop::FrameLoop(Window& window, engine::Application& app, std::unique_ptr<F
     backend_->setSkipUnchanged(true);
     runner.setRenderBackend(std::move(backend));
     window_.makeCurrent();
+}
+
+void FrameLoop::keepShape(engine::Size shape, engine::Color3B bars) {
+    const engine::Size surface = window_.drawableSize();
+    shape_ = Shape{shape, bars, engine::letterbox(surface, shape), {}};
+    if (engine::GlView* view = app_.sceneRunner().glView()) {
+        (void)view->setFrameSize(shape_->area.size);
+    }
+    backend_->setTargetArea(surface, shape_->area, bars);
+}
+
+engine::Rect FrameLoop::drawingArea() const {
+    if (shape_) {
+        return shape_->area;
+    }
+    return {{0.0f, 0.0f}, window_.drawableSize()};
+}
+
+std::optional<TouchEvent> FrameLoop::toFrame(const TouchEvent& touch) {
+    if (!shape_) {
+        return touch;
+    }
+    std::vector<int>& outside = shape_->outside;
+    const auto dropped = std::find(outside.begin(), outside.end(), touch.id);
+    if (touch.phase == engine::TouchPhase::Began) {
+        if (dropped != outside.end()) {
+            outside.erase(dropped);
+        }
+        if (!engine::insideViewport(touch.point, shape_->area)) {
+            outside.push_back(touch.id);
+            return std::nullopt;
+        }
+    } else if (dropped != outside.end()) {
+        if (touch.phase != engine::TouchPhase::Moved) {
+            outside.erase(dropped);
+        }
+        return std::nullopt;
+    }
+    const engine::Size frame = app_.sceneRunner().frameSize();
+    return TouchEvent{touch.phase, touch.id,
+                      engine::viewportToFrame(touch.point, shape_->area, frame)};
 }
 
 void FrameLoop::run() {
@@ -107,10 +149,14 @@ void FrameLoop::handle(const WindowEvent& event) {
         [this](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, TouchEvent>) {
+                const std::optional<TouchEvent> touch = toFrame(e);
+                if (!touch) {
+                    return;
+                }
                 if (onTouch_) {
-                    onTouch_(e);
+                    onTouch_(*touch);
                 } else {
-                    app_.sceneRunner().handleTouch(e.phase, e.id, e.point);
+                    app_.sceneRunner().handleTouch(touch->phase, touch->id, touch->point);
                 }
             } else if constexpr (std::is_same_v<E, KeyEvent>) {
                 if (onKey_) {
@@ -123,8 +169,15 @@ void FrameLoop::handle(const WindowEvent& event) {
                 setBackground(!e.visible);
             } else if constexpr (std::is_same_v<E, ResizeEvent>) {
                 backend_->invalidate();
-                if (engine::GlView* view = app_.sceneRunner().glView()) {
+                if (shape_) {
+                    shape_->area = engine::letterbox(e.drawable, shape_->shape);
+                    backend_->setTargetArea(e.drawable, shape_->area, shape_->bars);
+                } else if (engine::GlView* view = app_.sceneRunner().glView()) {
                     (void)view->setFrameSize(e.drawable);
+                }
+            } else if constexpr (std::is_same_v<E, FocusEvent>) {
+                if (onFocus_) {
+                    onFocus_(e.focused);
                 }
             } else {
                 quit_ = true;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/runner/Application.hpp"
@@ -49,12 +50,25 @@ public:
     void setTouchHandler(std::function<void(const TouchEvent&)> handler) {
         onTouch_ = std::move(handler);
     }
+    // The window's focus going and coming (the hosts pause on its loss).
+    void setFocusHandler(std::function<void(bool focused)> handler) {
+        onFocus_ = std::move(handler);
+    }
     // Each frame's tick: the scene runner's, unless someone takes it (then it must tick, which
     // also draws). The handler may quit the loop; the frame is still shown.
     void setTickHandler(std::function<void(double dt)> handler) { onTick_ = std::move(handler); }
     // Frames of this step, drawn back to back without waiting (runs faster than real time);
     // 0 goes back to real time.
     void setFixedStep(double seconds) { timer_.setFixedStep(seconds); }
+    // From now on the application's frame is the largest area of `shape` in the window,
+    // centred, with bars of `bars` beside it, as a phone's screen of that shape would be; the
+    // frame takes the area's pixels now (call it before launch, which chooses by them) and
+    // keeps them: when the window changes, the same frame is stretched over the new area.
+    // Touches that begin outside the area reach nothing.
+    void keepShape(engine::Size shape, engine::Color3B bars);
+    // The area the frame is drawn in, in drawable pixels (origin top left); the whole drawable
+    // unless keepShape() was called.
+    [[nodiscard]] engine::Rect drawingArea() const;
 
     // Runs frames until the window is closed or quit() is called.
     void run();
@@ -72,6 +86,8 @@ private:
     void tickAndShow(double dt);
     void handle(const WindowEvent& event);
     void setBackground(bool background);
+    // A window touch in the frame's pixels; nothing for one that began outside the area.
+    std::optional<TouchEvent> toFrame(const TouchEvent& touch);
 
     Window& window_;
     engine::Application& app_;
@@ -81,6 +97,14 @@ private:
     std::function<void(const TouchEvent&)> onTouch_;
     std::function<void(double)> onTick_;
     engine::FrameTimer timer_;
+    std::function<void(bool)> onFocus_;
+    struct Shape {
+        engine::Size shape;
+        engine::Color3B bars;
+        engine::Rect area;
+        std::vector<int> outside; // touches that began outside the area and go on
+    };
+    std::optional<Shape> shape_;
     std::vector<WindowEvent> events_;
     bool quit_ = false;
     bool background_ = false;

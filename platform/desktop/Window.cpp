@@ -1,6 +1,8 @@
 // The SDL window, its GLES context and the translation of SDL's events.
 #include "platform/desktop/Window.hpp"
 
+#include "platform/desktop/Display.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -69,6 +71,9 @@ engine::Result<std::unique_ptr<Window>> Window::open(const WindowOptions& option
     // Mouse and touch stay apart: touches synthesised from the mouse (or the reverse) would
     // reach the game twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!options.appId.empty()) {
+        setApplicationId(options.appId); // in time only when SDL's video has not started yet
+    }
     if (!startVideo()) {
         return sdlFailure("SDL cannot start its video");
     }
@@ -100,12 +105,29 @@ engine::Result<std::unique_ptr<Window>> Window::open(const WindowOptions& option
         return sdlFailure("SDL cannot open a window");
     }
     window->id_ = SDL_GetWindowID(sdl(window->window_));
+    if (options.minimumWidth > 0 && options.minimumHeight > 0) {
+        SDL_SetWindowMinimumSize(sdl(window->window_), options.minimumWidth, options.minimumHeight);
+    }
+    const std::size_t iconBytes =
+        static_cast<std::size_t>(options.iconSize) * static_cast<std::size_t>(options.iconSize) * 4;
+    if (options.iconSize > 0 && options.iconPixels.size() == iconBytes) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(options.iconPixels.data()), options.iconSize,
+            options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(sdl(window->window_), icon); // SDL keeps its own copy
+            SDL_FreeSurface(icon);
+        }
+    }
     window->context_ = SDL_GL_CreateContext(sdl(window->window_));
     if (window->context_ == nullptr) {
         return sdlFailure("SDL cannot make an OpenGL ES 2 context"); // the window closes itself
     }
     // Synchronised with the screen where the driver can; the frame loop paces itself anyway.
     (void)SDL_GL_SetSwapInterval(1);
+    if (showsNothing(driver)) {
+        window->flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    }
     return window;
 }
 
@@ -148,7 +170,37 @@ void Window::makeCurrent() const {
 }
 
 void Window::swap() const {
+    if (flush_ != nullptr) {
+        flush_();
+    }
     SDL_GL_SwapWindow(sdl(window_));
+}
+
+engine::Status Window::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        return engine::Failure{std::string("the clipboard refused the text: ") + SDL_GetError()};
+    }
+    return {};
+}
+
+std::string Window::clipboardText() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void Window::toggleFullscreen() {
+    const Uint32 flags = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    (void)SDL_SetWindowFullscreen(sdl(window_), flags);
+}
+
+bool Window::isFullscreen() const {
+    return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Window::hasManagedSize() const {
+    return (SDL_GetWindowFlags(sdl(window_)) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
 }
 
 void Window::pollEvents(std::vector<WindowEvent>& out) {
@@ -167,31 +219,32 @@ void Window::waitEvents(double seconds, std::vector<WindowEvent>& out) {
     }
 }
 
-int Window::fingerId(std::int64_t finger, bool down) {
+Window::Finger* Window::finger(std::int64_t sdlId, bool down) {
     const auto found = std::find_if(fingers_.begin(), fingers_.end(),
-                                    [finger](const auto& entry) { return entry.first == finger; });
+                                    [sdlId](const Finger& f) { return f.sdlId == sdlId; });
     if (found != fingers_.end()) {
-        return found->second;
+        return &*found;
     }
     if (!down) {
-        return -1;
+        return nullptr;
     }
     int id = 1;
     while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [id](const auto& entry) { return entry.second == id; })) {
+                       [id](const Finger& f) { return f.id == id; })) {
         ++id;
     }
-    fingers_.emplace_back(finger, id);
-    return id;
+    return &fingers_.emplace_back(Finger{sdlId, id, {}});
 }
 
+// A touch cut short (the window lost the focus or went away) ends where it was last: a button
+// under it sees its release there, as a phone's cancel reports the finger's last place.
 void Window::cancelTouches(std::vector<WindowEvent>& out) {
     if (mouseDown_) {
-        out.emplace_back(TouchEvent{engine::TouchPhase::Cancelled, 0, {}});
+        out.emplace_back(TouchEvent{engine::TouchPhase::Cancelled, 0, mousePoint_});
         mouseDown_ = false;
     }
-    for (const auto& [finger, id] : fingers_) {
-        out.emplace_back(TouchEvent{engine::TouchPhase::Cancelled, id, {}});
+    for (const Finger& f : fingers_) {
+        out.emplace_back(TouchEvent{engine::TouchPhase::Cancelled, f.id, f.point});
     }
     fingers_.clear();
 }
@@ -226,6 +279,10 @@ void Window::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             cancelTouches(out);
+            out.emplace_back(FocusEvent{false});
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.emplace_back(FocusEvent{true});
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.emplace_back(ResizeEvent{drawableSize()});
@@ -242,28 +299,29 @@ void Window::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
         }
         if (event.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
             mouseDown_ = true;
-            out.emplace_back(TouchEvent{engine::TouchPhase::Began, 0,
-                                        mousePoint(event.button.x, event.button.y)});
+            mousePoint_ = mousePoint(event.button.x, event.button.y);
+            out.emplace_back(TouchEvent{engine::TouchPhase::Began, 0, mousePoint_});
         } else if (event.type == SDL_MOUSEBUTTONUP && mouseDown_) {
             mouseDown_ = false;
-            out.emplace_back(TouchEvent{engine::TouchPhase::Ended, 0,
-                                        mousePoint(event.button.x, event.button.y)});
+            mousePoint_ = mousePoint(event.button.x, event.button.y);
+            out.emplace_back(TouchEvent{engine::TouchPhase::Ended, 0, mousePoint_});
         }
         return;
     case SDL_MOUSEMOTION:
         if (event.motion.windowID == id_ && event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-            out.emplace_back(TouchEvent{engine::TouchPhase::Moved, 0,
-                                        mousePoint(event.motion.x, event.motion.y)});
+            mousePoint_ = mousePoint(event.motion.x, event.motion.y);
+            out.emplace_back(TouchEvent{engine::TouchPhase::Moved, 0, mousePoint_});
         }
         return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const bool down = event.type == SDL_FINGERDOWN;
-        const int id = fingerId(event.tfinger.fingerId, down);
-        if (id < 0) {
+        Finger* f = finger(event.tfinger.fingerId, down);
+        if (f == nullptr) {
             return;
         }
+        const int id = f->id;
         // Finger positions are fractions of the window.
         const engine::Size pixels = drawableSize();
         const engine::Vec2 point{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
@@ -271,9 +329,10 @@ void Window::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
                                          : event.type == SDL_FINGERMOTION
                                              ? engine::TouchPhase::Moved
                                              : engine::TouchPhase::Ended;
+        f->point = point;
         out.emplace_back(TouchEvent{phase, id, point});
         if (event.type == SDL_FINGERUP) {
-            std::erase_if(fingers_, [id](const auto& entry) { return entry.second == id; });
+            std::erase_if(fingers_, [id](const Finger& entry) { return entry.id == id; });
         }
         return;
     }

@@ -28,6 +28,15 @@ struct WindowOptions {
     // Bits per channel of the surface, as the application asks for them.
     engine::GlContextAttributes attributes;
     bool resizable = true;
+    // The smallest size the window can be given, in screen points (0: no limit).
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    // The X11 window class and Wayland application id a task bar groups and names the window
+    // by (the program's own name when empty: "java" under the Java host); see setApplicationId.
+    std::string appId;
+    // An RGBA picture for the window's icon, rows from the top; none when empty.
+    std::vector<std::uint8_t> iconPixels;
+    int iconSize = 0;
     // Refuse to open when SDL finds no display and falls back to a driver that shows nothing,
     // unless that driver was asked for by name (SDL_VIDEODRIVER).
     bool needDisplay = false;
@@ -56,7 +65,20 @@ public:
     [[nodiscard]] std::uint32_t sdlWindowId() const { return id_; }
 
     void makeCurrent() const;
+    // Shows the frame drawn. Where nobody sees the surface (SDL's offscreen driver) the GL
+    // commands are flushed first: nothing else makes Mesa run them, and it queues frame after
+    // frame otherwise.
     void swap() const;
+
+    // The desktop's clipboard (SDL keeps its own copy where the driver has none).
+    [[nodiscard]] engine::Status setClipboardText(const std::string& text);
+    [[nodiscard]] std::string clipboardText() const;
+
+    // F11: the whole screen, or back to the window as it was.
+    void toggleFullscreen();
+    [[nodiscard]] bool isFullscreen() const;
+    // Maximised or fullscreen: a size the window manager chose, not one to keep.
+    [[nodiscard]] bool hasManagedSize() const;
 
     // Translates every waiting SDL event; events of other windows and of no interest are dropped.
     void pollEvents(std::vector<WindowEvent>& out);
@@ -67,16 +89,25 @@ private:
     Window() = default;
     void translate(const void* sdlEvent, std::vector<WindowEvent>& out);
     void cancelTouches(std::vector<WindowEvent>& out);
-    // Our id for an SDL finger: a new one (the smallest free from 1) when it goes down, -1 for
-    // a finger we never saw go down.
-    int fingerId(std::int64_t finger, bool down);
 
     void* window_ = nullptr;
     void* context_ = nullptr;
     std::uint32_t id_ = 0;
+    void (*flush_)() = nullptr; // glFlush where the surface is offscreen
     bool mouseDown_ = false;
-    // Fingers in progress: SDL's id and ours.
-    std::vector<std::pair<std::int64_t, int>> fingers_;
+    // Where the mouse's touch was last, for its cancel.
+    engine::Vec2 mousePoint_;
+    // Fingers in progress: SDL's id, ours, and where it was last (a cancel ends it there).
+    struct Finger {
+        std::int64_t sdlId = 0;
+        int id = 0;
+        engine::Vec2 point;
+    };
+    std::vector<Finger> fingers_;
+
+    // Our finger for an SDL finger: a new one (the smallest free id from 1) when it goes down,
+    // null for a finger we never saw go down.
+    Finger* finger(std::int64_t sdlId, bool down);
 };
 
 } // namespace desktop

@@ -1,5 +1,6 @@
 // What the desktop window reports, already in the engine's terms: touches in window pixels
-// (the drawable's, origin top left), keys, visibility, size changes and the request to close.
+// (the drawable's, origin top left), keys, visibility, focus, size changes and the request to
+// close.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,12 @@ struct ResizeEvent {
 
 struct CloseEvent {};
 
-using WindowEvent = std::variant<TouchEvent, KeyEvent, VisibilityEvent, ResizeEvent, CloseEvent>;
+// The window lost the keyboard focus (false) or got it back (true).
+struct FocusEvent {
+    bool focused = true;
+};
+
+using WindowEvent =
+    std::variant<TouchEvent, KeyEvent, VisibilityEvent, ResizeEvent, CloseEvent, FocusEvent>;
 
 } // namespace desktop

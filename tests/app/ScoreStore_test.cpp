@@ -50,6 +50,23 @@ TEST_F(ScoreStoreTest, DigestIsTheSaltedMd5InLowerCaseHex) {
     EXPECT_NE(digest, scoreDigest("28"));
 }
 
+// Players' settings files hold these digests: a change to how the salt and the text are joined
+// would turn every stored best score into a damaged one. The values were worked out with md5sum
+// over the default salt followed by the text, not with the code under test.
+TEST_F(ScoreStoreTest, DigestsOfTheDefaultSaltMatchWhatPlayersFilesHold) {
+#ifndef KRODWELL_DEFAULT_SCORE_SALT
+    GTEST_SKIP() << "built with a salt of its own";
+#endif
+    EXPECT_EQ(scoreDigest("0"), "abe7650c6a65ffd441394ff3e2d06f6a");
+    EXPECT_EQ(scoreDigest("27"), "e239b19add103f0270f77d230bfc0f69");
+
+    store({{"user_score", "27"}, {"user_score_hash", "e239b19add103f0270f77d230bfc0f69"}});
+    const std::string text = engine::testing::readText(file());
+    t.game->loadUserData();
+    EXPECT_EQ(t.game->bestScore, "27");
+    EXPECT_EQ(engine::testing::readText(file()), text);
+}
+
 TEST_F(ScoreStoreTest, FirstRunStoresZeroWithItsDigestAndSendsNothing) {
     t.game->loadUserData();
     EXPECT_EQ(t.game->bestScore, "0");
@@ -90,6 +107,40 @@ TEST_F(ScoreStoreTest, AScoreWithoutItsOwnDigestBecomesZero) {
         EXPECT_EQ(onDisk(), (engine::SettingsMap{{"user_score", "0"},
                                                  {"user_score_hash", scoreDigest("0")}}));
     }
+    EXPECT_TRUE(t.host->calls.empty());
+}
+
+TEST_F(ScoreStoreTest, AForgedScoreIsResetLoggedOnceAndItsFileKeptAside) {
+    const std::string huge(100000, '9');
+    const std::pair<const char*, engine::SettingsMap> cases[] = {
+        {"digest of another text", {{"user_score", "27"}, {"user_score_hash", scoreDigest("28")}}},
+        {"twelve digits with their digest",
+         {{"user_score", "999999999999"}, {"user_score_hash", scoreDigest("999999999999")}}},
+        {"a hundred thousand digits with their digest",
+         {{"user_score", huge}, {"user_score_hash", scoreDigest(huge)}}},
+    };
+    for (const auto& [name, values] : cases) {
+        SCOPED_TRACE(name);
+        store(values);
+        const std::string forged = engine::testing::readText(file());
+        t.game->setSettingsPath(file());
+        ::testing::internal::CaptureStderr();
+        t.game->loadUserData();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t.game->bestScore, "0");
+        EXPECT_EQ(onDisk(), (engine::SettingsMap{{"user_score", "0"},
+                                                 {"user_score_hash", scoreDigest("0")}}));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_THAT(log, HasSubstr(file().string() + ": the best score does not match"));
+        EXPECT_THAT(log, HasSubstr("kept as " + file().string() + ".corrupt"));
+        EXPECT_EQ(engine::testing::readText(file().string() + ".corrupt"), forged);
+        fs::remove(file().string() + ".corrupt");
+    }
+    // The longest text the game writes still counts.
+    store({{"user_score", "-2147483648"}, {"user_score_hash", scoreDigest("-2147483648")}});
+    t.game->setSettingsPath(file());
+    t.game->loadUserData();
+    EXPECT_EQ(t.game->bestScore, "-2147483648");
     EXPECT_TRUE(t.host->calls.empty());
 }
 

@@ -4,12 +4,15 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,8 +34,11 @@ namespace fs = std::filesystem;
 using engine::testing::readText;
 using engine::testing::TempFolder;
 
-// Runs the generator with the arguments; gives its exit status.
-int runGenerator(const std::vector<std::string>& args) {
+// Runs the generator with the arguments; gives its exit status. Its standard error goes to
+// `errors` when one is given; `largestFile` limits the size of each file it may write (as a
+// full disk would stop it), with the signal of that limit ignored so that writes fail instead.
+int runGenerator(const std::vector<std::string>& args, const fs::path& errors = {},
+                 rlim_t largestFile = RLIM_INFINITY) {
     std::vector<std::string> all{KRODWELL_ARTGEN};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -40,21 +46,41 @@ int runGenerator(const std::vector<std::string>& args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const std::string errorFile = errors.empty() ? "/dev/null" : errors.string();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
         return -1;
+    }
+    if (pid == 0) {
+        const int out = ::open("/dev/null", O_WRONLY);
+        const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+            ::_exit(126);
+        }
+        if (largestFile != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{largestFile, largestFile};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// Every regular file below a folder, by its path relative to the folder, with its bytes.
+std::map<fs::path, std::string> treeOf(const fs::path& root) {
+    std::map<fs::path, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_directory()) {
+            files[fs::relative(e.path(), root)] = readText(e.path());
+        }
+    }
+    return files;
 }
 
 struct FamilyCase {
@@ -290,6 +316,44 @@ TEST_F(GeneratedTree, FramesShowSomethingAndBackgroundsHaveNoHoles) {
     }
 }
 
+// The hosts' cards are in both families' folders, in proportion to their screens (the small
+// family's at its share of the large one's width), and show something.
+TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
+    struct Card {
+        const char* name;
+        int width;
+        int height; // in the large family
+    };
+    const Card cards[] = {{"help.png", 660, 1000},
+                          {"paused.png", 560, 300},
+                          {"newbest.png", 440, 120},
+                          {"enterkey.png", 118, 52}};
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const double share = std::string(family.folder) == "480X320_KT" ? 0.5 : 1.0;
+        for (const Card& card : cards) {
+            const std::optional<fs::path> file = lookupFor(family).resolve(card.name);
+            ASSERT_TRUE(file) << card.name;
+            EXPECT_EQ(file->parent_path().filename(), family.folder) << card.name;
+            const Surface s = decodePng(*file);
+            EXPECT_EQ(cairo_image_surface_get_width(s.get()), static_cast<int>(card.width * share))
+                << card.name;
+            EXPECT_EQ(cairo_image_surface_get_height(s.get()),
+                      static_cast<int>(card.height * share))
+                << card.name;
+            EXPECT_GT(coverage(s.get(), 0, 0, cairo_image_surface_get_width(s.get()),
+                               cairo_image_surface_get_height(s.get()))
+                          .visible,
+                      0.5)
+                << card.name;
+        }
+    }
+    for (const char* sound : {"press", "right", "wrong", "bite", "gameover", "newbest"}) {
+        EXPECT_TRUE(fs::is_regular_file(root() / "sounds" / (std::string(sound) + ".wav")))
+            << sound;
+    }
+}
+
 // The backgrounds cover the whole design area of every tier at the position and scale the
 // screens give them (centre anchor).
 TEST_F(GeneratedTree, BackgroundsCoverTheScreenOfEveryTier) {
@@ -462,7 +526,9 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
-    EXPECT_EQ(first.size(), 2u * (4 + 3) + 2u * fontNames.size());
+    // Per family two sheets of two files, three pictures and four cards; the fonts; six sounds;
+    // five icon sizes.
+    EXPECT_EQ(first.size(), 2u * (4 + 3 + 4) + 2u * fontNames.size() + 6u + 5u);
     // The build's own tree, the default resource root, came from the same generator.
     const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {
@@ -472,12 +538,59 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     }
 }
 
+TEST_F(GeneratedTree, ARunThatCannotWriteEveryFileLeavesTheOldTree) {
+    // A copy of the whole tree, then a run over it that may write files of at most 4 KiB.
+    const TempFolder folder;
+    const fs::path tree = folder.path() / "tree";
+    fs::copy(root(), tree, fs::copy_options::recursive);
+    const std::map<fs::path, std::string> before = treeOf(tree);
+    const fs::path errors = folder.path() / "errors.txt";
+    EXPECT_EQ(runGenerator({tree.string()}, errors, 4096), 1);
+    EXPECT_NE(readText(errors).find("(File too large)"), std::string::npos) << readText(errors);
+    EXPECT_TRUE(treeOf(tree) == before) << "the old tree was changed";
+    // Where there was none, there is none.
+    EXPECT_EQ(runGenerator({(folder.path() / "new").string()}, errors, 4096), 1);
+    EXPECT_TRUE(treeOf(folder.path() / "new").empty());
+}
+
+TEST_F(GeneratedTree, TheDesktopIconIsSquareAtEachSizeOpaqueInTheMiddleAndClearInTheCorners) {
+    for (const int size : {32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const fs::path file = root() / "icons" / ("krodwell-" + std::to_string(size) + ".png");
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
+        EXPECT_EQ(cairo_image_surface_get_width(png), size);
+        EXPECT_EQ(cairo_image_surface_get_height(png), size);
+        const auto alpha = [png](int x, int y) {
+            const unsigned char* row =
+                cairo_image_surface_get_data(png) +
+                static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(png);
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            return argb >> 24;
+        };
+        EXPECT_EQ(alpha(0, 0), 0u);
+        EXPECT_EQ(alpha(size - 1, size - 1), 0u);
+        EXPECT_EQ(alpha(size / 2, size / 2), 255u);
+        EXPECT_EQ(alpha(size / 10, size / 2), 255u);
+        cairo_surface_destroy(png);
+    }
+}
+
 TEST(Generator, RefusesBadArgumentsAndReportsWhatItCannotDo) {
     const TempFolder folder;
-    EXPECT_EQ(runGenerator({}), 2);
-    EXPECT_EQ(runGenerator({"--bogus", folder.path().string()}), 2);
-    EXPECT_EQ(runGenerator({"a", "b"}), 2);
-    EXPECT_EQ(runGenerator({"--fonts"}), 2);
+    const fs::path errors = folder.path() / "errors.txt";
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{}, "krodwell-artgen: OUTDIR is missing"},
+        {{"--bogus", "out"}, "krodwell-artgen: unknown option \"--bogus\""},
+        {{"a", "b"}, "krodwell-artgen: unexpected argument \"b\""},
+        {{"--fonts"}, "krodwell-artgen: --fonts needs a value"},
+    };
+    for (const auto& [args, message] : refused) {
+        EXPECT_EQ(runGenerator(args, errors), 2) << message;
+        const std::string said = readText(errors);
+        EXPECT_EQ(said.rfind(message + "\nusage: krodwell-artgen", 0), 0u) << said;
+    }
     // No fonts where it is told to look.
     EXPECT_EQ(runGenerator({"--fonts", folder.path().string(), (folder.path() / "out").string()}),
               1);

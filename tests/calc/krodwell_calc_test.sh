@@ -77,11 +77,16 @@ help() {
 args() {
     printf '1\n' >"$work/in"
     local -a bad=("--bogus" "extra" "--var" "--var x" "--var =1" "--var 1x=2" "--var x-y=2"
-        "--var x=" "--var x=1y" "--var x=1 --var" "--bogus --help")
+        "--var x=" "--var x=1y" "--var x=1 --var" "--bogus --help" "--var x=1e999"
+        "--var x=nan" "--var x=-inf")
     for args in "${bad[@]}"; do
         # shellcheck disable=SC2086
         expect_error "$args" 2 "^Usage: krodwell-calc" $args
     done
+    expect_error "stray word" 2 '^krodwell-calc: unexpected argument "extra"$' extra
+    expect_error "infinite value" 2 \
+        '^krodwell-calc: --var wants NAME=VALUE with a finite number as VALUE, not "x=1e999"$' \
+        --var x=1e999
 }
 
 io() {

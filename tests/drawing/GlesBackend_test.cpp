@@ -273,6 +273,31 @@ TEST_F(GlesBackendTest, PictureHidesItsBackgroundThroughoutACrossFade) {
     }
 }
 
+// A card of the overlay lies over the scene, alone and through a cross-fade, whole: the
+// fade under it never shows through it.
+TEST_F(GlesBackendTest, OverlayCardIsDrawnOverTheSceneAndOverACrossFade) {
+    scene->addChild(engine::ColorLayer::create({255, 0, 0, 255}));
+    engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 255, 255});
+    card->setContentSize({40, 40});
+    card->setPosition(30, 30);
+    canvas.app.sceneRunner().overlay().show(card);
+    offscreen::Image image = canvas.draw();
+    EXPECT_PIXEL(image, kSquare, Vec2(50, 50), kBlue, 0);
+    EXPECT_PIXEL(image, kSquare, Vec2(10, 10), (Rgba{255, 0, 0, 255}), 0);
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({0, 255, 0, 255}));
+    canvas.app.sceneRunner().replaceScene(next, 0.5f);
+    for (int frame = 0; frame < 20; ++frame) {
+        image = canvas.draw();
+        EXPECT_PIXEL(image, kSquare, Vec2(50, 50), kBlue, 0);
+        const Rgba edge = Canvas::at(image, kSquare, {10, 10});
+        EXPECT_NEAR(edge[0] + edge[1], 255, 1);
+    }
+    canvas.app.sceneRunner().overlay().hide(card);
+    image = canvas.draw();
+    EXPECT_NE(Canvas::at(image, kSquare, {50, 50}), kBlue);
+}
+
 TEST_F(GlesBackendTest, LostContextGivesTheSamePixels) {
     canvas.app.folder.write("t.fnt", kFont);
     canvas.writePicture("t.png", 32, 16, [](int x, int y) {
@@ -416,18 +441,70 @@ TEST_F(GlesBackendTest, GroupsOutsideTheListOrWithoutAnOpacityDrawNothingWrong) 
         Rgba expected;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto over = engine::GroupBlend::Over;
     const Case cases[] = {
         {"no groups: one opaque scene", {}, kBlue},
-        {"past the end", {{5, 3, 1.0f}}, kBlack},
-        {"count too long", {{0, 99, 1.0f}}, kBlue},
-        {"opacity not a number", {{0, 1, nan}, {0, 1, nan}}, kBlack},
-        {"opacity above one", {{0, 1, 7.0f}}, kBlue},
+        {"past the end", {{5, 3, 1.0f, over}}, kBlack},
+        {"count too long", {{0, 99, 1.0f, over}}, kBlue},
+        {"opacity not a number", {{0, 1, nan, over}, {0, 1, nan, over}}, kBlack},
+        {"opacity above one", {{0, 1, 7.0f, over}}, kBlue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         list.groups = c.groups;
         canvas.backend().render(list);
         EXPECT_PIXEL(canvas.read(), kSquare, Vec2(50, 50), c.expected, 0);
+    }
+}
+
+TEST_F(GlesBackendTest, AGroupOverAnotherIsLaidOverItUnlessTheyFormACrossFadePair) {
+    // Red over the whole frame, then green over its left half, each quad in a group of its own.
+    engine::DrawList list;
+    list.designSize = kSquare;
+    list.frameSize = kSquare;
+    engine::DrawQuad red;
+    red.size = {100, 100};
+    red.color = {255, 0, 0};
+    engine::DrawQuad green;
+    green.size = {50, 100};
+    green.color = {0, 255, 0};
+    list.quads = {red, green};
+    struct Case {
+        const char* name;
+        std::vector<engine::DrawGroup> groups;
+        Rgba left;
+        Rgba right;
+    };
+    constexpr auto over = engine::GroupBlend::Over;
+    constexpr auto from = engine::GroupBlend::CrossFadeFrom;
+    constexpr auto to = engine::GroupBlend::CrossFadeTo;
+    const Case cases[] = {
+        {"half a scene over a whole one",
+         {{0, 1, 1.0f, over}, {1, 1, 0.5f, over}},
+         {128, 128, 0, 255},
+         {255, 0, 0, 255}},
+        {"twice half over a whole one",
+         {{0, 1, 1.0f, over}, {1, 1, 0.5f, over}, {1, 1, 0.5f, over}},
+         {64, 191, 0, 255},
+         {255, 0, 0, 255}},
+        {"a faint scene alone", {{0, 1, 0.5f, over}}, {128, 0, 0, 255}, {128, 0, 0, 255}},
+        {"a cross-fade pair",
+         {{0, 1, 0.25f, from}, {1, 1, 0.75f, to}},
+         {64, 191, 0, 255},
+         {64, 0, 0, 255}},
+        // The blend decides, not the opacities: these add up to one and are still laid over.
+        {"a quarter, then three quarters over it",
+         {{0, 1, 0.25f, over}, {1, 1, 0.75f, over}},
+         {16, 191, 0, 255},
+         {64, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.groups = c.groups;
+        canvas.backend().render(list);
+        const offscreen::Image image = canvas.read();
+        EXPECT_PIXEL(image, kSquare, Vec2(25, 50), c.left, 2);
+        EXPECT_PIXEL(image, kSquare, Vec2(75, 50), c.right, 2);
     }
 }
 
@@ -440,6 +517,59 @@ TEST(OffscreenContextTest, SizesItCannotMakeAndEmptyPicturesAreClearErrors) {
     const engine::Status saved = offscreen::writePng("/tmp/never.png", offscreen::Image{});
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.error().find("no picture"), std::string::npos);
+}
+
+// A letterboxed frame: the same pixels as the frame drawn alone at its size, moved into the area,
+// and bars of one colour beside it; the same in the middle of a cross-fade.
+TEST(GlesBackendAreaTest, AFrameInAnAreaIsTheFrameAloneWithUniformBarsBeside) {
+    const Size surface{320, 180};
+    Canvas canvas{surface, kSquare};
+    canvas.writePicture("quad.png", 20, 20, [](int x, int y) { return quadrant(x, y, 20, 20); });
+    // The largest 9:16 area: 101 x 180 from column 109.
+    const engine::Rect area{{109, 0}, {101, 180}};
+    ASSERT_TRUE(canvas.app.sceneRunner().glView()->setFrameSize(area.size));
+    engine::Scene* scene = canvas.app.runScene();
+    const auto build = [](engine::Scene* target, engine::Color4B background) {
+        target->addChild(engine::ColorLayer::create(background));
+        engine::Sprite* picture = engine::Sprite::create("quad.png");
+        picture->setPosition(40, 55);
+        picture->setScale(2.5f);
+        picture->setRotation(20.0f);
+        target->addChild(picture);
+    };
+    build(scene, {30, 60, 90, 255});
+    const engine::Color3B bars{100, 110, 120};
+    const auto compare = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        canvas.backend().setTargetArea(surface, area, bars);
+        const offscreen::Image boxed = canvas.draw(0.0);
+        canvas.backend().clearTargetArea();
+        const offscreen::Image alone = canvas.draw(0.0); // the frame at the bottom left
+        int differing = 0;
+        int offBars = 0;
+        for (int y = 0; y < 180; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const std::uint8_t* p = boxed.at(x, y);
+                if (x >= 109 && x < 210) {
+                    const std::uint8_t* q = alone.at(x - 109, y);
+                    differing += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
+                } else {
+                    offBars += (p[0] != 100 || p[1] != 110 || p[2] != 120) ? 1 : 0;
+                }
+            }
+        }
+        // The rasteriser may round a slanted edge's pixel the other way at another place on the
+        // surface; a stretched or shifted frame would differ in thousands.
+        EXPECT_LE(differing, 8);
+        EXPECT_EQ(offBars, 0);
+    };
+    compare("still");
+    engine::Scene* next = engine::Scene::create();
+    build(next, {200, 40, 40, 255});
+    canvas.app.sceneRunner().replaceScene(next, 0.5f);
+    (void)canvas.draw(0.2);
+    ASSERT_TRUE(canvas.app.sceneRunner().isInTransition());
+    compare("cross-fade");
 }
 
 } // namespace

@@ -11,17 +11,20 @@ namespace {
 
 DrawQuad quadOn(std::string texture, Size size = {10, 20}) {
     DrawQuad quad;
-    quad.texture = std::move(texture);
+    quad.texture = TextureHandle::intern(texture);
     quad.textureRect = {{4, 8}, size};
     quad.size = size;
     return quad;
 }
 
 TextureInfo lookup(const DrawQuad& quad) {
-    if (quad.texture == "missing") {
+    const std::string& path = quad.texture.path();
+    if (path == "missing") {
         return {};
     }
-    return {quad.texture.empty() ? 99u : static_cast<unsigned>(quad.texture.size()), 100, 50};
+    // Pictures named "opaque..." have no translucent texel; a flat colour has none either.
+    const bool opaque = quad.texture.empty() || path.starts_with("opaque");
+    return {quad.texture.empty() ? 99u : static_cast<unsigned>(path.size()), 100, 50, opaque};
 }
 
 TEST(QuadBatchTest, CornersGoThroughTheTransform) {
@@ -125,6 +128,66 @@ TEST(QuadBatchTest, QuadsJoinAnEarlierBatchOnlyPastQuadsTheyDoNotOverlap) {
         EXPECT_EQ(sizes, c.batchSizes);
         EXPECT_EQ(vertices.size(), c.quads.size() * 4);
     }
+}
+
+// What lies under an opaque quad over the whole design area (100 x 50 here) is never filled;
+// anything short of that keeps every quad.
+TEST(QuadBatchTest, QuadsUnderAnOpaqueQuadOverTheWholeAreaAreLeftOut) {
+    const Size area{100, 50};
+    const auto cover = [](std::string texture, float x = 0, float y = 0, Size size = {100, 50}) {
+        DrawQuad quad = quadOn(std::move(texture), size);
+        quad.transform = {1, 0, 0, 1, x, y};
+        return quad;
+    };
+    DrawQuad translucent = cover("opaque");
+    translucent.opacity = 254;
+    DrawQuad turned = cover("opaque");
+    turned.transform = {0, -0.5f, 2, 0, 0, 50}; // a quarter turn stretched over the same area
+    DrawQuad scaled = quadOn("opaque", {10, 10});
+    scaled.transform = {10, 0, 0, 5, 0, 0}; // scaled up to the area: it covers
+    DrawQuad flipped = cover("opaque");
+    flipped.transform = {-1, 0, 0, 1, 100, 0}; // mirrored, still over the whole area
+    struct Case {
+        const char* name;
+        DrawQuad top;     // drawn after quads 0 and 1, before quad 3
+        std::size_t kept; // quads that take vertices
+        bool keptFirst;   // whether the two quads under it were kept
+    };
+    const Case cases[] = {
+        {"opaque over the area", cover("opaque"), 2, false},
+        {"a flat colour over the area", cover(""), 2, false},
+        {"larger than the area", cover("opaque", -5, -5, {120, 70}), 2, false},
+        {"scaled to the area", scaled, 2, false},
+        {"mirrored over the area", flipped, 2, false},
+        {"a picture with translucent texels", cover("a"), 4, true},
+        {"not quite opaque", translucent, 4, true},
+        {"turned", turned, 4, true},
+        {"half a point short", cover("opaque", 0.5f), 4, true},
+        {"a point too low", cover("opaque", 0, 0, {100, 49}), 4, true},
+        {"a picture that is missing", cover("missing"), 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DrawQuad> quads = {quadAt("bb", 0, 0), quadAt("ccc", 50, 20), c.top,
+                                             quadAt("dddd", 10, 10)};
+        std::vector<Vertex> vertices;
+        const std::vector<Batch> batches =
+            appendQuads(quads, 0, quads.size(), lookup, vertices, {1, 1}, area);
+        EXPECT_EQ(vertices.size(), c.kept * 4);
+        ASSERT_FALSE(batches.empty());
+        EXPECT_EQ(batches.front().texture == 2u, c.keptFirst);
+        EXPECT_EQ(batches.back().texture, 4u) << "what comes after the cover stays";
+        // Without an area nothing is left out.
+        vertices.clear();
+        (void)appendQuads(quads, 0, quads.size(), lookup, vertices);
+        EXPECT_EQ(vertices.size(),
+                  (c.name == std::string("a picture that is missing") ? 3u : 4u) * 4);
+    }
+    // Only within the range asked for: a cover after it hides nothing.
+    const std::vector<DrawQuad> quads = {quadAt("bb", 0, 0), cover("opaque")};
+    std::vector<Vertex> vertices;
+    (void)appendQuads(quads, 0, 1, lookup, vertices, {1, 1}, area);
+    EXPECT_EQ(vertices.size(), 4u);
 }
 
 TEST(QuadBatchTest, PremultiplyRounds) {

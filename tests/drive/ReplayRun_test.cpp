@@ -95,6 +95,26 @@ TEST_F(DriveRunTest, AGameWithJitteringFramesPlaysBackFromItsReplayLineByLine) {
     }
 }
 
+TEST_F(DriveRunTest, ARunLongerThanAReplayHoldsGoesOnUnrecordedAndSaysSoOnce) {
+    auto s = session("long", 720, 1280, 5);
+    ASSERT_TRUE(s->launch());
+    s->run().setLongestReplay(100);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 150; ++i) {
+        s->frame({i < 100 ? 1.0 / 60.0 : 1.0 / 30.0, {}, false});
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "W/drive: the replay holds 100 frames, the most a replay may: the rest of this "
+                   "run is not recorded\n");
+    EXPECT_NEAR(s->time(), 100.0 / 60.0 + 50.0 / 30.0, 1e-9) << "the run goes on";
+    const Replay recorded = s->run().replay();
+    ASSERT_EQ(recorded.frames.size(), 100u);
+    EXPECT_EQ(recorded.frames.back().dt, 1.0 / 60.0);
+    const auto read = parseReplay(formatReplay(recorded), "long.replay");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, recorded);
+}
+
 TEST_F(DriveRunTest, KeysPressButtonsOnlyWhileTheyAreOnScreen) {
     auto s = session("keys", 720, 1280, 5);
     ASSERT_TRUE(s->launch());

@@ -218,6 +218,27 @@ TEST_F(ActionTest, BiteWhoseCallBackRestartsTheCrawlStillUnlocksWithTheNewCrawlR
     EXPECT_EQ(target->position().y, 0.0f);
 }
 
+TEST_F(ActionTest, PartsDueWhenASequenceStopsItselfRunAtTheStopsMoment) {
+    // Due 0.05 s into a tick of 0.1 s: the call-back stops its own sequence; the next one, due
+    // at the same moment, sees that moment, and what it starts has run 0.05 s by the tick's end.
+    constexpr int kTag = 7;
+    Node* other = Node::create();
+    scene->addChild(other);
+    double seen = -1.0;
+    auto sequence = Sequence::create(Delay::create(0.05f),
+                                     CallBack::create([this] { target->stopActionByTag(kTag); }),
+                                     CallBack::create([&] {
+                                         seen = runner().time() - ActionClock::momentLag();
+                                         other->runAction(MoveTo::create(1.0f, {100, 0}));
+                                     }));
+    sequence->setTag(kTag);
+    target->runAction(std::move(sequence));
+    (void)runner().tick(0.1);
+    EXPECT_NEAR(seen, 0.05, 1e-6);
+    EXPECT_FLOAT_EQ(other->position().x, 5.0f);
+    EXPECT_EQ(target->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, CallBackThatRestartsItselfAfterNoTimeRunsOnceATick) {
     // The "next frame" idiom: a call-back that starts itself again after Delay(0). A bound makes
     // a hang fail instead of spinning for ever.
@@ -283,6 +304,51 @@ TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffStage) {
     scene->addChild(offstage.get());
     app.advance(0.5);
     EXPECT_FLOAT_EQ(offstage->position().x, 50.0f);
+}
+
+// The tick enters only branches that hold actions: moving a branch, ending or stopping actions
+// around it and starting new ones must never hide a running action from the walk.
+TEST_F(ActionTest, ActionsDeepInABranchRunWhereverTheBranchGoes) {
+    Node* left = Node::create();
+    Node* right = Node::create();
+    scene->addChild(left);
+    scene->addChild(right);
+    RefPtr<Node> branch(Node::create());
+    Node* leaf = Node::create();
+    branch->addChild(leaf);
+    left->addChild(branch.get());
+    leaf->runAction(MoveTo::create(1.0f, {100, 0}));
+    app.advance(0.25);
+    EXPECT_NEAR(leaf->position().x, 25.0f, 1e-3);
+
+    // Moved without clean-up: the action goes along.
+    branch->removeFromParentAndCleanup(false);
+    right->addChild(branch.get());
+    app.advance(0.25);
+    EXPECT_NEAR(leaf->position().x, 50.0f, 1e-3);
+
+    // Actions above it that end or are stopped take nothing from it.
+    branch->runAction(Delay::create(0.1f));
+    right->runAction(Delay::create(5.0f));
+    right->stopAllActions();
+    app.advance(0.25);
+    EXPECT_NEAR(leaf->position().x, 75.0f, 1e-3);
+
+    // Moved back by a call-back in the middle of a walk; once its move is over and gone, a
+    // call-back gives it a new one.
+    target->runAction(Sequence::create(Delay::create(0.1f), CallBack::create([&] {
+                                           branch->removeFromParentAndCleanup(false);
+                                           left->addChild(branch.get());
+                                       }),
+                                       Delay::create(0.4f), CallBack::create([leaf] {
+                                           leaf->runAction(MoveTo::create(0.5f, {100, 100}));
+                                       })));
+    app.advance(0.25);
+    EXPECT_EQ(branch->parent(), left);
+    EXPECT_EQ(leaf->position(), (Vec2{100, 0}));
+    EXPECT_EQ(leaf->numberOfRunningActions(), 0u);
+    app.advance(1.0);
+    EXPECT_EQ(leaf->position(), (Vec2{100, 100}));
 }
 
 TEST_F(ActionTest, ActionStartedInACallBackBeginsAtTheCallBacksMoment) {

@@ -67,6 +67,7 @@ TEST(BitmapFont, ExplainsWhatIsWrong) {
         {common + "page id=0 file=\"/abs/p.png\"\n", "leaves the font's folder"},
         {head + "char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=1\n", "on page 1"},
         {head + "char id=65 x=60 y=0 width=5 height=1 xadvance=1\n", "outside its page"},
+        {page + "char id=65 x=60 y=0 width=5 height=1 xadvance=1\n" + common, "outside its page"},
         {head + "char id=65 x=0 y=0 width=-1 height=1 xadvance=1\n", "negative"},
         {head + "char id=1114112 x=0 y=0 width=1 height=1 xadvance=1\n", "not a Unicode"},
         {head + "char id=65 x=0 y=0 width=1 height=1\n", "char has no xadvance"},
@@ -105,6 +106,64 @@ TEST(FontCache, KeepsOneFontPerResolvedFile) {
     EXPECT_NE(moreSpecific, byFolder);
     EXPECT_EQ(moreSpecific->pages[0], folder.path() / "hi" / "white_0.png");
     EXPECT_EQ(cache.size(), 2u);
+}
+
+// Labels ask by name: once a name is resolved it costs no file-system call (a deleted file or a
+// new, more specific one goes unseen) until the lookup's root or folders change.
+TEST(FontCache, RemembersAFontByTheNameAskedForWithItsRootAndFolders) {
+    const testing::TempFolder folder;
+    const testing::TempFolder other;
+    folder.write("fonts/white.fnt", fontText);
+    folder.write("hi/white.fnt", fontText);
+    FileLookup lookup;
+    lookup.setResourceRoot(folder.path());
+    lookup.setResolutionFolders({"fonts"});
+    FontCache cache;
+    const BitmapFont* first = cache.loadByName("white.fnt", lookup);
+    ASSERT_NE(first, nullptr) << cache.lastError();
+    EXPECT_EQ(first->pages[0], folder.path() / "fonts" / "white_0.png");
+    // Its pages come with the handles drawing names them by.
+    ASSERT_EQ(first->pageTextures.size(), first->pages.size());
+    for (std::size_t i = 0; i < first->pages.size(); ++i) {
+        EXPECT_EQ(first->pageTextures[i].path(), first->pages[i].native());
+    }
+
+    fs::remove(folder.path() / "fonts" / "white.fnt");
+    EXPECT_EQ(cache.loadByName("white.fnt", lookup), first) << "remembered, not looked up";
+    EXPECT_EQ(cache.load("white.fnt", lookup), nullptr) << "load always looks";
+
+    struct Case {
+        const char* name;
+        fs::path root;
+        std::vector<std::string> folders;
+        fs::path page; // empty: no font
+    };
+    const Case cases[] = {
+        {"other folders", folder.path(), {"hi", "fonts"}, folder.path() / "hi" / "white_0.png"},
+        {"another root", other.path(), {"hi", "fonts"}, {}},
+        {"back: the file is gone", folder.path(), {"fonts"}, {}},
+        {"the folders again", folder.path(), {"hi", "fonts"}, folder.path() / "hi" / "white_0.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lookup.setResourceRoot(c.root);
+        lookup.setResolutionFolders(c.folders);
+        ::testing::internal::CaptureStderr();
+        const BitmapFont* font = cache.loadByName("white.fnt", lookup);
+        (void)::testing::internal::GetCapturedStderr();
+        if (c.page.empty()) {
+            EXPECT_EQ(font, nullptr);
+        } else {
+            ASSERT_NE(font, nullptr) << cache.lastError();
+            EXPECT_EQ(font->pages[0], c.page);
+        }
+    }
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    lookup.setResolutionFolders({"fonts"});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(cache.loadByName("white.fnt", lookup), nullptr) << "clear forgets the names too";
+    (void)::testing::internal::GetCapturedStderr();
 }
 
 TEST(FontCache, LogsAFontThatCannotBeLoaded) {

@@ -60,7 +60,7 @@ TEST_F(LabelTest, GlyphsAreDrawnAroundTheAnchor) {
     scene->addChild(label);
     const auto quads = draw();
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads[0].texture, (app.folder.path() / "fonts/t.png").string());
+    EXPECT_EQ(quads[0].texture.path(), (app.folder.path() / "fonts/t.png").string());
     EXPECT_EQ(quads[0].textureRect, (Rect{{0, 0}, {8, 10}}));
     EXPECT_EQ(quads[0].transform.apply({0, 0}), (Vec2{90, 98}));
     EXPECT_EQ(quads[1].transform.apply({0, 0}), (Vec2{100, 98}));

@@ -16,7 +16,7 @@ namespace {
 
 class NodeTest : public ::testing::Test {
 protected:
-    Node* node(int tag = Node::kNoTag) {
+    Node* node(int tag = kNoTag) {
         Node* n = Node::create();
         n->setTag(tag);
         return n;

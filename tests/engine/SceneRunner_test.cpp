@@ -68,6 +68,8 @@ TEST_F(SceneRunnerTest, CrossFadeRunsBothScenesThenReleasesTheOldOne) {
     EXPECT_EQ(frame().quads[1].color, (Color3B{0, 0, 255}));
     ASSERT_EQ(frame().groups.size(), 2u);
     EXPECT_GT(frame().groups[0].opacity, frame().groups[1].opacity);
+    EXPECT_EQ(frame().groups[0].blend, GroupBlend::CrossFadeFrom);
+    EXPECT_EQ(frame().groups[1].blend, GroupBlend::CrossFadeTo);
 
     for (int i = 2; i < 9; ++i) {
         (void)runner().tick(kFrame);
@@ -83,6 +85,7 @@ TEST_F(SceneRunnerTest, CrossFadeRunsBothScenesThenReleasesTheOldOne) {
     EXPECT_EQ(frame().quads[0].opacity, 255);
     ASSERT_EQ(frame().groups.size(), 1u);
     EXPECT_EQ(frame().groups[0].opacity, 1.0f);
+    EXPECT_EQ(frame().groups[0].blend, GroupBlend::Over);
 }
 
 TEST_F(SceneRunnerTest, CrossFadeGroupsEachSceneWholeWithItsOwnOpacity) {

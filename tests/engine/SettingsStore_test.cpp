@@ -1,15 +1,22 @@
 // Settings: values surviving a reopen, damaged files giving defaults and one log line with every
-// old file kept, unreadable files left alone, saves that fail without touching the old file, and
-// batches that a killed process never leaves half saved.
+// old file kept, unreadable files, files too large and anything but a regular file left alone,
+// links written through, saves that fail without touching the old file, batches that a killed
+// process never leaves half saved, and two processes saving at once.
 #include "engine/resources/SettingsStore.hpp"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,24 +306,181 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndIsRetried) {
         ASSERT_TRUE(store.setString("user_score", "27"));
         const std::string before = readText(file());
 
-        // A folder where the temporary file must go makes the write fail, even for root.
-        fs::create_directories(file().string() + ".tmp");
+        // With no file left to open the temporary cannot be made, even for root.
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(store.setString("user_score", "28"));
+        Status failed;
+        {
+            const NoFreeFiles exhausted;
+            failed = store.setString("user_score", "28");
+        }
         const std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_THAT(log,
-                    HasSubstr("E/settings: settings: cannot create " + file().string() + ".tmp"));
+        ASSERT_FALSE(failed);
+        EXPECT_THAT(failed.error(),
+                    HasSubstr("cannot create a temporary file beside " + file().string()));
+        EXPECT_THAT(log, HasSubstr("E/settings: settings: cannot create a temporary file"));
         EXPECT_EQ(readText(file()), before);
         EXPECT_EQ(SettingsStore(file()).getString("user_score"), "27");
         EXPECT_EQ(store.getString("user_score"), "28");
         EXPECT_TRUE(store.hasUnsavedChanges());
-        const Status saved = store.flush();
-        ASSERT_FALSE(saved);
-        EXPECT_THAT(saved.error(), HasSubstr("cannot create " + file().string() + ".tmp"));
-
-        fs::remove(file().string() + ".tmp");
     } // closing retries the save
     EXPECT_EQ(SettingsStore(file()).getString("user_score"), "28");
+    // Nothing is left beside the file.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file().parent_path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"settings.txt"});
+}
+
+TEST_F(SettingsStoreTest, LeftOverOrOddTemporariesNeverBlockASave) {
+    // What a killed save of another version or process may leave: a temporary by the old
+    // fixed name, a folder or a link by that name, and one of the unique names.
+    fs::create_directories(file().parent_path());
+    folder.write("data/settings.txt.tmp.stale", "half a file");
+    fs::create_directories(file().string() + ".tmp");
+    fs::create_symlink("/nonexistent/elsewhere", file().string() + ".Ab12Cd.tmp");
+    for (const char* value : {"1", "2"}) {
+        SettingsStore store(file());
+        const Status saved = store.setString("user_score", value);
+        ASSERT_TRUE(saved) << saved.error();
+        EXPECT_EQ(SettingsStore(file()).getString("user_score"), value);
+    }
+    EXPECT_TRUE(fs::is_directory(file().string() + ".tmp"));
+    EXPECT_TRUE(fs::is_symlink(file().string() + ".Ab12Cd.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 4);
+}
+
+TEST_F(SettingsStoreTest, TwoProcessesSavingAtOnceNeverFailOrDamageTheFile) {
+    {
+        SettingsStore store(file());
+        ASSERT_TRUE(store.setStrings({{"user_score", "0"}, {"user_score_hash", "0"}}));
+    }
+    constexpr int kSaves = 300;
+    pid_t children[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            SettingsStore store(file());
+            int failures = 0;
+            for (int n = 1; n <= kSaves; ++n) {
+                const std::string value = std::to_string(c * 100000 + n);
+                failures +=
+                    store.setStrings({{"user_score", value}, {"user_score_hash", value}}) ? 0 : 1;
+            }
+            ::_exit(failures == 0 ? 0 : 3);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    ::testing::internal::CaptureStderr();
+    const SettingsStore after(file());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(after.readStatus());
+    const std::string score = after.getString("user_score");
+    EXPECT_TRUE(score == std::to_string(kSaves) || score == std::to_string(100000 + kSaves))
+        << score;
+    EXPECT_EQ(after.getString("user_score_hash"), score);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1)
+        << "temporaries left behind";
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileIsReadAndReplacedThroughItsLink) {
+    const fs::path target = folder.path() / "elsewhere" / "real.txt";
+    fs::create_directories(target.parent_path());
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(fs::path("..") / "elsewhere" / "real.txt", file());
+    {
+        SettingsStore store(file()); // the target does not exist yet
+        ASSERT_TRUE(store.readStatus());
+        ASSERT_TRUE(store.setString("user_score", "12"));
+    }
+    {
+        SettingsStore store(file());
+        EXPECT_EQ(store.getString("user_score"), "12");
+        ASSERT_TRUE(store.setString("user_score", "13"));
+    }
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(SettingsStore(target).getString("user_score"), "13");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), {}), 1);
+}
+
+TEST_F(SettingsStoreTest, WhatIsNoRegularFileIsNeverReadMovedOrReplaced) {
+    fs::create_directories(file().parent_path());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"a FIFO without a writer", [this] { ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0); },
+         "a FIFO"},
+        {"a socket",
+         [this] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, file().c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         "a socket"},
+        {"a link to a device", [this] { fs::create_symlink("/dev/zero", file()); }, "a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto kindBefore = fs::symlink_status(file()).type();
+        ::testing::internal::CaptureStderr();
+        {
+            SettingsStore store(file());
+            EXPECT_FALSE(store.readStatus());
+            EXPECT_THAT(store.readStatus().error(),
+                        HasSubstr(std::string("it is ") + c.kind + ", not a regular file"));
+            EXPECT_FALSE(store.setString("user_score", "5"));
+            EXPECT_EQ(store.getString("user_score"), "5"); // the game plays on in memory
+        }
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lineCount(log), 1) << log;
+        EXPECT_EQ(fs::symlink_status(file()).type(), kindBefore);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
+        fs::remove(file());
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileTooLargeForSettingsIsLeftInPlace) {
+    const std::string large = formatSettings({{"user_score", std::string(1 << 20, '7')}});
+    folder.write("data/settings.txt", large);
+    ::testing::internal::CaptureStderr();
+    {
+        SettingsStore store(file());
+        EXPECT_FALSE(store.readStatus());
+        EXPECT_THAT(store.readStatus().error(), HasSubstr("larger than 1024 KiB"));
+        EXPECT_FALSE(store.setString("user_score", "1"));
+    }
+    EXPECT_EQ(lineCount(::testing::internal::GetCapturedStderr()), 1);
+    EXPECT_EQ(fs::file_size(file()), large.size());
+    EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+}
+
+TEST_F(SettingsStoreTest, ACopyKeptAsideLeavesTheFileInPlace) {
+    {
+        SettingsStore store(file());
+        ASSERT_TRUE(store.setString("user_score", "27"));
+    }
+    const std::string before = readText(file());
+    SettingsStore store(file());
+    for (const char* expected : {".corrupt", ".corrupt.1"}) {
+        std::string aside;
+        ASSERT_TRUE(store.keepCopyAside(aside));
+        EXPECT_EQ(aside, file().string() + expected);
+        EXPECT_EQ(readText(aside), before);
+    }
+    ASSERT_TRUE(store.setString("user_score", "0"));
+    EXPECT_EQ(readText(file().string() + ".corrupt"), before);
 }
 
 TEST_F(SettingsStoreTest, AFileInPlaceOfTheFolderFailsTheSave) {

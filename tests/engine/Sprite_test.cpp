@@ -82,6 +82,7 @@ TEST_F(SpriteTest, TrimmedFrameSitsWhereItsOffsetPutsIt) {
     scene->addChild(sprite);
     const auto quads = draw();
     ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture.path(), sprite->spriteFrame()->texture.native());
     EXPECT_EQ(quads[0].textureRect, (Rect{{2, 3}, {10, 20}}));
     EXPECT_EQ(quads[0].size, (Size{10, 20}));
     // Centre (7, 12) at the position, so the picture's corner is at (93 + 3, 88 + 0).

@@ -85,6 +85,60 @@ public final class HostCheck {
                     "relative XDG");
         expectEqual(GameActivity.dataFolder(null, "/home/p"), Paths.get("/home/p/.local/share/krodwell"), "no XDG");
 
+        // A page that does not open is told, with why: a refused link at once, an opener that
+        // cannot start at once, one that fails when it ends.
+        expectEqual(Browser.shareText("12"), "My best score in Krodwell is 12!", "share text");
+        try {
+            final java.util.List<String> told = java.util.Collections.synchronizedList(new java.util.ArrayList<>());
+            final Browser.Failure collect = (link, why) -> told.add(link + " | " + why);
+            Browser.open("file:///etc/passwd", collect);
+            expectEqual(told, java.util.List.of("file:///etc/passwd | not an http or https link"), "refused link");
+            told.clear();
+            Browser.opener = "/nonexistent/krodwell-opener";
+            Browser.open("https://example.org/", collect);
+            expect(told.size() == 1 && told.get(0).startsWith("https://example.org/ | cannot run /nonexistent/krodwell-opener"),
+                   "missing opener: " + told);
+            told.clear();
+            final java.util.concurrent.CountDownLatch failed = new java.util.concurrent.CountDownLatch(1);
+            Browser.opener = "false";
+            Browser.open("https://example.org/", (link, why) -> {
+                told.add(link + " | " + why);
+                failed.countDown();
+            });
+            expect(failed.await(30, java.util.concurrent.TimeUnit.SECONDS), "no word of the failed opener");
+            expectEqual(told, java.util.List.of("https://example.org/ | false ended with status 1"), "failed opener");
+            Browser.opener = "xdg-open";
+        } catch (Exception unexpected) {
+            expect(false, "opening: " + unexpected);
+        }
+
+        // One game per data folder.
+        try {
+            final java.nio.file.Path folder = java.nio.file.Files.createTempDirectory("krodwell-lock");
+            final java.nio.file.Path data = folder.resolve("data");
+            final InstanceLock first = InstanceLock.acquire(data);
+            final String id = java.nio.file.Files.readString(data.resolve(InstanceLock.FILE_NAME)).trim();
+            expectEqual(id, String.valueOf(ProcessHandle.current().pid()), "the holder's id");
+            try {
+                InstanceLock.acquire(data);
+                expect(false, "a second lock on one folder was taken");
+            } catch (InstanceLock.HeldElsewhere refused) {
+                expectEqual(refused.getMessage(), "the game is already running with the data folder " + data
+                            + " (process " + id + ")", "the refusal");
+            }
+            first.release();
+            InstanceLock.acquire(data).release();
+            java.nio.file.Files.writeString(folder.resolve("plain"), "a file");
+            try {
+                InstanceLock.acquire(folder.resolve("plain").resolve("data"));
+                expect(false, "a lock below a file was taken");
+            } catch (java.io.IOException cannot) {
+                expect(true, "");
+            }
+        } catch (Exception unexpected) {
+            expect(false, "lock: " + unexpected);
+        }
+
         if (failures > 0) {
             System.err.println(failures + " checks failed");
             System.exit(1);

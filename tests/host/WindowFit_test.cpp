@@ -25,4 +25,23 @@ TEST(WindowFit, ScalesDownToTheScreenKeepingTheShape) {
     }
 }
 
+TEST(WindowFit, ASizeAskedForIsKeptWhereItFitsAndShrunkWhereItDoesNot) {
+    struct Case {
+        engine::Size wanted;
+        std::optional<engine::Size> screen;
+        engine::Size expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, engine::Size{1920, 1052}, {1280, 720}},  // fits
+        {{1080, 1920}, engine::Size{1000, 1400}, {708, 1260}}, // too tall: 0.9 of the height
+        {{3000, 400}, engine::Size{1920, 1052}, {1727, 230}},  // too wide (1727.99)
+        {{1080, 1920}, std::nullopt, {1080, 1920}},            // no screen: as asked
+        {{1080, 1920}, engine::Size{0, 0}, {1080, 1920}},
+    };
+    for (const Case& c : cases) {
+        const engine::Size fitted = host::shrinkToFit(c.wanted, c.screen);
+        EXPECT_EQ(fitted, c.expected) << fitted.width << " x " << fitted.height;
+    }
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real desktop host, headless (SDL's offscreen driver, Mesa's software rasteriser), plays by
 # itself: JVM, JNI start-up, the game, GLES drawing, input through the window loop's own path.
-# Its events, its host calls and its replay must match the simulator's for the same seed and
-# script; its last frame must show the pop-up with the score.
+# Its events (its sound lines too), its host calls and its replay must match the simulator's for
+# the same seed and script; its last frame must show the pop-up with the score. The window is
+# 9:16 (270x480, tier 3), so the game's frame is the whole window, as the simulator's is.
 # Usage: host_autoplay_test.sh JAVA JAR LIBRARY_PATH RESOURCES SIM PNG_PIXELS
 set -euo pipefail
 java=$1 jar=$2 libraries=$3 resources=$4 sim=$5 pixels=$6
@@ -17,7 +18,7 @@ host() {
     local status=0
     HOME="$work/$name" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen \
         "$java" -Xrs -Djava.library.path="$libraries" -Dkrodwell.resources="$resources" \
-        -Dkrodwell.host.open=false -jar "$jar" --window 320x480 --fast --events "$@" \
+        -Dkrodwell.host.open=false -jar "$jar" --window 270x480 --fast --events "$@" \
         >"$work/$name.out" 2>"$work/$name.err" || status=$?
     if [ "$status" -ne 0 ]; then
         fail "$name: the host ended with status $status: $(cat "$work/$name.err")"
@@ -34,7 +35,9 @@ sim_calls() {
 
 # A whole game, a retry, a second game and the close back to the menu.
 host game --autoplay RRWRW --think 0.4 --seed 11 --then retry,close
-"$sim" --window 320x480 --seed 11 --answers RRWRW --think 0.4 --then retry,close >"$work/sim.out"
+# The host switches on what it adds to the game (sound lines among them); so does --extras.
+"$sim" --window 270x480 --seed 11 --answers RRWRW --think 0.4 --then retry,close --extras \
+    >"$work/sim.out"
 cmp -s "$work/game.out" "$work/sim.out" ||
     fail "the host's events differ from the simulator's: $(diff "$work/sim.out" "$work/game.out" | head -20)"
 [ "$(grep -c '"event": "gameover"' "$work/game.out")" -eq 2 ] || fail "two game overs expected"
@@ -45,7 +48,8 @@ grep -q '^host: submitScore ' "$work/game.err" || fail "no new best score submit
 
 # Its replay, in the data folder, plays back to the same lines; the best score was stored.
 data="$work/game/.local/share/krodwell"
-"$sim" --replay "$data/last-run.replay" >"$work/replayed.out" || fail "the replay did not play"
+"$sim" --replay "$data/last-run.replay" --extras >"$work/replayed.out" ||
+    fail "the replay did not play"
 cmp -s "$work/replayed.out" "$work/game.out" ||
     fail "the replay differs: $(diff "$work/game.out" "$work/replayed.out" | head -20)"
 grep -q '^user_score=[1-9]' "$data/settings.txt" || fail "no best score in $data/settings.txt"
@@ -54,18 +58,18 @@ grep -q '^user_score=[1-9]' "$data/settings.txt" || fail "no best score in $data
 host popup --autoplay RRR --think 0.3 --seed 3 --screenshot "$work/shot.png"
 grep -q '"event": "gameover", "score": 3}' "$work/popup.out" || fail "no game over with 3"
 if [ -f "$work/shot.png" ]; then
-    python3 "$pixels" "$work/shot.png" 60,320 155,200 200,200 >"$work/pixels"
+    python3 "$pixels" "$work/shot.png" 51,320 131,200 169,200 >"$work/pixels"
     read -r _ w h <"$work/pixels"
-    [ "$w $h" = "320 480" ] || fail "the screenshot is $w x $h"
+    [ "$w $h" = "270 480" ] || fail "the screenshot is $w x $h"
     check() { # x y and a test on r g b
         local x=$1 y=$2 test=$3 r g b
         read -r r g b <<<"$(awk -v x="$x" -v y="$y" '$1 == x && $2 == y {print $3, $4, $5}' "$work/pixels")"
         eval "$test" || fail "pixel $x,$y is $r $g $b, not $4"
     }
-    check 60 320 '[ "$r" -gt 230 ] && [ "$g" -gt 180 ] && [ "$g" -lt 235 ] && [ "$b" -lt 160 ]' \
+    check 51 320 '[ "$r" -gt 230 ] && [ "$g" -gt 180 ] && [ "$g" -lt 235 ] && [ "$b" -lt 160 ]' \
         "the pop-up's cream"
-    check 155 200 '[ "$r" -gt 230 ] && [ "$g" -gt 230 ] && [ "$b" -gt 230 ]' "the white score"
-    check 200 200 '[ "$b" -gt 180 ] && [ "$g" -lt 130 ]' "the score bar's purple"
+    check 131 200 '[ "$r" -gt 230 ] && [ "$g" -gt 230 ] && [ "$b" -gt 230 ]' "the white score"
+    check 169 200 '[ "$b" -gt 180 ] && [ "$g" -lt 130 ]' "the score bar's purple"
 else
     fail "no screenshot"
 fi

@@ -46,9 +46,10 @@ def read_png(path):
     return width, height, rows
 
 
-width, height, rows = read_png(sys.argv[1])
-print(f"size {width} {height}")
-for point in sys.argv[2:]:
-    x, y = (int(v) for v in point.split(","))
-    r, g, b, a = rows[y][x * 4:x * 4 + 4]
-    print(x, y, r, g, b, a)
+if __name__ == "__main__":
+    width, height, rows = read_png(sys.argv[1])
+    print(f"size {width} {height}")
+    for point in sys.argv[2:]:
+        x, y = (int(v) for v in point.split(","))
+        r, g, b, a = rows[y][x * 4:x * 4 + 4]
+        print(x, y, r, g, b, a)

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr long kSeeds = literal::seedBudget(2000);
+constexpr long kSeeds = literal::literalSweepBudget(2000);
 
 const puzzle::GlobalArray& catalogue() {
     static const puzzle::GlobalArray built = [] {

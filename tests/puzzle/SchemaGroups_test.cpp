@@ -1,4 +1,5 @@
 // Grouping the catalogue by bracket pairs, and the one-draw pick of a template.
+#include "puzzle/Lrand48Draws.hpp"
 #include "puzzle/SchemaGroups.hpp"
 
 #include "puzzle/GlobalArray.hpp"
@@ -61,6 +62,15 @@ TEST(SchemaGroups, GetquessDrawsOnceFromTheGroup) {
         EXPECT_EQ(puzzle::getquess(groups, 7, 3),
                   group[static_cast<std::size_t>(draw) % group.size()]);
         EXPECT_EQ(lrand48(), after);
+
+        // The same draw from a stream that holds the library's state meanwhile.
+        srand48(seed);
+        {
+            puzzle::Lrand48Draws draws;
+            const std::string& chosen = puzzle::getquess(groups, 7, 3, draws);
+            EXPECT_EQ(&chosen, &group[static_cast<std::size_t>(draw) % group.size()]);
+        }
+        EXPECT_EQ(lrand48(), after);
     }
     srand48(5);
     EXPECT_EQ(puzzle::getquess(groups, 0, 0), "(a1o1a2)");
@@ -71,6 +81,9 @@ TEST(SchemaGroups, GetquessRejectsEmptyOrMissingGroups) {
     const int bad[][2] = {{0, 1}, {7, 8}, {3, 9}, {-1, 0}, {8, 0}, {0, -1}, {0, 10}};
     for (const auto& [category, group] : bad) {
         EXPECT_THROW((void)puzzle::getquess(groups, category, group), std::out_of_range)
+            << category << "/" << group;
+        puzzle::Lrand48Draws draws;
+        EXPECT_THROW((void)puzzle::getquess(groups, category, group, draws), std::out_of_range)
             << category << "/" << group;
     }
 }

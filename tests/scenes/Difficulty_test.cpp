@@ -70,6 +70,17 @@ TEST_F(Difficulty, TheFourthWrongAnswerDemotes) {
     expectLevel({0, 0, 0, 0});
 }
 
+TEST_F(Difficulty, ADemotionFromALaterGroupStartsAtTheFirstGroupBelow) {
+    play(std::string(6 + 10 + 5, 'R'));
+    expectLevel({2, 1, 0, 0});
+    play("WWWW");
+    expectLevel({1, 0, 0, 0});
+    const auto steps = eventsOf(sim::Event::Kind::Step);
+    ASSERT_EQ(steps.size(), 26u);
+    EXPECT_EQ(steps.back().step.category, 1);
+    EXPECT_EQ(steps.back().step.group, 0);
+}
+
 TEST_F(Difficulty, RightAnswersDoNotResetTheWrongCountAndTheRightCountSurvives) {
     play("WWW");
     expectLevel({0, 0, 0, 3});

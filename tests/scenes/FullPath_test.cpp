@@ -61,6 +61,36 @@ TEST_F(FullPath, TheSameSeedPlaysTheSameGame) {
     }
 }
 
+TEST_F(FullPath, APressWithoutThinkingWaitsForThePanelToSettleInsideTheWindow) {
+    // With no time to think the press is due as the step starts, while its panel slides in.
+    launch();
+    std::vector<std::string> faults;
+    session->run().addListener([&](const sim::Event& event) {
+        if (event.kind != sim::Event::Kind::Answer) {
+            return;
+        }
+        const GameScene& scene = *session->game();
+        const engine::Node* panel =
+            scene.getChildByTag(GameScene::kTagFirstPanel + scene.getPanelCount() - 2);
+        const engine::Node* button =
+            panel ? panel->getChildByTag(GameScene::kTagBlueButton + event.answer.slot) : nullptr;
+        if (button == nullptr) {
+            faults.push_back("no button");
+            return;
+        }
+        const engine::Vec2 at = session->windowPointOf(*button);
+        if (panel->numberOfRunningActions() > 0 || at.x < 0.0f || at.x >= 720.0f) {
+            faults.push_back("pressed at x " + std::to_string(at.x) + " on a moving panel");
+        }
+    });
+    const auto options = sim::parseSimOptions({"--seed", "4", "--answers", "RWRR", "--think", "0"});
+    ASSERT_TRUE(options) << options.error();
+    sim::ScriptedPlayer player(*session, *options);
+    player.run();
+    EXPECT_EQ(count(sim::Event::Kind::Answer), 4u);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 TEST_F(FullPath, BackKeysLeaveTheGameAndThenTheHost) {
     run({"--seed", "9", "--answers", "RRRR", "--back", "3", "--back", "3.02", "--back", "5"});
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showAd"}));

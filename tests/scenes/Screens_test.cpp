@@ -237,5 +237,25 @@ TEST_F(MenuButtons, PlayLeavesTheMenuOnce) {
     EXPECT_EQ(session->app().screenState, 2);
 }
 
+TEST_F(MenuButtons, ABestScoreTooLongForTheGameShowsOnlyElevenCharacters) {
+    launch();
+    const std::string forged(100000, '9');
+    session->app().saveUserData(forged);
+    ASSERT_EQ(session->app().bestScore, forged);
+    const GameScene& scene = startGame();
+    const auto* best = scene.getChildByTag<engine::Label>(GameScene::kTagBestLabel);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->string(), "99999999999");
+    const auto* popupScores = scene.getChildByTag(GameScene::kTagPopup)
+                                  ->getChildByTag<KAVButton>(GameScene::kTagPopupScores);
+    ASSERT_NE(popupScores, nullptr);
+    EXPECT_EQ(popupScores->getButtonLabel()->string(), "99999999999");
+    EXPECT_FALSE(session->backKey());
+    session->advance(1.0);
+    const Main* menu = session->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(nthButton(*menu, 0)->getButtonLabel()->string(), "99999999999");
+}
+
 } // namespace
 } // namespace scenes::testing

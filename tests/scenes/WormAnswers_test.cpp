@@ -67,10 +67,10 @@ TEST_F(WormAnswers, AWrongAnswerWithinFiveSecondsBitesAtOnce) {
 }
 
 TEST_F(WormAnswers, AWrongAnswerFarFromTheAppleReplansThePanic) {
-    // r = 20 at 5 s: t = 15, the panic 10 s after the answer and the bite 15.2 s after it.
+    // r = 20 at 5 s: t = 15, the bite 15.2 s after the answer and the panic 5 s before it.
     advanceTo(5.0);
     const double at = answerNow(false);
-    session->advance(9.9);
+    session->advance(10.1);
     EXPECT_EQ(appleFrame().rfind("e_k_", 0), std::string::npos) << "panics too early";
     session->advance(0.2);
     EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u);
@@ -93,13 +93,33 @@ TEST_F(WormAnswers, ARightAnswerAtThreeSecondsCalmsTheApple) {
     ASSERT_EQ(appleFrame().rfind("e_k_", 0), 0u);
     const double at = answerNow(true);
     EXPECT_EQ(appleFrame(), "e_1.png") << "idle again";
-    session->advance(1.9);
+    session->advance(2.1);
     EXPECT_EQ(appleFrame().rfind("e_k_", 0), std::string::npos);
     session->advance(0.2);
-    EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u) << "panics again 2 s after the answer";
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u) << "panics again 2.2 s after the answer";
     advanceTo(32.0);
     // r was 3 (within a frame), so t = 7.
     EXPECT_NEAR(firstBite(), at + 0.2 + 7.0, 2 * kFrame);
+}
+
+TEST_F(WormAnswers, ThePanicStartsWithFiveSecondsOfCrawlLeftAndAnyLongerLeaveCalmsIt) {
+    // t = 25 after the answer at 1 s: the worm arrives 25.2 s later.
+    advanceTo(1.0);
+    const double at = answerNow(true);
+    session->advance(20.1);
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), std::string::npos) << "panics with 5.1 s left";
+    session->advance(0.15);
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u) << "no panic with 4.95 s left";
+    // r is 4.9 or so: t = 8.9 leaves more than 5 s, and the apple is idle again.
+    answerNow(true);
+    EXPECT_EQ(appleFrame(), "e_1.png");
+    session->advance(4.0);
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), std::string::npos)
+        << "the panic comes back only with 5 s left";
+    session->advance(0.3);
+    EXPECT_EQ(appleFrame().rfind("e_k_", 0), 0u);
+    session->advance(5.0);
+    EXPECT_NEAR(firstBite(), at + 25.2 + 0.2 + 4.0, 3 * kFrame) << "the bite moves by 4.2 s";
 }
 
 TEST_F(WormAnswers, ARightAnswerWithinOneSecondRestartsThePanic) {

@@ -36,6 +36,13 @@ TEST(SimOptions, EveryOptionIsRead) {
     EXPECT_EQ(*options->until, 100.0);
 }
 
+TEST(SimOptions, ATimeTooSmallForADoubleIsNearlyZero) {
+    const auto options = parseSimOptions({"--think", "1e-320"});
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_GE(options->think, 0.0);
+    EXPECT_LT(options->think, 1e-300);
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;
@@ -71,7 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ThenEmptyItem", {"--then", "retry,"}, "--then wants"},
                       BadCase{"UntilZero", {"--until", "0"}, "--until wants"},
                       BadCase{"DumpTooLate", {"--dump-scene", "100000"}, "--dump-scene wants"},
-                      BadCase{"SettingsEmpty", {"--settings", ""}, "--settings wants"}),
+                      BadCase{"SettingsEmpty", {"--settings", ""}, "--settings wants"},
+                      BadCase{"StrayWord", {"extra"}, "unexpected argument \"extra\""},
+                      BadCase{"WindowSpaced",
+                              {"--window", " 320x480"},
+                              "--window wants WIDTHxHEIGHT in pixels, each 1 to 16384, not \" "
+                              "320x480\""},
+                      BadCase{"WindowSignedTwice", {"--window", "+320x+480"}, "--window wants"},
+                      BadCase{"ThinkSpaced", {"--think", " 1"}, "--think wants"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,47 +1,49 @@
-// The apple, measured once on a roomy canvas, then scaled into the icon's middle.
+// Each size is drawn on its own (not scaled from the largest), so the small ones stay sharp.
 #include "tools/artgen/AppIcon.hpp"
 
-#include <algorithm>
+#include <string>
 
-#include "tools/artgen/Canvas.hpp"
 #include "tools/artgen/Creatures.hpp"
+#include "tools/artgen/Paint.hpp"
 
 namespace artgen {
 
-std::string appIconPng(int size) {
-    constexpr int probeSize = 600;
-    Canvas probe(probeSize, probeSize);
-    cairo_translate(probe.cr(), probeSize / 2.0, probeSize / 2.0);
-    drawHappyApple(probe.cr());
-    const PixelBox box = probe.visibleBox();
+namespace {
 
-    Canvas icon(size, size);
-    cairo_t* cr = icon.cr();
-    cairo_pattern_t* field = cairo_pattern_create_linear(0, 0, 0, size);
-    cairo_pattern_add_color_stop_rgb(field, 0.0, 0.45, 0.78, 0.95);
-    cairo_pattern_add_color_stop_rgb(field, 0.62, 0.62, 0.86, 0.98);
-    cairo_pattern_add_color_stop_rgb(field, 0.62, 0.36, 0.68, 0.25);
-    cairo_pattern_add_color_stop_rgb(field, 1.0, 0.24, 0.52, 0.17);
-    cairo_set_source(cr, field);
-    cairo_paint(cr);
-    cairo_pattern_destroy(field);
-    if (box.width > 0 && box.height > 0) {
-        // The middle 60%: a launcher's round mask leaves it whole.
-        const double scale = size * 0.6 / std::max(box.width, box.height);
-        const double cx = box.x + box.width / 2.0 - probeSize / 2.0;
-        const double cy = box.y + box.height / 2.0 - probeSize / 2.0;
-        cairo_translate(cr, size / 2.0, size / 2.0);
-        cairo_scale(cr, scale, scale);
-        cairo_translate(cr, -cx, -cy);
-        drawHappyApple(cr);
-    }
-    return icon.png();
+Canvas icon(int size) {
+    Canvas c(size, size);
+    cairo_t* cr = c.cr();
+    const double s = size;
+    roundedRect(cr, s * 0.03, s * 0.03, s * 0.94, s * 0.94, s * 0.2);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, s);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.36, 0.72, 0.93);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.80, 0.94, 0.99);
+    cairo_set_source(cr, sky);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(sky);
+    // The ground along the bottom, clipped to the square.
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, s * 0.8, s, s * 0.2);
+    setColor(cr, hex(0x62b843));
+    cairo_fill(cr);
+    cairo_reset_clip(cr);
+    // The apple is about 130 units tall with its stalk and leaf.
+    cairo_save(cr);
+    cairo_translate(cr, s * 0.5, s * 0.54);
+    cairo_scale(cr, s / 170.0, s / 170.0);
+    drawHappyApple(cr);
+    cairo_restore(cr);
+    return c;
 }
 
-void writeAppIcons(const std::filesystem::path& folder) {
-    for (const int size : {192, 512}) {
-        writeFile((folder / ("icon-" + std::to_string(size) + ".png")).string(), appIconPng(size));
+} // namespace
+
+PictureList appIcons() {
+    PictureList out;
+    for (const int size : kIconSizes) {
+        out.push_back({"icons/krodwell-" + std::to_string(size) + ".png", icon(size)});
     }
+    return out;
 }
 
 } // namespace artgen

@@ -1,16 +1,16 @@
-// The icon a phone shows for the web page on its home screen: the game's apple on a green field,
-// square and full-bleed (the launcher rounds it).
+// The game's icon for desktops: the calm apple on a rounded square of sky, at the sizes a
+// freedesktop icon theme keeps ("icons/krodwell-48.png" ...).
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include <array>
+
+#include "tools/artgen/Picture.hpp"
 
 namespace artgen {
 
-// PNG bytes of the icon, `size` pixels a side.
-[[nodiscard]] std::string appIconPng(int size);
+inline constexpr std::array<int, 5> kIconSizes{32, 48, 64, 128, 256};
 
-// icon-192.png and icon-512.png into the folder.
-void writeAppIcons(const std::filesystem::path& folder);
+// One picture a size, named "icons/krodwell-<size>.png".
+[[nodiscard]] PictureList appIcons();
 
 } // namespace artgen

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
+
+#include "engine/core/FileWrite.hpp"
 
 namespace artgen {
 
@@ -100,11 +101,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
                                      ": " + ec.message());
         }
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
+    // Every write and the close checked: a full disk is an error, never a cut file.
+    if (const engine::Status written = engine::writeWholeFile(file, bytes, false); !written) {
+        throw std::runtime_error(written.error());
     }
 }
 

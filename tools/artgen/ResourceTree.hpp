@@ -1,6 +1,7 @@
 // The whole resource tree of the game: for each art family its folder with the two sprite
-// sheets and the three screen pictures, and the shared bitmap fonts in "fonts" at the root,
-// which every family finds there after its own folder.
+// sheets, the three screen pictures and the four card pictures; at the root the shared bitmap
+// fonts in "fonts", which every family finds there after its own folder, the sound effects in
+// "sounds" and the desktop icons in "icons".
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,9 @@ struct TreeSummary {
 // Where the DejaVu fonts are on Debian (fonts-dejavu-core).
 inline const std::filesystem::path defaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
-// Writes (or overwrites) every file below root. Throws std::exception with a message saying
-// what failed.
+// Writes (or overwrites) every file below root, all of them or none: they are written aside and
+// moved into place once all are whole. Throws std::exception with a message saying what
+// failed.
 TreeSummary writeResourceTree(const std::filesystem::path& root,
                               const std::filesystem::path& fontDir = defaultFontDir);
 

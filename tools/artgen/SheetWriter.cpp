@@ -11,12 +11,23 @@ namespace {
 
 constexpr int maxSide = 4096;
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
 std::string pair(int a, int b) {
-    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
+    std::string out = "{";
+    out += std::to_string(a);
+    out += ',';
+    out += std::to_string(b);
+    out += '}';
+    return out;
 }
 
 std::string rect(int x, int y, int w, int h) {
-    return "{" + pair(x, y) + "," + pair(w, h) + "}";
+    std::string out = "{";
+    out += pair(x, y);
+    out += ',';
+    out += pair(w, h);
+    out += '}';
+    return out;
 }
 
 // The visible box grown so it lies centred on whole pixels: the trim leaves an even margin

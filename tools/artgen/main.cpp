@@ -4,50 +4,63 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "tools/artgen/AppIcon.hpp"
 #include "tools/artgen/ResourceTree.hpp"
+#include "tools/artgen/WebIcon.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: krodwell-artgen [--fonts DIR] OUTDIR\n"
-                 "       krodwell-artgen --icons OUTDIR\n"
-                 "  writes the sheets, pictures and fonts of every screen tier to OUTDIR;\n"
-                 "  DejaVu Sans and DejaVu Sans Bold are read from DIR (default %s);\n"
-                 "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n",
-                 artgen::defaultFontDir.c_str());
-    return 2;
+std::string usage() {
+    return "usage: krodwell-artgen [--fonts DIR] OUTDIR\n"
+           "       krodwell-artgen --icons OUTDIR\n"
+           "  writes the sheets, pictures and fonts of every screen tier to OUTDIR;\n"
+           "  DejaVu Sans and DejaVu Sans Bold are read from DIR (default " +
+           artgen::defaultFontDir.string() +
+           ");\n"
+           "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir;
     std::filesystem::path fontDir = artgen::defaultFontDir;
+    bool help = false;
     bool icons = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--icons") {
-            icons = true;
-        } else if (arg == "--fonts" && i + 1 < argc) {
-            fontDir = argv[++i];
-        } else if (arg.empty() || arg.front() == '-' || !outDir.empty()) {
-            return usage();
-        } else {
-            outDir = arg;
-        }
+    const std::vector<tools::Option> rules = {
+        {"--help", [&help] { help = true; }},
+        {"-h", [&help] { help = true; }},
+        {"--icons", [&icons] { icons = true; }},
+        {"--fonts",
+         [&fontDir](const std::string& value) -> std::optional<std::string> {
+             if (value.empty()) {
+                 return "a folder name";
+             }
+             fontDir = value;
+             return std::nullopt;
+         }},
+    };
+    std::vector<std::string> words;
+    if (const engine::Status read =
+            tools::readArguments(tools::argumentList(argc, argv), rules, &words, 1);
+        !read) {
+        return tools::usageError("krodwell-artgen", read.error(), usage());
     }
-    if (outDir.empty()) {
-        return usage();
+    if (help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
     }
+    if (words.empty() || words.front().empty()) {
+        return tools::usageError("krodwell-artgen", "OUTDIR is missing", usage());
+    }
+    const std::string& outDir = words.front();
     int status = 0;
     try {
         if (icons) {
-            artgen::writeAppIcons(outDir);
+            artgen::writeWebIcons(outDir);
             cairo_debug_reset_static_data();
             return 0;
         }

@@ -1,7 +1,9 @@
 // krodwell-calc: runs the game's expression evaluator on standard input, one expression a line,
 // and prints each value or the evaluator's error.
 #include "calc/calculator.hpp"
+#include "tools/support/Arguments.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -44,13 +47,14 @@ struct Options {
     return true;
 }
 
+// What strtod reads (hexadecimal too), whole, and finite: no "nan", "inf" or 1e999.
 [[nodiscard]] std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty()) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) != 0) {
         return std::nullopt;
     }
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) {
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -58,34 +62,27 @@ struct Options {
 
 // Returns the reason when the arguments are bad.
 [[nodiscard]] std::optional<std::string> parseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help") {
-            options.help = true;
-            return std::nullopt;
-        }
-        if (arg != "--var") {
-            return "unknown argument '" + std::string(arg) + "'";
-        }
-        if (i + 1 == argc) {
-            return "--var needs NAME=VALUE";
-        }
-        const std::string_view assignment = argv[++i];
-        const auto equals = assignment.find('=');
-        if (equals == std::string_view::npos) {
-            return "--var needs NAME=VALUE, got '" + std::string(assignment) + "'";
-        }
-        const std::string_view name = assignment.substr(0, equals);
-        if (!isName(name)) {
-            return "bad variable name '" + std::string(name) + "'";
-        }
-        const std::string text(assignment.substr(equals + 1));
-        const std::optional<double> value = parseNumber(text);
-        if (!value) {
-            return "bad value '" + text + "' for " + std::string(name);
-        }
-        options.vars[std::string(name)] = *value;
-        options.haveVars = true;
+    const std::vector<tools::Option> rules = {
+        {"--help", [&options] { options.help = true; }},
+        {"--var",
+         [&options](const std::string& assignment) -> std::optional<std::string> {
+             const auto equals = assignment.find('=');
+             if (equals == std::string::npos || !isName(assignment.substr(0, equals))) {
+                 return "NAME=VALUE with a NAME of letters and '_'";
+             }
+             const std::optional<double> value = parseNumber(assignment.substr(equals + 1));
+             if (!value) {
+                 return "NAME=VALUE with a finite number as VALUE";
+             }
+             options.vars[assignment.substr(0, equals)] = *value;
+             options.haveVars = true;
+             return std::nullopt;
+         },
+         true},
+    };
+    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
+        !read) {
+        return read.error();
     }
     return std::nullopt;
 }

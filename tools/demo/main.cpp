@@ -1,10 +1,9 @@
 // krodwell-demo: runs the engine headless on its virtual clock at 60 frames per second, taps the
 // demo's button and the empty board, and prints every event as a JSON line.
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
 #include "tools/demo/ScratchFolder.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -31,37 +31,36 @@ struct Options {
 
 // Nothing (after a message) when the arguments are not understood.
 bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        }
-        if (arg != "--seconds" && arg != "--data") {
-            std::fprintf(stderr, "krodwell-demo: unknown option %s\n%s", argv[i], kUsage);
-            return false;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "krodwell-demo: %s needs a value\n%s", argv[i], kUsage);
-            return false;
-        }
-        const char* value = argv[++i];
-        if (arg == "--seconds") {
-            char* end = nullptr;
-            errno = 0;
-            const double seconds = std::strtod(value, &end);
-            if (end == value || *end != '\0' || errno != 0 || !std::isfinite(seconds) ||
-                seconds <= 0.0 || seconds > 3600.0) {
-                std::fprintf(stderr,
-                             "krodwell-demo: --seconds wants a number in (0, 3600], not "
-                             "\"%s\"\n",
-                             value);
-                return false;
-            }
-            options.seconds = seconds;
-        } else {
-            options.data = value;
-        }
+    bool help = false;
+    const std::vector<tools::Option> rules = {
+        {"--help", [&help] { help = true; }},
+        {"-h", [&help] { help = true; }},
+        {"--seconds",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const auto seconds = tools::decimalValue(value, 0.0, 3600.0);
+             if (!seconds || *seconds <= 0.0) {
+                 return "a number in (0, 3600]";
+             }
+             options.seconds = *seconds;
+             return std::nullopt;
+         }},
+        {"--data",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             if (value.empty()) {
+                 return "a folder name";
+             }
+             options.data = value;
+             return std::nullopt;
+         }},
+    };
+    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
+        !read) {
+        (void)tools::usageError("krodwell-demo", read.error(), kUsage);
+        return false;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        std::exit(0);
     }
     return true;
 }

@@ -1,15 +1,16 @@
 // krodwell-play: the desktop window on the demo's scenes, with real time, the mouse as a finger
 // and Escape to close. Until the game exists this is what ./play.sh runs.
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
 #include "tools/demo/ScratchFolder.hpp"
-#include "tools/support/SizeArgument.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -26,19 +27,28 @@ int main(int argc, char** argv) {
     options.width = 360;
     options.height = 540;
     options.needDisplay = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--size" && i + 1 < argc &&
-            tools::parseSizeArgument(argv[i + 1], 100, 4000, options.width, options.height)) {
-            ++i;
-            continue;
-        }
-        std::fprintf(stderr, "krodwell-play: cannot use \"%s\"\n%s", argv[i], kUsage);
-        return 2;
+    bool help = false;
+    const std::vector<tools::Option> rules = {
+        {"--help", [&help] { help = true; }},
+        {"-h", [&help] { help = true; }},
+        {"--size",
+         [&options](const std::string& value) -> std::optional<std::string> {
+             const auto size = tools::sizeValue(value, 100, 4000);
+             if (!size) {
+                 return "WxH, each from 100 to 4000";
+             }
+             options.width = size->first;
+             options.height = size->second;
+             return std::nullopt;
+         }},
+    };
+    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
+        !read) {
+        return tools::usageError("krodwell-play", read.error(), kUsage);
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
 
     const demo::ScratchFolder scratch;

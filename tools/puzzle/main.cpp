@@ -4,6 +4,7 @@
 #include "puzzle/SchemaGenerator.hpp"
 #include "puzzle/SchemaGroups.hpp"
 #include "puzzle/StepQuestion.hpp"
+#include "tools/support/Arguments.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kUsageExit = 2;
 
 // srand48 keeps only the low 32 bits of its seed, so wider seeds would repeat narrower ones.
 constexpr long kMaxSeed = 4294967295;
@@ -33,15 +32,6 @@ constexpr const char* kUsage =
     "               srand48 tells apart\n"
     "  --help       this text\n";
 
-[[nodiscard]] std::optional<long> parseNumber(std::string_view text, long low, long high) {
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 struct Options {
     enum class Mode { None, Catalogue, Generated, Questions, Help } mode = Mode::None;
     std::optional<long> seed, category, group, count;
@@ -49,53 +39,44 @@ struct Options {
 
 // Returns an error text, or nothing when the arguments are complete and consistent.
 [[nodiscard]] std::optional<std::string> parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.mode = Options::Mode::Help;
+    bool twoModes = false;
+    const auto mode = [&options, &twoModes](Options::Mode chosen) {
+        return [&options, &twoModes, chosen] {
+            twoModes = twoModes || options.mode != Options::Mode::None;
+            options.mode = chosen;
+        };
+    };
+    const auto number = [](std::optional<long>& target, long low, long high) {
+        return [&target, low, high](const std::string& value) -> std::optional<std::string> {
+            const auto read = tools::wholeValue(value, low, high);
+            if (!read) {
+                return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            }
+            target = static_cast<long>(*read);
             return std::nullopt;
-        }
-        if (arg == "--catalogue" || arg == "--generated") {
-            if (options.mode != Options::Mode::None) {
-                return "choose one of --catalogue, --generated and --seed";
-            }
-            options.mode =
-                arg == "--catalogue" ? Options::Mode::Catalogue : Options::Mode::Generated;
-            continue;
-        }
-        struct Numeric {
-            std::string_view name;
-            std::optional<long>* target;
-            long low, high;
         };
-        const Numeric numerics[] = {
-            {"--seed", &options.seed, 0, kMaxSeed},
-            {"--category", &options.category, 0, puzzle::kCategoryCount - 1},
-            {"--group", &options.group, 0, puzzle::kGroupCount - 1},
-            {"--count", &options.count, 0, 10'000'000},
-        };
-        bool known = false;
-        for (const Numeric& numeric : numerics) {
-            if (arg != numeric.name) {
-                continue;
-            }
-            known = true;
-            if (numeric.target->has_value()) {
-                return std::string(numeric.name) + " given twice";
-            }
-            if (i + 1 >= argc) {
-                return std::string(numeric.name) + " needs a value";
-            }
-            *numeric.target = parseNumber(argv[++i], numeric.low, numeric.high);
-            if (!numeric.target->has_value()) {
-                return std::string(numeric.name) + " must be a whole number from " +
-                       std::to_string(numeric.low) + " to " + std::to_string(numeric.high) +
-                       ", not '" + argv[i] + "'";
-            }
-        }
-        if (!known) {
-            return "unknown argument '" + std::string(arg) + "'";
-        }
+    };
+    bool help = false;
+    const std::vector<tools::Option> rules = {
+        {"--help", [&help] { help = true; }},
+        {"-h", [&help] { help = true; }},
+        {"--catalogue", mode(Options::Mode::Catalogue)},
+        {"--generated", mode(Options::Mode::Generated)},
+        {"--seed", number(options.seed, 0, kMaxSeed)},
+        {"--category", number(options.category, 0, puzzle::kCategoryCount - 1)},
+        {"--group", number(options.group, 0, puzzle::kGroupCount - 1)},
+        {"--count", number(options.count, 0, 10'000'000)},
+    };
+    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
+        !read) {
+        return read.error();
+    }
+    if (help) {
+        options.mode = Options::Mode::Help;
+        return std::nullopt;
+    }
+    if (twoModes) {
+        return "choose one of --catalogue, --generated and --seed";
     }
 
     const bool anyNumeric = options.seed || options.category || options.group || options.count;
@@ -156,7 +137,7 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto error = parse(argc, argv, options)) {
         std::cerr << "krodwell-puzzle: " << *error << "\n" << kUsage;
-        return kUsageExit;
+        return tools::kUsageExit;
     }
 
     switch (options.mode) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreStore.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "scenes/Main.hpp"
 #include "tools/demo/DemoApp.hpp"
@@ -52,7 +53,9 @@ engine::Result<std::unique_ptr<Shot>> makeDemo(const ShotRequest& request) {
 // menu as launched, the game screen after play, or the pop-up after a short game.
 class GameShot final : public Shot {
 public:
-    enum class Moment { Menu, Game, GameOver };
+    // The last three with what the hosts add: the first-run card on the menu, the pause card over
+    // a step, the new-best ribbon on the pop-up (over a best of 1).
+    enum class Moment { Menu, Game, GameOver, Help, Paused, NewBest };
 
     engine::Status start(const ShotRequest& request, Moment moment) {
         if (scratch_.path().empty()) {
@@ -64,6 +67,13 @@ public:
         config.resources = request.resources.empty() ? KRODWELL_RESOURCE_DIR : request.resources;
         config.settings = scratch_.path() / "settings.txt";
         config.seed = 1;
+        config.extras =
+            moment == Moment::Help || moment == Moment::Paused || moment == Moment::NewBest;
+        if (moment == Moment::NewBest) {
+            if (const engine::Status stored = app::storeBestScore(config.settings, "1"); !stored) {
+                return stored;
+            }
+        }
         session_ = std::make_unique<sim::Session>(config);
         if (const engine::Status launched = session_->launch(); !launched) {
             return launched;
@@ -71,10 +81,24 @@ public:
         if (moment == Moment::Menu) {
             return {};
         }
-        if (moment == Moment::GameOver) {
+        if (moment == Moment::Help) {
+            session_->extras()->launched(true);
+            return {};
+        }
+        if (moment == Moment::Paused) {
+            session_->frame({});
+            session_->extras()->key({drive::HostKey::Kind::Enter});
+            for (int i = 0; i < 90; ++i) {
+                session_->frame({});
+            }
+            session_->extras()->focusLost();
+            return {};
+        }
+        if (moment == Moment::GameOver || moment == Moment::NewBest) {
             // A short game of right answers, from the play button on, so that the pop-up has a
             // score to show.
-            drive::ScriptedPlayer player(session_->run(), {.answers = "RRRRRRR", .think = 0.8});
+            drive::ScriptedPlayer player(
+                session_->run(), {.answers = "RRRRRRR", .think = 0.8, .thens = {}, .backs = {}});
             session_->run().addListener([this](const drive::Event& event) {
                 gameOver_ = gameOver_ || event.kind == drive::Event::Kind::GameOver;
             });
@@ -83,6 +107,10 @@ public:
                     return engine::Failure{"the game never ended"};
                 }
                 session_->frame(player.nextFrame());
+            }
+            // The ribbon follows the pop-up's scaling in.
+            for (int i = 0; moment == Moment::NewBest && i < 24; ++i) {
+                session_->frame({});
             }
             return {};
         }
@@ -123,6 +151,11 @@ const std::vector<ShotScene>& shotScenes() {
          gameAt(GameShot::Moment::Game)},
         {"gameover", "the pop-up after a game of seven right answers (seed 1)",
          gameAt(GameShot::Moment::GameOver)},
+        {"help", "the menu under the first-run help card", gameAt(GameShot::Moment::Help)},
+        {"paused", "the pause card over the game's first step (seed 1)",
+         gameAt(GameShot::Moment::Paused)},
+        {"newbest", "the pop-up's new-best ribbon after seven right answers over a best of 1",
+         gameAt(GameShot::Moment::NewBest)},
     };
     return scenes;
 }

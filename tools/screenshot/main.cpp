@@ -1,18 +1,20 @@
 // krodwell-screenshot: draws a named scene at a virtual time offscreen (EGL surfaceless on Mesa)
 // and saves the frame as a PNG file.
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <vector>
 
 #include "tools/screenshot/Screenshot.hpp"
 #include "tools/screenshot/ShotScenes.hpp"
-#include "tools/support/SizeArgument.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace {
 
+constexpr const char* kProgram = "krodwell-screenshot";
 constexpr const char* kUsage =
     "usage: krodwell-screenshot --out FILE.png [--scene NAME] [--time SECONDS] [--size WxH]\n"
     "                           [--resources DIR] [--shrink N]\n"
@@ -23,78 +25,89 @@ constexpr const char* kUsage =
     "  --resources DIR  resource root for scenes that read the game's art\n"
     "  --shrink N       save the frame N times smaller on each side, 1 to 8 (default 1)\n";
 
-bool parseTime(const char* text, double& seconds) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value < 0.0 ||
-        value > 3600.0) {
-        return false;
-    }
-    seconds = value;
-    return true;
-}
-
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "krodwell-screenshot: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     screenshot::ShotOptions options;
     std::string out;
     int shrinkBy = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+    bool help = false;
+    bool list = false;
+    const std::vector<tools::Option> rules = {
+        {"--help", [&help] { help = true; }},
+        {"-h", [&help] { help = true; }},
+        {"--list", [&list] { list = true; }},
+        {"--scene",
+         [&](const std::string& value) -> std::optional<std::string> {
+             options.scene = value; // named in full below when there is no such scene
+             return std::nullopt;
+         }},
+        {"--time",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto seconds = tools::decimalValue(value, 0.0, 3600.0);
+             if (!seconds) {
+                 return "seconds from 0 to 3600";
+             }
+             options.time = *seconds;
+             return std::nullopt;
+         }},
+        {"--size",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto size = tools::sizeValue(value, 16, 4096);
+             if (!size) {
+                 return "WxH, each from 16 to 4096";
+             }
+             std::tie(options.width, options.height) = *size;
+             return std::nullopt;
+         }},
+        {"--resources",
+         [&](const std::string& value) -> std::optional<std::string> {
+             std::error_code error;
+             if (value.empty() || !std::filesystem::is_directory(value, error)) {
+                 return "a folder that exists";
+             }
+             options.resources = value;
+             return std::nullopt;
+         }},
+        {"--shrink",
+         [&](const std::string& value) -> std::optional<std::string> {
+             const auto by = tools::wholeValue(value, 1, 8);
+             if (!by) {
+                 return "a whole number from 1 to 8";
+             }
+             shrinkBy = static_cast<int>(*by);
+             return std::nullopt;
+         }},
+        {"--out",
+         [&](const std::string& value) -> std::optional<std::string> {
+             if (value.empty()) {
+                 return "a file name";
+             }
+             out = value;
+             return std::nullopt;
+         }},
+    };
+    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
+        !read) {
+        return tools::usageError(kProgram, read.error(), kUsage);
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (list) {
+        for (const screenshot::ShotScene& scene : screenshot::shotScenes()) {
+            std::printf("%.*s\t%.*s\n", static_cast<int>(scene.name.size()), scene.name.data(),
+                        static_cast<int>(scene.summary.size()), scene.summary.data());
         }
-        if (arg == "--list") {
-            for (const screenshot::ShotScene& scene : screenshot::shotScenes()) {
-                std::printf("%.*s\t%.*s\n", static_cast<int>(scene.name.size()), scene.name.data(),
-                            static_cast<int>(scene.summary.size()), scene.summary.data());
-            }
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            return usageError(std::string(arg) + " needs a value");
-        }
-        const char* value = argv[++i];
-        if (arg == "--scene") {
-            options.scene = value;
-        } else if (arg == "--time") {
-            if (!parseTime(value, options.time)) {
-                return usageError("--time wants seconds from 0 to 3600, not \"" +
-                                  std::string(value) + "\"");
-            }
-        } else if (arg == "--size") {
-            if (!tools::parseSizeArgument(value, 16, 4096, options.width, options.height)) {
-                return usageError("--size wants WxH, each from 16 to 4096, not \"" +
-                                  std::string(value) + "\"");
-            }
-        } else if (arg == "--resources") {
-            options.resources = value;
-        } else if (arg == "--shrink") {
-            const std::string_view text = value;
-            if (text.size() != 1 || text[0] < '1' || text[0] > '8') {
-                return usageError("--shrink wants a whole number from 1 to 8, not \"" +
-                                  std::string(value) + "\"");
-            }
-            shrinkBy = text[0] - '0';
-        } else if (arg == "--out") {
-            out = value;
-        } else {
-            return usageError("unknown option " + std::string(arg));
-        }
+        return 0;
     }
     if (out.empty()) {
-        return usageError("--out is missing");
+        return tools::usageError(kProgram, "--out is missing", kUsage);
     }
     if (screenshot::findShotScene(options.scene) == nullptr) {
-        return usageError("no scene called \"" + options.scene + "\" (--list names them)");
+        return tools::usageError(
+            kProgram, "no scene called \"" + options.scene + "\" (--list names them)", kUsage);
     }
 
     const auto image = screenshot::takeShot(options);

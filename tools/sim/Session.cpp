@@ -22,10 +22,14 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
             onEvent(event);
         }
     });
+    if (config_.extras) {
+        extras_ = std::make_unique<drive::Extras>(*run_);
+    }
 }
 
 Session::~Session() {
     // The scenes go while the application and the seams they report to still exist.
+    extras_.reset();
     app_->sceneRunner().end();
     run_.reset();
     app_.reset();
@@ -35,7 +39,18 @@ engine::Status Session::launch() {
     if (!run_->launch()) {
         return engine::Failure{"the launch failed"};
     }
+    if (extras_) {
+        extras_->launched(false);
+    }
     return {};
+}
+
+void Session::frame(const FrameInput& input) {
+    if (extras_) {
+        extras_->frame(input);
+    } else {
+        run_->frame(input);
+    }
 }
 
 bool Session::backKey() {

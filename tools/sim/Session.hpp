@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "drive/Extras.hpp"
 #include "drive/FrameInput.hpp"
 #include "drive/GameEvent.hpp"
 #include "drive/GameRun.hpp"
@@ -41,6 +42,9 @@ struct SessionConfig {
     // The time the first game's seeding sees; later games see it plus the whole virtual
     // seconds since the first game's set-up.
     std::int64_t seed = 0;
+    // What the hosts add (typed answers, sound cues, cards, the new-best ribbon); a scripted run
+    // is no new player, so the first-run card stays down.
+    bool extras = false;
 };
 
 class Session final {
@@ -56,7 +60,8 @@ public:
     // The back key as the host handles it: true when the game did not take it and the host
     // finishes (the session is then over).
     bool backKey();
-    void frame(const FrameInput& input) { run_->frame(input); }
+    // Through the extras when they are on.
+    void frame(const FrameInput& input);
     // Both phases of a tap at a window point, outside any tick.
     void tap(engine::Vec2 window, int id = 0);
     // A tap at the centre of a node as it is drawn now.
@@ -71,6 +76,8 @@ public:
     [[nodiscard]] GameApp& app() { return *app_; }
     [[nodiscard]] engine::SceneRunner& runner() { return run_->runner(); }
     [[nodiscard]] drive::GameRun& run() { return *run_; }
+    // Null unless the config switched them on.
+    [[nodiscard]] drive::Extras* extras() { return extras_.get(); }
     // The running scene's root layer as one of the two screens, or null.
     [[nodiscard]] GameScene* game() const { return drive::runningGame(run_->runner()); }
     [[nodiscard]] Main* menu() const { return drive::runningMenu(run_->runner()); }
@@ -89,6 +96,7 @@ private:
     SessionConfig config_;
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<drive::GameRun> run_;
+    std::unique_ptr<drive::Extras> extras_;
 };
 
 } // namespace sim

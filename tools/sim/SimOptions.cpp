@@ -1,13 +1,12 @@
 // Parsing of the simulator's options.
 #include "tools/sim/SimOptions.hpp"
 
-#include "drive/OptionValues.hpp"
-
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <set>
+
+#include "drive/OptionValues.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace sim {
 
@@ -17,30 +16,6 @@ namespace {
 constexpr double kLongestRun = 86400.0;
 constexpr int kLargestWindow = 16384;
 
-engine::Failure refuse(const std::string& option, const std::string& value,
-                       const std::string& wanted) {
-    return engine::Failure{option + " wants " + wanted + ", not \"" + value + "\""};
-}
-
-using drive::seconds;
-using drive::wholeNumber;
-
-// "720x1280"
-bool window(const std::string& text, int& width, int& height) {
-    const auto cross = text.find('x');
-    if (cross == std::string::npos) {
-        return false;
-    }
-    const auto w = wholeNumber(text.substr(0, cross));
-    const auto h = wholeNumber(text.substr(cross + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > kLargestWindow || *h > kLargestWindow) {
-        return false;
-    }
-    width = static_cast<int>(*w);
-    height = static_cast<int>(*h);
-    return true;
-}
-
 } // namespace
 
 const char* simUsage() {
@@ -49,7 +24,9 @@ const char* simUsage() {
            "                    0 to 2147483647\n"
            "  --window WxH      the window in pixels (default 720x1280)\n"
            "  --answers SCRIPT  one letter a step: R the right answer, W the lowest wrong slot\n"
-           "  --think SECONDS   from a step's start to its press (default 1.0)\n"
+           "  --think SECONDS   from a step's start to its press (default 1.0); a button is\n"
+           "                    pressed only once it has settled inside the window, so a press\n"
+           "                    due while the panels slide in waits for them\n"
            "  --settings FILE   the settings file (default: a temporary one, removed at the end)\n"
            "  --back SECONDS    the back key at that virtual time (may be repeated)\n"
            "  --then CHOICES    retry or close, 0.5 s after a game over; a comma list such as\n"
@@ -58,81 +35,108 @@ const char* simUsage() {
            "  --until SECONDS   stop at that virtual time\n"
            "  --replay FILE     play a replay of the desktop game instead of a script; its\n"
            "                    window, seed, best score and input come from the file\n"
+           "  --extras          what the desktop and web hosts add: a sound line per cue, the\n"
+           "                    new-best ribbon and the best score shown at once\n"
            "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
 }
 
 engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     SimOptions options;
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        static const std::set<std::string> known = {
-            "--seed", "--window", "--answers",    "--think", "--settings",
-            "--back", "--then",   "--dump-scene", "--until", "--replay"};
-        if (!known.contains(option)) {
-            return engine::Failure{"unknown option \"" + option + "\""};
-        }
-        if (i + 1 >= args.size()) {
-            return engine::Failure{option + " needs a value"};
-        }
-        const std::string& value = args[++i];
-        const bool repeatable = option == "--back" || option == "--dump-scene";
-        if (!repeatable && !seen.insert(option).second) {
-            return engine::Failure{option + " given twice"};
-        }
-        if (option == "--seed") {
-            const auto seed = wholeNumber(value);
-            if (!seed || *seed < 0 || *seed > 2147483647) {
-                return refuse(option, value, "a whole number of seconds from 0 to 2147483647");
+    // Records that the option was given (the replay refuses the script's options).
+    const auto given = [&seen](const char* name, auto read) {
+        return tools::Option{
+            name, [&seen, name, read](const std::string& value) -> std::optional<std::string> {
+                seen.insert(name);
+                return read(value);
+            }};
+    };
+    const auto time = [](double& target, bool positive) {
+        return [&target, positive](const std::string& value) -> std::optional<std::string> {
+            const auto at = tools::decimalValue(value, 0.0, kLongestRun);
+            if (!at || (positive && *at <= 0.0)) {
+                return positive ? "seconds above 0, at most 86400" : "seconds from 0 to 86400";
             }
-            options.seed = *seed;
-        } else if (option == "--window") {
-            if (!window(value, options.windowWidth, options.windowHeight)) {
-                return refuse(option, value, "WIDTHxHEIGHT in pixels, each 1 to 16384");
+            target = *at;
+            return std::nullopt;
+        };
+    };
+    const auto times = [](std::vector<double>& target) {
+        return [&target](const std::string& value) -> std::optional<std::string> {
+            const auto at = tools::decimalValue(value, 0.0, kLongestRun);
+            if (!at) {
+                return "seconds from 0 to 86400";
             }
-        } else if (option == "--answers") {
-            if (value.find_first_not_of("RW") != std::string::npos) {
-                return refuse(option, value, "letters R and W only");
-            }
-            options.answers = value;
-        } else if (option == "--think" || option == "--back" || option == "--dump-scene" ||
-                   option == "--until") {
-            const auto at = seconds(value, 0.0, kLongestRun);
-            if (!at || (option == "--until" && *at <= 0.0)) {
-                return refuse(option, value,
-                              option == "--until" ? "seconds above 0, at most 86400"
-                                                  : "seconds from 0 to 86400");
-            }
-            if (option == "--think") {
-                options.think = *at;
-            } else if (option == "--back") {
-                options.backs.push_back(*at);
-            } else if (option == "--dump-scene") {
-                options.dumps.push_back(*at);
-            } else {
-                options.until = *at;
-            }
-        } else if (option == "--replay") {
+            target.push_back(*at);
+            return std::nullopt;
+        };
+    };
+    const auto fileName = [](std::string& target) {
+        return [&target](const std::string& value) -> std::optional<std::string> {
             if (value.empty()) {
-                return refuse(option, value, "a file name");
+                return "a file name";
             }
-            options.replay = value;
-        } else if (option == "--settings") {
-            if (value.empty()) {
-                return refuse(option, value, "a file name");
-            }
-            options.settings = value;
-        } else if (option == "--then") {
-            const auto choices = drive::popupChoices(value);
-            if (!choices) {
-                return refuse(option, value, "retry or close, or a comma list of them");
-            }
-            options.thens = *choices;
-        }
+            target = value;
+            return std::nullopt;
+        };
+    };
+    double until = 0.0;
+    std::vector<tools::Option> rules = {
+        {"--help", [&options] { options.help = true; }},
+        {"-h", [&options] { options.help = true; }},
+        {"--extras", [&options] { options.extras = true; }},
+        given("--seed",
+              [&options](const std::string& value) -> std::optional<std::string> {
+                  const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+                  if (!seed) {
+                      return "a whole number of seconds from 0 to 2147483647";
+                  }
+                  options.seed = *seed;
+                  return std::nullopt;
+              }),
+        given("--window",
+              [&options](const std::string& value) -> std::optional<std::string> {
+                  const auto size = tools::sizeValue(value, 1, kLargestWindow);
+                  if (!size) {
+                      return "WIDTHxHEIGHT in pixels, each 1 to 16384";
+                  }
+                  options.windowWidth = size->first;
+                  options.windowHeight = size->second;
+                  return std::nullopt;
+              }),
+        given("--answers",
+              [&options](const std::string& value) -> std::optional<std::string> {
+                  if (value.find_first_not_of("RW") != std::string::npos) {
+                      return "letters R and W only";
+                  }
+                  options.answers = value;
+                  return std::nullopt;
+              }),
+        given("--think", time(options.think, false)),
+        given("--settings", fileName(options.settings)),
+        given("--then",
+              [&options](const std::string& value) -> std::optional<std::string> {
+                  const auto choices = drive::popupChoices(value);
+                  if (!choices) {
+                      return "retry or close, or a comma list of them";
+                  }
+                  options.thens = *choices;
+                  return std::nullopt;
+              }),
+        given("--until",
+              [&options, &until, time](const std::string& value) -> std::optional<std::string> {
+                  if (auto refused = time(until, true)(value)) {
+                      return refused;
+                  }
+                  options.until = until;
+                  return std::nullopt;
+              }),
+        given("--replay", fileName(options.replay)),
+        {"--back", times(options.backs), true},
+        {"--dump-scene", times(options.dumps), true},
+    };
+    if (const engine::Status read = tools::readArguments(args, rules); !read) {
+        return engine::Failure{read.error()};
     }
     if (!options.replay.empty()) {
         for (const char* scripted :

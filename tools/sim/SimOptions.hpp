@@ -24,7 +24,8 @@ struct SimOptions {
     std::vector<PopupChoice> thens; // one a game over, in order
     std::vector<double> dumps;      // in order
     std::optional<double> until;
-    std::string replay; // a replay file to play instead of a script
+    std::string replay;  // a replay file to play instead of a script
+    bool extras = false; // what the hosts add: sound lines, typed answers, cards, the ribbon
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 #include "tools/sim/SimOptions.hpp"
+#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -20,29 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int kUsageExit = 2;
 
-// A temporary folder for the default settings file, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "krodwell-sim-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tools::ScratchFolder;
 
 void printEvent(const sim::Event& event) {
     std::fputs((sim::toJsonLine(event) + "\n").c_str(), stdout);
@@ -50,7 +29,7 @@ void printEvent(const sim::Event& event) {
 
 // A replay of the desktop game: its window, its seed, its stored best score in a fresh settings
 // file, then its frames as they came; the run ends with the file's last frame.
-int playReplay(const std::string& file, const ScratchFolder& scratch) {
+int playReplay(const std::string& file, const ScratchFolder& scratch, bool extras) {
     const auto replay = drive::readReplayFile(file);
     if (!replay) {
         std::fprintf(stderr, "krodwell-sim: %s\n", replay.error().c_str());
@@ -66,12 +45,15 @@ int playReplay(const std::string& file, const ScratchFolder& scratch) {
     config.resources = KRODWELL_RESOURCE_DIR;
     config.settings = scratch.path() / "settings.txt";
     config.seed = replay->seed;
+    config.extras = extras;
     if (const engine::Status stored = app::storeBestScore(config.settings, replay->best); !stored) {
         std::fprintf(stderr, "krodwell-sim: %s\n", stored.error().c_str());
         return 1;
     }
     sim::Session session(config);
     session.onEvent = printEvent;
+    session.run().setKeepEvents(false); // printed as they come
+    session.run().setKeepFrames(false);
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
@@ -97,9 +79,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("krodwell-sim");
     if (!options->replay.empty()) {
-        return playReplay(options->replay, scratch);
+        return playReplay(options->replay, scratch, options->extras);
     }
     sim::SessionConfig config;
     config.windowWidth = options->windowWidth;
@@ -115,9 +97,12 @@ int main(int argc, char** argv) {
         config.settings = options->settings;
     }
     config.seed = options->seed ? *options->seed : static_cast<std::int64_t>(std::time(nullptr));
+    config.extras = options->extras;
 
     sim::Session session(config);
     session.onEvent = printEvent;
+    session.run().setKeepEvents(false); // printed as they come
+    session.run().setKeepFrames(false);
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;

@@ -4,6 +4,9 @@
 #include <GLES2/gl2.h>
 #include <cstring>
 #include <stb/stb_image_write.h>
+#include <string>
+
+#include "engine/core/FileWrite.hpp"
 
 namespace engine::gles {
 
@@ -33,11 +36,17 @@ Status writePng(const std::filesystem::path& file, const FrameImage& image) {
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         return Failure{"no picture to save in " + file.string()};
     }
-    if (stbi_write_png(file.c_str(), image.width, image.height, 4, image.pixels.data(),
-                       image.width * 4) == 0) {
-        return Failure{"cannot write " + file.string()};
+    // Encoded in memory first: the file is written (and checked) whole, or not at all.
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(),
+                               image.width * 4) == 0) {
+        return Failure{"cannot encode a PNG for " + file.string()};
     }
-    return {};
+    return writeWholeFile(file, bytes, false);
 }
 
 } // namespace engine::gles

@@ -79,17 +79,27 @@ std::vector<DrawGroup> GlesBackend::groupsOf(const DrawList& frame) {
         const std::size_t count = std::min(group.quadCount, frame.quads.size() - first);
         const float opacity =
             std::isfinite(group.opacity) ? std::clamp(group.opacity, 0.0f, 1.0f) : 0.0f;
-        groups.push_back({first, count, opacity});
+        groups.push_back({first, count, opacity, group.blend});
     }
     // A list made by hand without groups is one opaque scene.
     if (groups.empty()) {
-        groups.push_back({0, frame.quads.size(), 1.0f});
+        groups.push_back({0, frame.quads.size(), 1.0f, GroupBlend::Over});
     }
     return groups;
 }
 
 void GlesBackend::setSkipUnchanged(bool skip) {
     skipUnchanged_ = skip;
+    invalidate();
+}
+
+void GlesBackend::setTargetArea(Size surface, Rect area, Color3B bars) {
+    target_ = TargetArea{surface, area, bars};
+    invalidate();
+}
+
+void GlesBackend::clearTargetArea() {
+    target_.reset();
     invalidate();
 }
 
@@ -104,8 +114,9 @@ void GlesBackend::render(const DrawList& frame) {
     lastFrameDrawn_ = true;
     ++frames_;
     stats_ = {};
-    const auto width = static_cast<GLsizei>(std::lround(frame.frameSize.width));
-    const auto height = static_cast<GLsizei>(std::lround(frame.frameSize.height));
+    const Size pixels = target_ ? target_->area.size : frame.frameSize;
+    const auto width = static_cast<GLsizei>(std::lround(pixels.width));
+    const auto height = static_cast<GLsizei>(std::lround(pixels.height));
     if (width <= 0 || height <= 0 || !(frame.designSize.width > 0.0f) ||
         !(frame.designSize.height > 0.0f) || !prepare()) {
         return;
@@ -124,21 +135,50 @@ void GlesBackend::render(const DrawList& frame) {
         batches.push_back(appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup,
                                       vertices_,
                                       {static_cast<float>(width) / frame.designSize.width,
-                                       static_cast<float>(height) / frame.designSize.height}));
+                                       static_cast<float>(height) / frame.designSize.height},
+                                      frame.designSize));
     }
     stats_.quads = vertices_.size() / 4;
-    const bool layered = groups.size() > 1 || groups.front().opacity < 1.0f;
+    // Only a group seen through needs the render texture; opaque ones laid over (a scene alone,
+    // the overlay's cards) go straight to the target, over what is below.
+    const bool layered = std::any_of(groups.begin(), groups.end(),
+                                     [](const DrawGroup& group) { return group.opacity < 1.0f; });
+    // One full-screen quad a group, carrying the group's opacity when it is laid over; a group
+    // mixed in takes its weight from the blend colour, and one drawn as it is needs none.
     const std::size_t screenQuad = vertices_.size() / 4;
     if (layered) {
-        appendFullScreen(frame.designSize, 255, vertices_);
+        for (const DrawGroup& group : groups) {
+            const auto alpha = static_cast<std::uint8_t>(
+                group.blend == GroupBlend::Over
+                    ? std::lround(255.0f * std::clamp(group.opacity, 0.0f, 1.0f))
+                    : 255);
+            appendFullScreen(frame.designSize, alpha, vertices_);
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    // GL counts rows from the bottom; the area is given from the top.
+    GLint left = 0;
+    GLint bottom = 0;
+    if (target_) {
+        const Color3B bars = target_->bars;
+        glClearColor(bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        left = static_cast<GLint>(std::lround(target_->area.origin.x));
+        bottom = static_cast<GLint>(std::lround(target_->surface.height - target_->area.origin.y -
+                                                target_->area.size.height));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, width, height);
+    }
+    const auto toTarget = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(left, bottom, width, height);
+    };
+    glViewport(left, bottom, width, height);
     glEnable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -154,10 +194,13 @@ void GlesBackend::render(const DrawList& frame) {
     glActiveTexture(GL_TEXTURE0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     blendOver();
 
     if (!layered) {
-        drawBatches(batches.front());
+        for (const auto& group : batches) {
+            drawBatches(group);
+        }
         return;
     }
     if (!layer_.prepare(width, height)) {
@@ -171,12 +214,10 @@ void GlesBackend::render(const DrawList& frame) {
         }
         return;
     }
-    // Two scenes whose opacities make one whole (a cross-fade): the first is drawn as it is,
-    // the second mixed over it, which keeps what both scenes share exactly as it is.
-    const bool pair =
-        groups.size() == 2 && std::fabs(groups[0].opacity + groups[1].opacity - 1.0f) < 1e-3f;
+    // Each group onto what is below, as its blend says (DrawList.hpp).
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (pair && i == 0) {
+        if (groups[i].blend == GroupBlend::CrossFadeFrom ||
+            (groups[i].blend == GroupBlend::Over && groups[i].opacity >= 1.0f)) {
             drawBatches(batches[i]);
             continue;
         }
@@ -184,12 +225,14 @@ void GlesBackend::render(const DrawList& frame) {
             continue;
         }
         layer_.bind();
+        glViewport(0, 0, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         blendOver();
         drawBatches(batches[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        composite(screenQuad, groups[i].opacity, pair);
+        toTarget();
+        composite(screenQuad + i, groups[i].opacity, groups[i].blend == GroupBlend::CrossFadeTo);
+        blendOver();
     }
     blendOver();
 }
@@ -216,8 +259,12 @@ void GlesBackend::drawBatches(const std::vector<Batch>& batches) {
 }
 
 void GlesBackend::composite(std::size_t quad, float weight, bool mix) {
-    glBlendColor(0.0f, 0.0f, 0.0f, weight);
-    glBlendFunc(GL_CONSTANT_ALPHA, mix ? GL_ONE_MINUS_CONSTANT_ALPHA : GL_ONE);
+    if (mix) {
+        glBlendColor(0.0f, 0.0f, 0.0f, weight);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    } else {
+        blendOver(); // the quad's colour carries the weight: premultiplied over
+    }
     drawBatches({Batch{layer_.texture(), quad, 1, true, true}});
 }
 

@@ -43,6 +43,14 @@ public:
     // a buffer read back after a swap).
     void setSkipUnchanged(bool skip);
     void invalidate() { lastDrawn_.reset(); }
+
+    // Draws every frame into an area of the bound framebuffer rather than over all of it: the
+    // framebuffer is `surface` pixels, the area is in its pixels with the origin at the top left
+    // (as a letterbox gives it), and the rest is cleared to `bars`. The frame is stretched over
+    // the area whatever its own size, so a window can grow without the game's frame changing.
+    void setTargetArea(Size surface, Rect area, Color3B bars);
+    // Back to a framebuffer of the frame's own size.
+    void clearTargetArea();
     // Whether the last render() drew (false when it skipped an unchanged frame).
     [[nodiscard]] bool lastFrameDrawn() const { return lastFrameDrawn_; }
 
@@ -81,6 +89,13 @@ private:
     bool skipUnchanged_ = false;
     std::optional<DrawList> lastDrawn_;
     bool lastFrameDrawn_ = false;
+
+    struct TargetArea {
+        Size surface;
+        Rect area;
+        Color3B bars;
+    };
+    std::optional<TargetArea> target_;
 };
 
 } // namespace engine::gles

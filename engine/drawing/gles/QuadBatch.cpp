@@ -60,7 +60,8 @@ Corners textureCorners(const Rect& rect, bool rotated) {
 
 std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t first,
                                std::size_t count, const TextureLookup& lookup,
-                               std::vector<Vertex>& vertices, Vec2 pixelsPerPoint) {
+                               std::vector<Vertex>& vertices, Vec2 pixelsPerPoint,
+                               Size designArea) {
     struct Placed {
         unsigned texture;
         bool blend;
@@ -78,6 +79,15 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
     std::vector<Placed> placed;
     std::vector<Run> runs;
     const std::size_t end = first + count < quads.size() ? first + count : quads.size();
+    // Start at the last quad that hides everything drawn before it.
+    if (designArea.width > 0.0f && designArea.height > 0.0f) {
+        for (std::size_t i = end; i-- > first;) {
+            if (coversArea(quads[i], lookup(quads[i]), designArea)) {
+                first = i;
+                break;
+            }
+        }
+    }
     for (std::size_t i = first; i < end; ++i) {
         const DrawQuad& quad = quads[i];
         if (quad.opacity == 0 || !(quad.size.width > 0.0f) || !(quad.size.height > 0.0f)) {
@@ -157,6 +167,18 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
         }
     }
     return batches;
+}
+
+bool coversArea(const DrawQuad& quad, const TextureInfo& texture, Size designArea) {
+    const AffineTransform& t = quad.transform;
+    if (quad.opacity != 255 || texture.handle == 0 || !texture.opaque || texture.width <= 0 ||
+        texture.height <= 0 || t.b != 0.0f || t.c != 0.0f) {
+        return false;
+    }
+    const Vec2 a = t.apply({0, 0});
+    const Vec2 b = t.apply({quad.size.width, quad.size.height});
+    return std::min(a.x, b.x) <= 0.0f && std::min(a.y, b.y) <= 0.0f &&
+           std::max(a.x, b.x) >= designArea.width && std::max(a.y, b.y) >= designArea.height;
 }
 
 bool isTexelExact(const DrawQuad& quad, Vec2 pixelsPerPoint) {

@@ -52,11 +52,18 @@ using TextureLookup = std::function<TextureInfo(const DrawQuad&)>;
 
 // Appends the vertices of quads[first, first + count) to `vertices` (bottom left, bottom right,
 // top left, top right of each), batch by batch, and returns the batches in drawing order. Quads
-// that show nothing (fully transparent, empty, or without a texture) take no vertices.
+// that show nothing (fully transparent, empty, or without a texture) take no vertices, nor do
+// those drawn before an opaque quad that covers the whole `designArea` (when one is given): the
+// software rasteriser would fill those pixels only to paint over them.
 // `pixelsPerPoint` is the frame's scale, for finding quads drawn texel for pixel.
 std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t first,
                                std::size_t count, const TextureLookup& lookup,
-                               std::vector<Vertex>& vertices, Vec2 pixelsPerPoint = {1, 1});
+                               std::vector<Vertex>& vertices, Vec2 pixelsPerPoint = {1, 1},
+                               Size designArea = {});
+
+// Whether the quad, drawn without blending, paints every point of the design area: an opaque
+// picture at full opacity, turned by no angle, spanning (0, 0) to the area's far corner.
+[[nodiscard]] bool coversArea(const DrawQuad& quad, const TextureInfo& texture, Size designArea);
 
 // True when the quad's picture lands texel for pixel on whole pixels of the frame: no turn,
 // no flip, no stretch, an integral corner.

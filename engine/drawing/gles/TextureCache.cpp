@@ -38,6 +38,19 @@ TextureInfo TextureCache::get(const std::string& path) {
     return texture;
 }
 
+TextureInfo TextureCache::get(TextureHandle texture) {
+    const std::size_t at = texture.index();
+    if (at < byHandle_.size() && byHandle_[at].known) {
+        return byHandle_[at].info;
+    }
+    const TextureInfo info = get(texture.path());
+    if (at >= byHandle_.size()) {
+        byHandle_.resize(at + 1);
+    }
+    byHandle_[at] = {true, info};
+    return info;
+}
+
 TextureInfo TextureCache::load(const std::string& path) {
     if (path.empty()) {
         const unsigned char white[4] = {255, 255, 255, 255};
@@ -75,6 +88,7 @@ TextureInfo TextureCache::load(const std::string& path) {
 void TextureCache::forget() {
     textures_.clear();
     failed_.clear();
+    byHandle_.clear();
 }
 
 void TextureCache::destroy() {

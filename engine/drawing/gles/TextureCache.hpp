@@ -6,7 +6,9 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "engine/drawing/TextureHandle.hpp"
 #include "engine/drawing/gles/QuadBatch.hpp"
 
 namespace engine::gles {
@@ -20,6 +22,8 @@ public:
     // The texture for a path; "" is a white pixel for flat colours. Handle 0 when it cannot be
     // loaded. Needs a current context.
     TextureInfo get(const std::string& path);
+    // The same by handle; after the first use of a handle, one index into a table.
+    TextureInfo get(TextureHandle texture);
 
     // The context went away with every texture in it; the pictures load again on demand.
     void forget();
@@ -35,6 +39,12 @@ private:
 
     std::unordered_map<std::string, TextureInfo> textures_;
     std::unordered_set<std::string> failed_;
+    // By handle index; `known` once the path has been looked up (failures included).
+    struct Known {
+        bool known = false;
+        TextureInfo info;
+    };
+    std::vector<Known> byHandle_;
     std::size_t uploads_ = 0;
 };
 

@@ -70,8 +70,9 @@ TEST_F(HostActivity, ForgedTextsStayOneEscapedLineAndOpenOnlyWebLinks) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "host: openShare 1; rm -rf ~\\u000ahost: showAd\\u001b[2J\n"
               "host: showURL file:///etc/passwd\n"
+              "host: notOpened file:///etc/passwd: not an http or https link\n"
               "host: submitScore 9\xef\xbf\xbd\n");
-    EXPECT_EQ(err, "krodwell: file:///etc/passwd not opened: not an http or https link\n");
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(HostActivity, BackKeyGoesToTheGameOnlyOnTheGameScreen) {

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -217,6 +218,89 @@ TEST_F(FrameLoopTest, AStillScreenIsDrawnOnceAndShownByItsLastSwap) {
     EXPECT_EQ(loop->backend().framesRendered(), 3u);
     ASSERT_TRUE(frame());
     EXPECT_EQ(loop->backend().framesRendered(), 3u);
+}
+
+TEST(LetterboxedFrameLoopTest, DrawsTheFrameInTheLargestAreaOfItsShapeWithBarsBeside) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.width = 160;
+    options.height = 90;
+    auto opened = Window::open(options);
+    if (!opened && opened.error().rfind("SDL cannot start its video", 0) == 0) {
+        GTEST_SKIP() << opened.error();
+    }
+    ASSERT_TRUE(opened) << opened.error();
+    Window& window = *opened.value();
+    CountingApp app;
+    double now = 0.0;
+    std::vector<double> sleeps;
+    FrameLoop loop(window, app, std::make_unique<VirtualClock>(now, sleeps));
+    loop.keepShape({9, 16}, {100, 110, 120});
+    ASSERT_EQ(app.run(), 0);
+    // 90 * 9 / 16 = 50.6: 51 pixels across, 54 left of it and 55 right.
+    EXPECT_EQ(loop.drawingArea(), (engine::Rect{{54, 0}, {51, 90}}));
+    EXPECT_EQ(app.sceneRunner().frameSize(), (engine::Size{51, 90}));
+    engine::Scene* scene = engine::Scene::create();
+    app.sceneRunner().runWithScene(scene);
+    scene->addChild(engine::ColorLayer::create({10, 200, 30, 255}));
+    std::vector<engine::Vec2> began;
+    auto listener = std::make_shared<engine::TouchListener>();
+    listener->onBegan = [&began](const engine::Touch& touch) {
+        began.push_back(touch.location);
+        return true;
+    };
+    scene->addTouchListener(listener);
+    ASSERT_TRUE(loop.runFrame());
+
+    std::vector<unsigned char> row(160 * 4);
+    glReadPixels(0, 45, 160, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    for (int x = 0; x < 160; ++x) {
+        const bool inside = x >= 54 && x < 105;
+        const unsigned char* p = &row[static_cast<std::size_t>(x) * 4];
+        const std::array<int, 3> seen{p[0], p[1], p[2]};
+        const std::array<int, 3> wanted =
+            inside ? std::array{10, 200, 30} : std::array{100, 110, 120};
+        EXPECT_EQ(seen, wanted) << "column " << x;
+    }
+
+    // Touches beginning on a bar reach nothing, with their moves and ends; inside, the frame's
+    // pixels (the view has no design resolution: design points are pixels, y up).
+    const auto mouse = [&window](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window.sdlWindowId();
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = window.sdlWindowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 53, 45);
+    mouse(SDL_MOUSEMOTION, 80, 45);
+    mouse(SDL_MOUSEBUTTONUP, 80, 45);
+    mouse(SDL_MOUSEBUTTONDOWN, 105, 10);
+    mouse(SDL_MOUSEBUTTONUP, 105, 10);
+    mouse(SDL_MOUSEBUTTONDOWN, 64, 30);
+    mouse(SDL_MOUSEBUTTONUP, 64, 30);
+    ASSERT_TRUE(loop.runFrame());
+    EXPECT_EQ(began, (std::vector<engine::Vec2>{{10, 60}}));
+
+    // A wider window: the same frame over an area centred in it, touches carried into it.
+    SDL_SetWindowSize(static_cast<SDL_Window*>(SDL_GetWindowFromID(window.sdlWindowId())), 320, 90);
+    ASSERT_TRUE(loop.runFrame());
+    ASSERT_EQ(window.drawableSize(), (engine::Size{320, 90}));
+    EXPECT_EQ(loop.drawingArea(), (engine::Rect{{134, 0}, {51, 90}}));
+    EXPECT_EQ(app.sceneRunner().frameSize(), (engine::Size{51, 90}));
+    mouse(SDL_MOUSEBUTTONDOWN, 144, 30);
+    mouse(SDL_MOUSEBUTTONUP, 144, 30);
+    ASSERT_TRUE(loop.runFrame());
+    EXPECT_EQ(began, (std::vector<engine::Vec2>{{10, 60}, {10, 60}}));
+    app.sceneRunner().end();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/platform/desktop/DesktopFixture.hpp"
@@ -129,6 +130,44 @@ TEST_F(OffscreenWindowTest, MouseAndFingersBecomeTouches) {
     }
 }
 
+TEST_F(OffscreenWindowTest, LosingTheFocusOrHidingCancelsEveryTouchWhereItWasLast) {
+    const Uint32 id = window->sdlWindowId();
+    for (const Uint8 how : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        std::vector<WindowEvent> drain;
+        window->pollEvents(drain);
+        push(mouse(SDL_MOUSEBUTTONDOWN, id, 10, 20));
+        push(mouse(SDL_MOUSEMOTION, id, 30, 40));
+        push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+        push(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+        push(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.windowID = id;
+        lost.window.event = how;
+        push(lost);
+        push(mouse(SDL_MOUSEBUTTONUP, id, 50, 60)); // already cancelled: nothing
+        std::vector<WindowEvent> events;
+        window->pollEvents(events);
+        std::vector<TouchEvent> cancels;
+        for (const WindowEvent& event : events) {
+            const auto* touch = std::get_if<TouchEvent>(&event);
+            if (touch != nullptr && touch->phase != engine::TouchPhase::Began &&
+                touch->phase != engine::TouchPhase::Moved) {
+                cancels.push_back(*touch);
+            }
+        }
+        ASSERT_EQ(cancels.size(), 3u);
+        const engine::Vec2 last[] = {{30, 40}, {22.5f, 80}, {9, 16}};
+        for (std::size_t i = 0; i < cancels.size(); ++i) {
+            EXPECT_EQ(cancels[i].phase, engine::TouchPhase::Cancelled);
+            EXPECT_EQ(cancels[i].id, static_cast<int>(i));
+            EXPECT_NEAR(cancels[i].point.x, last[i].x, 1e-3);
+            EXPECT_NEAR(cancels[i].point.y, last[i].y, 1e-3);
+        }
+    }
+}
+
 TEST_F(OffscreenWindowTest, KeysWithoutAutoRepeatVisibilityAndClose) {
     std::vector<WindowEvent> drain;
     window->pollEvents(drain);
@@ -170,6 +209,34 @@ TEST_F(OffscreenWindowTest, KeysWithoutAutoRepeatVisibilityAndClose) {
     EXPECT_EQ(keys[2].code, '3');
     EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
     EXPECT_EQ(closes, 1);
+}
+
+// The focus going ends the touches in flight (cancelled) and is reported, as is its return.
+TEST_F(OffscreenWindowTest, FocusLossCancelsTouchesAndIsReported) {
+    std::vector<WindowEvent> drain;
+    window->pollEvents(drain);
+    const Uint32 id = window->sdlWindowId();
+    push(mouse(SDL_MOUSEBUTTONDOWN, id, 10, 10));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = id;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    std::vector<WindowEvent> events;
+    window->pollEvents(events);
+    std::vector<std::string> seen;
+    for (const WindowEvent& event : events) {
+        if (const auto* t = std::get_if<TouchEvent>(&event)) {
+            seen.push_back(t->phase == engine::TouchPhase::Began       ? "began"
+                           : t->phase == engine::TouchPhase::Cancelled ? "cancelled"
+                                                                       : "other");
+        } else if (const auto* f = std::get_if<FocusEvent>(&event)) {
+            seen.push_back(f->focused ? "focused" : "unfocused");
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "cancelled", "unfocused", "focused"}));
 }
 
 TEST(WindowOpenTest, WithoutADisplayTheFallbackIsRefusedWhenADisplayIsNeeded) {

@@ -16,8 +16,20 @@ inline constexpr bool kSanitized = false;
 inline constexpr bool kSanitized = false;
 #endif
 
+#if defined(KRODWELL_TESTS_EMULATED)
+inline constexpr bool kEmulated = true;
+#else
+inline constexpr bool kEmulated = false;
+#endif
+
 [[nodiscard]] constexpr long seedBudget(long plain) {
     return kSanitized ? plain / 5 : plain;
+}
+
+// The sweeps against the literal builder, the slowest tests, take a tenth of their seeds when the
+// tests run under an emulator (a cross build's, under qemu-user, about 15 times slower).
+[[nodiscard]] constexpr long literalSweepBudget(long plain) {
+    return kEmulated ? plain / 10 : seedBudget(plain);
 }
 
 } // namespace literal

@@ -44,7 +44,36 @@ expect_usage bad-size '--size wants' --size 10x10 --out "$work/never.png"
 expect_usage odd-size '--size wants' --size 300 --out "$work/never.png"
 expect_usage bad-shrink '--shrink wants' --shrink 9 --out "$work/never.png"
 expect_usage no-value '--time needs a value' --out "$work/never.png" --time
-expect_usage unknown-option 'unknown option --colour' --colour red --out "$work/never.png"
+expect_usage unknown-option 'unknown option "--colour"' --colour red --out "$work/never.png"
+expect_usage unknown-alone 'unknown option "--bogus"' --bogus
+expect_usage stray-word 'unexpected argument "extra"' --out "$work/never.png" extra
+expect_usage spaced-size '--size wants WxH, each from 16 to 4096, not " 320x480"' --size ' 320x480' --out "$work/never.png"
+expect_usage signed-size '--size wants' --size +320x+480 --out "$work/never.png"
+expect_usage huge-time '--time wants' --time 1e999 --out "$work/never.png"
+expect_usage nan-time '--time wants' --time nan --out "$work/never.png"
+expect_usage nowhere '--resources wants a folder that exists, not "/nonexistent"' --resources /nonexistent --out "$work/never.png"
+
+# A time too small for a double is nearly 0, not out of range.
+"$tool" --scene demo --time 1e-320 --size 32x32 --out "$work/tiny.png" 2>"$work/err" ||
+    fail "tiny time: exit code $?: $(cat "$work/err")"
+
+# A full device and a file size limit: a clear error, status 1, and no cut file; a shot already
+# there stays as it was.
+"$tool" --scene demo --size 180x320 --out /dev/full 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] || fail "full device: exit code $rc, expected 1"
+grep -q 'cannot write /dev/full (No space left on device)' "$work/err" || fail "full device: $(cat "$work/err")"
+cp "$work/shot.png" "$work/before.png"
+(
+    trap '' XFSZ
+    ulimit -f 16
+    exec "$tool" --scene demo --size 1024x2048 --out "$work/shot.png"
+) 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] || fail "size limit: exit code $rc, expected 1"
+grep -q "cannot write $work/shot.png (File too large)" "$work/err" || fail "size limit: $(cat "$work/err")"
+cmp -s "$work/shot.png" "$work/before.png" || fail "size limit: the old shot was changed"
+ls "$work" | grep -q '\.part$' && fail "size limit: a temporary is left: $(ls "$work")"
 
 "$tool" --out "$work/missing/dir/shot.png" 2>"$work/err"
 rc=$?

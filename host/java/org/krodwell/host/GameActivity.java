@@ -12,8 +12,14 @@ public final class GameActivity {
 
     // Services the game calls on its own thread; each prints one line and does what it can.
 
+    // The scores card of the window: the ten best games of this data folder.
     public static void showLeaderBoard() {
         HostLine.print("showLeaderBoard", null);
+        try {
+            showScoresCard();
+        } catch (UnsatisfiedLinkError noWindow) {
+            // the game library alone (its tests): nothing to show on
+        }
     }
 
     public static void submitScore(String score) {
@@ -22,12 +28,33 @@ public final class GameActivity {
 
     public static void showURL(String link) {
         HostLine.print("showURL", link);
-        Browser.open(link);
+        Browser.open(link, GameActivity::pageNotOpened);
     }
 
+    // The share text goes to the clipboard, as a desktop user expects; when it cannot, the
+    // share page opens instead.
     public static void openShare(String text) {
         HostLine.print("openShare", text);
-        Browser.open(Browser.shareLink(text));
+        try {
+            final String why = copyToClipboard(text);
+            if (why == null) {
+                return;
+            }
+            HostLine.print("notCopied", why);
+        } catch (UnsatisfiedLinkError noWindow) {
+            // the game library alone (its tests): no clipboard, the page as before
+        }
+        Browser.open(Browser.shareLink(text), GameActivity::pageNotOpened);
+    }
+
+    // One host line saying why, and one short line on screen.
+    static void pageNotOpened(String link, String why) {
+        HostLine.print("notOpened", link + ": " + why);
+        try {
+            showNotice("Page not opened");
+        } catch (UnsatisfiedLinkError noWindow) {
+            // no window to show it in
+        }
     }
 
     public static void showAd() {
@@ -39,25 +66,38 @@ public final class GameActivity {
 
     public static native void pressBack();
 
+    // The desktop library's cards: the scores card, the share text for a best score on the
+    // clipboard (null when it is there, else why not) and a notice (any thread).
+    static native void showScoresCard();
+
+    static native String copyToClipboard(String text);
+
+    static native void showNotice(String text);
+
     // Where the game keeps its files, and where its resources are: absolute folder paths.
     static native void setDataFolder(String folder);
 
     static native void setResourceFolder(String folder);
 
     // The desktop library: runs the window until it closes; 0 on a clean end, 2 for options it
-    // refuses (automated play, --fast, --events, --screenshot: see usage()).
+    // refuses (automated play, --fast, --events, --screenshot, --until: see usage()).
     static native int runWindow(int width, int height, boolean fitToScreen, String[] options);
 
     static String usage() {
         return "usage: krodwell [--window WIDTHxHEIGHT] [--fast] [--events] [--screenshot FILE.png]\n"
             + "                [--autoplay SCRIPT [--think SECONDS] [--then retry,close]] [--seed S]\n"
+            + "  --window WxH       the window's size in screen points, each side 100 to 8192 (default:\n"
+            + "                     the size it had when last closed, else 720x1280; always shrunk to\n"
+            + "                     fit the screen); the game keeps its 9:16 shape, F11 is fullscreen\n"
             + "  --autoplay SCRIPT  play by itself: one letter a step, R the right answer, W a wrong one\n"
             + "  --think SECONDS    from a step's start to its answer (default 1.0)\n"
             + "  --then CHOICES     retry or close on each game over's pop-up, in turn\n"
             + "  --seed S           the seconds that seed the first game (default: now)\n"
             + "  --fast             frames of 1/60 s one after the other, not paced to real time\n"
             + "  --events           the game's events as JSON lines on standard output\n"
-            + "  --screenshot FILE  the last frame as a PNG file at the end";
+            + "  --screenshot FILE  the last frame as a PNG file at the end\n"
+            + "  --until SECONDS    close the window at that virtual time\n"
+            + "  --help             this text";
     }
 
     // The back key, called by the window loop: true while the game took it, false to finish.
@@ -97,7 +137,19 @@ public final class GameActivity {
         return System.getProperty("user.home");
     }
 
+    private static boolean named(String variable) {
+        final String value = System.getenv(variable);
+        return value != null && !value.isEmpty();
+    }
+
+    // Held for the life of the process.
+    private static InstanceLock folderLock;
+
     public static void main(String[] args) {
+        if (java.util.Arrays.asList(args).contains("--help")) {
+            System.out.println(usage());
+            return;
+        }
         final WindowSize size;
         final java.util.List<String> natives = new java.util.ArrayList<>();
         try {
@@ -111,12 +163,34 @@ public final class GameActivity {
         if (natives.contains("--events")) {
             HostLine.toStandardError();
         }
+        // Nothing names a display: say so before anything loads (SDL's own attempts would print
+        // lines of theirs first).
+        if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) {
+            System.err.println("krodwell: no display to open a window on; run it under a virtual display"
+                               + " (xvfb-run -a ./play.sh), or play headless with"
+                               + " build/game/tools/sim/krodwell-sim --help");
+            System.exit(1);
+            return;
+        }
+        final Path data = dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath();
+        // One game per data folder: a second one would write its scores over the first's.
+        try {
+            folderLock = InstanceLock.acquire(data);
+        } catch (InstanceLock.HeldElsewhere running) {
+            System.err.println("krodwell: " + HostLine.escape(running.getMessage()));
+            System.exit(1);
+            return;
+        } catch (java.io.IOException | SecurityException unlockable) {
+            // Nothing there can be written either; the game plays on, its scores in memory.
+            System.err.println("krodwell: no lock on " + HostLine.escape(data.toString()) + ": "
+                               + HostLine.escape(String.valueOf(unlockable.getMessage())));
+        }
         // As on a phone: loading the game library starts the game (its JNI_OnLoad).
         if (!load("krodwell")) {
             System.exit(1);
             return;
         }
-        setDataFolder(dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath().toString());
+        setDataFolder(data.toString());
         final String resources = System.getProperty("krodwell.resources");
         if (resources != null) {
             setResourceFolder(Paths.get(resources).toAbsolutePath().toString());

@@ -16,10 +16,10 @@ final class WindowSize {
         this.fitToScreen = fitToScreen;
     }
 
-    // Options the game's natives read (automated play, fast frames, events, a screenshot):
-    // those that take a value, and those that stand alone.
+    // Options the game's natives read (automated play, fast frames, events, a screenshot, a
+    // time to close at): those that take a value, and those that stand alone.
     static final java.util.Set<String> NATIVE_VALUED =
-        java.util.Set.of("--autoplay", "--think", "--seed", "--then", "--screenshot");
+        java.util.Set.of("--autoplay", "--think", "--seed", "--then", "--screenshot", "--until");
     static final java.util.Set<String> NATIVE_FLAGS = java.util.Set.of("--fast", "--events");
 
     // Refuses anything else with an IllegalArgumentException saying what was wrong; the native

@@ -1,0 +1,129 @@
+// What the desktop and web hosts add to the phone's game, on top of its frames: answers typed by
+// their value, sound cues, the first-run help card, pause and the new-best ribbon. The game never
+// sees any of it but touches: a typed answer is a touch at its button's centre, and what a card
+// takes (the click that dismisses it) is not handed to the game nor kept in the replay. While a
+// card is up (help or pause) the game is not ticked at all, as while the window is minimised:
+// its virtual clock goes on from where it stopped.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drive/FrameInput.hpp"
+#include "drive/GameRun.hpp"
+#include "drive/KeyTouches.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class Label;
+class Node;
+} // namespace engine
+class KAVButton;
+
+namespace drive {
+
+enum class Cue { Press, Right, Wrong, Bite, GameOver, NewBest };
+
+// "press", "right", "wrong", "bite", "gameover", "newbest": also the sound files' names.
+[[nodiscard]] const char* cueName(Cue cue);
+
+// A key as the hosts hand it on, whatever their key codes.
+struct HostKey {
+    enum class Kind {
+        Digit,     // the row or the number pad
+        Minus,     // the row or the number pad
+        Enter,     // Return, the pad's Enter, Space
+        Backspace, // edits what is typed, else the back key
+        Escape,    // the back key
+        Pause,     // P
+        Help,      // F1 or H
+        Mute,      // M
+        Other,     // anything else: it still dismisses a card
+    };
+    Kind kind = Kind::Other;
+    int digit = 0;
+};
+
+// Typing an answer by its value. `text` is what would be typed with the new key: nothing when no
+// answer reads so far like it (the key is refused), else whether it already names one answer
+// alone (its slot; equal values are one answer, the first slot pressed).
+struct TypedMatch {
+    bool accepted = false;
+    std::optional<int> only;
+};
+[[nodiscard]] TypedMatch matchTyped(const std::array<int, 4>& answers, std::string_view text);
+// The slot whose value reads exactly as `text` (what Enter presses), if any.
+[[nodiscard]] std::optional<int> exactAnswer(const std::array<int, 4>& answers,
+                                             std::string_view text);
+
+class Extras {
+public:
+    // Settings keys: sound on or off ("on" by default), and whether the help card was seen.
+    static constexpr const char* kSoundKey = "sound";
+    static constexpr const char* kHelpSeenKey = "help_seen";
+
+    // Takes the run's events and the buttons' presses until it goes. At most one at a time.
+    explicit Extras(GameRun& run);
+    ~Extras();
+    Extras(const Extras&) = delete;
+    Extras& operator=(const Extras&) = delete;
+
+    // After the launch: reads the settings and, unless `firstRunCard` is false (a scripted run is
+    // no new player) or it was seen before, shows the help card.
+    void launched(bool firstRunCard);
+
+    // A key went down; it acts in the next frame.
+    void key(HostKey key);
+    // The window lost the focus: the game pauses.
+    void focusLost();
+    // The frame's touches, back key and time step, as the window gives them: handed to the
+    // cards while one is up (no tick then), else with the frame's key presses to the game.
+    void frame(FrameInput input);
+
+    [[nodiscard]] bool paused() const { return pauseCard_ && isUp(pauseCard_.get()); }
+    [[nodiscard]] bool helpShown() const { return helpCard_ && isUp(helpCard_.get()); }
+    [[nodiscard]] bool soundOn() const { return soundOn_; }
+    [[nodiscard]] const std::string& typed() const { return typed_; }
+    // The ribbon is up on the pop-up.
+    [[nodiscard]] bool newBestShown() const;
+    // The Enter cap is up on the button Enter presses (play, retry).
+    [[nodiscard]] bool enterHintShown() const { return hint_ && isUp(hint_.get()); }
+
+    // Each cue as it is played, at its moment (only while the sound is on); it is also in the
+    // run's events as a sound event.
+    std::function<void(Cue)> onCue;
+
+private:
+    void track(const Event& event);
+    void pressed(const KAVButton& button);
+    void cue(Cue cue);
+    void type(char c);
+    // `share`: the most of the screen's width the picture may take.
+    void showCard(engine::RefPtr<engine::Node>& card, const char* picture, float share);
+    void closeCards();
+    [[nodiscard]] bool isUp(const engine::Node* card) const;
+    [[nodiscard]] bool cardUp() const { return paused() || helpShown(); }
+    // After each frame: the typed text, the Enter hint, the ribbon.
+    void decorate();
+    void pressTyped(std::vector<TouchInput>& touches);
+
+    GameRun& run_;
+    KeyTouches keys_;
+    bool soundOn_ = true;
+    std::optional<scenes::StepReport> step_; // waiting for its answer
+    std::string typed_;
+    std::optional<int> typedSlot_;          // the answer the typed text names, to press
+    std::optional<engine::Vec2> typedHeld_; // its touch, released in the next frame
+    bool back_ = false;
+    std::optional<double> ribbonAt_;
+    engine::RefPtr<engine::Node> helpCard_;
+    engine::RefPtr<engine::Node> pauseCard_;
+    engine::RefPtr<engine::Node> ribbon_;
+    engine::RefPtr<engine::Node> hint_;
+    engine::RefPtr<engine::Label> typedLabel_;
+};
+
+} // namespace drive

@@ -1,0 +1,67 @@
+// What the desktop host does with the game's scores and its share and page calls, where a player
+// can see it: every finished game goes into the data folder's score book; the scores button
+// shows the book's card; share copies the text to the clipboard and says "Copied"; a page that
+// did not open says so in a notice. The Java host calls in through the desktop library's
+// natives; notices may come from any thread and show at the next frame.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "drive/FrameInput.hpp"
+#include "host/native/HostCards.hpp"
+#include "host/native/ScoreBook.hpp"
+
+namespace engine {
+class SceneRunner;
+}
+
+namespace host {
+
+class DesktopServices {
+public:
+    // Puts text on the clipboard; false (with why) when it cannot.
+    using Clipboard = std::function<bool(const std::string& text, std::string& why)>;
+
+    DesktopServices(engine::SceneRunner& runner, const std::filesystem::path& dataFolder,
+                    Clipboard clipboard);
+
+    // The engine's thread:
+    void gameOver(int score, std::time_t when);
+    void showScores();
+    // Puts the share text for the best score on the clipboard: true when it is there; the
+    // notice says either way.
+    bool share(const std::string& bestScore, std::string& why);
+    // Shows the notices that came from other threads.
+    void frame();
+    // While a modal card is up the touches are the cards', not the game's.
+    [[nodiscard]] bool cardsTakeTouches() const;
+    // Hands a frame's touches to the cards while a modal one is up, and takes them out of the
+    // frame: they never reach the game nor its replay, which then plays the same without cards.
+    void routeTouches(std::vector<drive::TouchInput>& touches);
+    // The back key closes the scores card first; true when it did.
+    bool back();
+
+    // Any thread.
+    void queueNotice(std::string text);
+
+    [[nodiscard]] HostCards& cards() { return cards_; }
+    [[nodiscard]] const ScoreBook& book() const { return book_; }
+
+private:
+    engine::SceneRunner& runner_;
+    ScoreBook book_;
+    HostCards cards_;
+    Clipboard clipboard_;
+    std::mutex queued_;
+    std::vector<std::string> notices_;
+};
+
+// "My best score in Krodwell is 12!"
+[[nodiscard]] std::string shareText(const std::string& bestScore);
+
+} // namespace host

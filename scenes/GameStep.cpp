@@ -1,0 +1,227 @@
+// One step of the game: its question and answer panels sliding in and out, and the answer
+// that moves the difficulty, the score and the worm.
+#include "scenes/GameScene.hpp"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/actions/CallBack.hpp"
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/TimedActions.hpp"
+#include "engine/nodes/Label.hpp"
+#include "engine/nodes/Sprite.hpp"
+#include "layout/BmpLabel.hpp"
+#include "layout/GameLayout.hpp"
+#include "puzzle/SharedCatalogue.hpp"
+#include "puzzle/StepQuestion.hpp"
+#include "scenes/GameHooks.hpp"
+#include "scenes/GameSceneParts.hpp"
+#include "scenes/WormMath.hpp"
+#include "widgets/KAVButton.hpp"
+
+using engine::CallBack;
+using engine::Delay;
+using engine::MoveTo;
+using engine::Node;
+using engine::ScaleTo;
+using engine::Sequence;
+using scenes::parts::decimal;
+using scenes::parts::def;
+using scenes::parts::frameSprite;
+using scenes::parts::makeButton;
+
+// --- Steps ---------------------------------------------------------------------------------
+
+void GameScene::startNewStep() {
+    const GAME_DEF& d = def();
+    if (Node* old = getChildByTag(panelCount + 999)) {
+        old->runAction(
+            Sequence::create(MoveTo::create(0.15f, {d.questionPanelPosition.x + d.panelSlide,
+                                                    d.questionPanelPosition.y}),
+                             CallBack::create([this, old] { endLayer(old); })));
+    }
+    if (Node* old = getChildByTag(panelCount + 998)) {
+        old->runAction(
+            Sequence::create(MoveTo::create(0.15f, {d.answerPanelPosition.x + d.panelSlide,
+                                                    d.answerPanelPosition.y}),
+                             CallBack::create([this, old] { endLayer(old); })));
+    }
+
+    const puzzle::StepQuestion step =
+        puzzle::buildStepQuestion(catalogue->groups, levelCategory, levelGroup);
+    answers.assign(step.answers.begin(), step.answers.end());
+    rightAnswer = step.rightAnswer;
+
+    engine::Layer* answerPanel = engine::Layer::create();
+    answerPanel->setContentSize(d.answerPanelSize);
+    answerPanel->setPosition({d.answerPanelPosition.x - d.panelSlide, d.answerPanelPosition.y});
+    answerPanel->setScale(d.answerPanelScale);
+    addChild(answerPanel, 0, kTagFirstPanel + panelCount);
+    ++panelCount;
+    answerPanel->runAction(
+        Sequence::create(Delay::create(0.2f), MoveTo::create(0.15f, d.answerPanelPosition)));
+
+    static constexpr struct {
+        const char* frame;
+        int tag;
+        bool visible;
+    } kLooks[] = {{"button_blue.png", kTagBlueButton, true},
+                  {"button_green.png", kTagGreenButton, false},
+                  {"button_red.png", kTagRedButton, false}};
+    for (int k = 0; k < 4; ++k) {
+        const std::string text = decimal(answers[static_cast<std::size_t>(k)]);
+        for (const auto& look : kLooks) {
+            KAVButton* button = makeButton(this, look.frame, d.answerButtons[k],
+                                           &GameScene::pressAnswer, true, d.answerLabel, text);
+            button->buttonValue = answers[static_cast<std::size_t>(k)];
+            button->setTag(look.tag + k);
+            button->setVisible(look.visible);
+            answerPanel->addChild(button, 0);
+        }
+    }
+
+    engine::Layer* questionPanel = engine::Layer::create();
+    questionPanel->setContentSize(d.questionPanelSize);
+    questionPanel->setPosition(
+        {d.questionPanelPosition.x - d.panelSlide, d.questionPanelPosition.y});
+    questionPanel->setTag(kTagFirstPanel + panelCount);
+    questionPanel->setScale(d.questionPanelScale);
+    engine::Sprite* questionBackground = frameSprite("qbg.png");
+    questionBackground->setAnchorPoint({0.5f, 0.5f});
+    questionBackground->setPosition(
+        {d.questionPanelSize.width * 0.5f, d.questionPanelSize.height * 0.5f});
+    questionPanel->addChild(questionBackground);
+    addChild(questionPanel, 0);
+    ++panelCount;
+    questionPanel->runAction(
+        Sequence::create(Delay::create(0.2f), MoveTo::create(0.15f, d.questionPanelPosition)));
+
+    const DEF_BMP_LABEL& q = d.questionLabel;
+    engine::Label* question = layout::createLabelFromFont(q, step.display);
+    question->setAnchorPoint(q.anchor);
+    question->setPosition(q.position);
+    questionPanel->addChild(question, 0);
+    const float width = question->contentSize().width;
+    if (width > d.questionMaxWidth) {
+        question->setScale(d.questionMaxWidth / width);
+    }
+
+    if (scenes::GameObserver* observer = scenes::gameObserver()) {
+        observer->stepStarted(
+            {panelCount / 2, levelCategory, levelGroup, step.display, step.answers, rightAnswer});
+    }
+}
+
+void GameScene::endLayer(Node* layer) {
+    if (layer != nullptr) {
+        layer->removeFromParentAndCleanup(true);
+    }
+}
+
+// --- Answers -------------------------------------------------------------------------------
+
+void GameScene::moveDifficultyUp() {
+    ++rightCount;
+    if (rightCount > catalogue->levelPass[static_cast<std::size_t>(levelCategory)]
+                                         [static_cast<std::size_t>(levelGroup)]) {
+        ++levelGroup;
+        rightCount = 0;
+    }
+    if (catalogue
+            ->groups[static_cast<std::size_t>(levelCategory)][static_cast<std::size_t>(levelGroup)]
+            .empty()) {
+        levelGroup = 0;
+        if (levelCategory <= 6) {
+            ++levelCategory;
+        }
+    }
+}
+
+void GameScene::moveDifficultyDown() {
+    ++wrongCount;
+    if (wrongCount > 3) {
+        wrongCount = 0;
+        levelGroup = 0;
+        if (levelCategory > 0) {
+            --levelCategory;
+        }
+    }
+}
+
+void GameScene::pressAnswer(Node* sender) {
+    // A leaving game takes no answer either: its worm would run again and could bite, end the
+    // game and save its score while the screen fades out.
+    if (locked || leaving) {
+        return;
+    }
+    auto* pressed = dynamic_cast<KAVButton*>(sender);
+    Node* panel = sender != nullptr ? sender->parent() : nullptr;
+    if (pressed == nullptr || panel == nullptr) {
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        for (const int base : {kTagBlueButton, kTagGreenButton, kTagRedButton}) {
+            if (auto* button = panel->getChildByTag<KAVButton>(base + k)) {
+                button->enabled = false;
+            }
+        }
+    }
+
+    const GAME_DEF& d = def();
+    const scenes::WormCourse course{d.wormStart.x, d.wormTarget.x,
+                                    static_cast<float>(crawlTimeOfStage())};
+    Node* worm = getChildByTag(kTagWorm);
+    const bool correct = pressed->buttonValue == rightAnswer;
+    if (correct) {
+        moveDifficultyUp();
+        pressed->setVisible(false);
+        if (Node* green = panel->getChildByTag(pressed->tag() + 5)) {
+            green->setVisible(true);
+        }
+        runAction(Sequence::create(Delay::create(0.2f),
+                                   CallBack::create(this, &GameScene::startNewStep)));
+
+        score = scoreGuard.settle(score) + 1;
+        scoreGuard.seal(score);
+        if (auto* label = getChildByTag<engine::Label>(kTagScoreLabel)) {
+            label->setString(decimal(score));
+            const float pulse = static_cast<float>(static_cast<double>(d.scoreLabel.scale) + 0.3);
+            label->runAction(Sequence::create(ScaleTo::create(0.2f, pulse),
+                                              ScaleTo::create(0.2f, d.scoreLabel.scale)));
+        }
+
+        worm->stopActionByTag(kActionWormMove);
+        const scenes::WormMove move = scenes::pushBack(course, worm->position().x);
+        worm->runAction(Sequence::create(MoveTo::create(0.2f, {move.x, d.wormTarget.y}),
+                                         MoveTo::create(move.seconds, d.wormTarget),
+                                         CallBack::create(this, &GameScene::endMoveWormAction)))
+            ->setTag(kActionWormMove);
+        replanPanic(move.seconds, false);
+    } else {
+        moveDifficultyDown();
+        if (Node* red = panel->getChildByTag(pressed->tag() + 10)) {
+            red->setVisible(true);
+        }
+        runAction(Sequence::create(Delay::create(0.2f),
+                                   CallBack::create(this, &GameScene::startNewStep)));
+
+        worm->stopActionByTag(kActionWormMove);
+        const scenes::WormMove move = scenes::pullForward(course, worm->position().x);
+        if (!move.reaches) {
+            worm->runAction(Sequence::create(MoveTo::create(0.2f, {move.x, d.wormTarget.y}),
+                                             MoveTo::create(move.seconds, d.wormTarget),
+                                             CallBack::create(this, &GameScene::endMoveWormAction)))
+                ->setTag(kActionWormMove);
+        } else {
+            worm->runAction(Sequence::create(MoveTo::create(0.2f, d.wormTarget),
+                                             CallBack::create(this, &GameScene::endMoveWormAction)))
+                ->setTag(kActionWormMove);
+        }
+        replanPanic(move.reaches ? 0.0f : move.seconds, true);
+    }
+
+    if (scenes::GameObserver* observer = scenes::gameObserver()) {
+        observer->answerGiven({panelCount / 2, pressed->tag() - kTagBlueButton,
+                               pressed->buttonValue, correct, score});
+    }
+}

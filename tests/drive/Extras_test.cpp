@@ -1,0 +1,315 @@
+// What the hosts add, through the simulator's session with the extras on: answers typed by their
+// value (the matching rules, and a typed answer as a real touch that a replay plays back), the
+// help card and the pause card that take their clicks and stop the clock, the sound lines, the
+// new-best ribbon.
+#include "drive/Extras.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.hpp"
+#include "app/ScoreStore.hpp"
+#include "drive/ScriptedPlayer.hpp"
+#include "engine/nodes/Label.hpp"
+#include "engine/runner/SceneRunner.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Main.hpp"
+#include "tests/engine/ResourceFixtures.hpp"
+#include "tools/sim/Session.hpp"
+#include "widgets/KAVButton.hpp"
+
+namespace drive {
+namespace {
+
+using Kind = HostKey::Kind;
+
+HostKey digit(int d) {
+    return {Kind::Digit, d};
+}
+
+TEST(TypedAnswerTest, TheTextPressesAnAnswerAsSoonAsOnlyOneCanMatch) {
+    struct Case {
+        std::array<int, 4> answers;
+        std::string text;
+        bool accepted;
+        std::optional<int> only;
+    };
+    const Case cases[] = {
+        {{4, 2, 1, 0}, "4", true, 0},      // a value that is also a slot number
+        {{4, 2, 1, 0}, "1", true, 2},      //
+        {{12, 1, -3, 15}, "1", true, {}},  // 12, 1 and 15 still match: wait
+        {{12, 1, -3, 15}, "12", true, 0},  //
+        {{12, 1, -3, 15}, "3", false, {}}, // -3 needs its minus
+        {{12, 1, -3, 15}, "-", true, 2},   // the only negative one
+        {{-12, 1, -3, 15}, "-", true, {}}, //
+        {{-12, 1, -3, 15}, "-3", true, 2}, //
+        {{7, 7, 3, 9}, "7", true, 0},      // equal values are one answer
+        {{12, 1, -3, 15}, "9", false, {}}, //
+        {{12, 1, -3, 15}, "", false, {}},  //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TypedMatch match = matchTyped(c.answers, c.text);
+        EXPECT_EQ(match.accepted, c.accepted);
+        EXPECT_EQ(match.only, c.only);
+    }
+    EXPECT_EQ(exactAnswer({12, 1, -3, 15}, "1"), 1); // what Enter presses
+    EXPECT_EQ(exactAnswer({12, 1, -3, 15}, "-"), std::nullopt);
+}
+
+class ExtrasTest : public ::testing::Test {
+protected:
+    std::unique_ptr<sim::Session> session(std::int64_t seed = 5, const std::string& best = "0") {
+        sim::SessionConfig config;
+        config.resources = KRODWELL_RESOURCE_DIR;
+        config.settings = folder.path() / ("settings" + std::to_string(++made) + ".txt");
+        config.seed = seed;
+        config.extras = true;
+        EXPECT_TRUE(app::storeBestScore(config.settings, best));
+        return std::make_unique<sim::Session>(config);
+    }
+    static void frames(sim::Session& s, int count, std::vector<FrameInput>* given = nullptr) {
+        for (int i = 0; i < count; ++i) {
+            s.frame({});
+            if (given != nullptr) {
+                given->push_back({});
+            }
+        }
+    }
+    // Plays from launch into the first step, its panels settled.
+    static void intoTheGame(sim::Session& s) {
+        frames(s, 1);
+        s.extras()->key({Kind::Enter});
+        frames(s, 60);
+        ASSERT_NE(s.game(), nullptr);
+    }
+    static std::vector<const Event*> of(const sim::Session& s, Event::Kind kind) {
+        std::vector<const Event*> out;
+        for (const Event& event : s.events()) {
+            if (event.kind == kind) {
+                out.push_back(&event);
+            }
+        }
+        return out;
+    }
+
+    engine::testing::TempFolder folder;
+    int made = 0;
+};
+
+TEST_F(ExtrasTest, ATypedAnswerIsATouchAtItsButtonThatAReplayPlaysBack) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    s->extras()->launched(true);
+    ASSERT_TRUE(s->extras()->helpShown());
+    s->extras()->key({Kind::Other}); // the first key only takes the card down
+    ASSERT_FALSE(s->extras()->helpShown());
+    intoTheGame(*s);
+    const auto steps = of(*s, Event::Kind::Step);
+    ASSERT_EQ(steps.size(), 1u);
+    const scenes::StepReport step = steps[0]->step;
+    const std::string right = std::to_string(step.rightAnswer);
+    for (const char c : right) {
+        if (c == '-') {
+            s->extras()->key({Kind::Minus});
+        } else {
+            s->extras()->key(digit(c - '0'));
+        }
+        if (s->extras()->typed().empty()) {
+            break; // pressed already
+        }
+        EXPECT_EQ(s->extras()->typed().back(), c);
+    }
+    // Enter presses an exact match that other answers still begin with.
+    s->extras()->key({Kind::Enter});
+    frames(*s, 3);
+    const auto answers = of(*s, Event::Kind::Answer);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0]->answer.correct);
+    EXPECT_EQ(step.answers[static_cast<std::size_t>(answers[0]->answer.slot)], step.rightAnswer);
+    EXPECT_TRUE(s->extras()->typed().empty());
+    // The touch is in the run's frames: the game alone, replayed, gives the same answer.
+    const Replay replay = s->run().replay();
+    const Event answer = *answers[0];
+    s.reset(); // one application at a time
+    sim::SessionConfig plain;
+    plain.resources = KRODWELL_RESOURCE_DIR;
+    plain.settings = folder.path() / "plain.txt";
+    plain.seed = replay.seed;
+    sim::Session again(plain);
+    ASSERT_TRUE(again.launch());
+    for (const FrameInput& frame : replay.frames) {
+        again.frame(frame);
+    }
+    const auto replayed = of(again, Event::Kind::Answer);
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(replayed[0]->answer.slot, answer.answer.slot);
+    EXPECT_EQ(replayed[0]->t, answer.t);
+    EXPECT_TRUE(of(again, Event::Kind::Sound).empty()); // no sound lines without the extras
+}
+
+TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceIsTheBackKeyOnlyWhenEmpty) {
+    auto s = session(3); // the first step's answers are 13, 14, 8 and 12
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.answers, (std::array<int, 4>{13, 14, 8, 12}));
+    s->extras()->key(digit(1));
+    s->extras()->key(digit(9)); // no answer reads "19": refused
+    EXPECT_EQ(s->extras()->typed(), "1");
+    frames(*s, 5);
+    EXPECT_TRUE(of(*s, Event::Kind::Answer).empty()); // three answers start with 1
+    s->extras()->key({Kind::Backspace});
+    EXPECT_EQ(s->extras()->typed(), "");
+    frames(*s, 10);
+    EXPECT_NE(s->game(), nullptr); // an edit, not the back key
+    s->extras()->key(digit(1));
+    s->extras()->key(digit(2));
+    frames(*s, 3);
+    const auto answers = of(*s, Event::Kind::Answer);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->answer.slot, 3);
+    EXPECT_EQ(answers[0]->answer.value, 12);
+    EXPECT_TRUE(of(*s, Event::Kind::Host).empty());
+    frames(*s, 30); // the next step
+    ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
+    s->extras()->key({Kind::Backspace});
+    frames(*s, 10); // the back key closes 0.05 s after it comes
+    const auto host = of(*s, Event::Kind::Host);
+    ASSERT_EQ(host.size(), 1u); // the back key's close asks for an advertisement
+    EXPECT_EQ(host[0]->call, "showAd");
+}
+
+TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    s->extras()->launched(true);
+    ASSERT_TRUE(s->extras()->helpShown());
+    const double before = s->time();
+    frames(*s, 30);
+    EXPECT_EQ(s->time(), before); // nothing ticks under the card
+    // A click right on the play button: it dismisses the card and presses nothing.
+    ASSERT_NE(s->menu(), nullptr);
+    const engine::Vec2 play = s->windowPointOf(*sim::nthButton(*s->menu(), 1));
+    FrameInput click;
+    click.touches = {{engine::TouchPhase::Began, 0, play}, {engine::TouchPhase::Ended, 0, play}};
+    s->frame(click);
+    EXPECT_FALSE(s->extras()->helpShown());
+    frames(*s, 30);
+    EXPECT_NE(s->menu(), nullptr);
+    EXPECT_TRUE(of(*s, Event::Kind::Sound).empty());     // no press
+    EXPECT_TRUE(s->run().replay().frames.size() == 30u); // the click is not the game's
+    // F1 or H shows it again; a second launch on the same settings does not.
+    s->extras()->key({Kind::Help});
+    EXPECT_TRUE(s->extras()->helpShown());
+    s->extras()->key({Kind::Escape});
+    EXPECT_FALSE(s->extras()->helpShown());
+    EXPECT_NE(s->menu(), nullptr);
+    s.reset();
+    sim::SessionConfig config;
+    config.resources = KRODWELL_RESOURCE_DIR;
+    config.settings = folder.path() / "settings1.txt";
+    config.extras = true;
+    sim::Session second(config);
+    ASSERT_TRUE(second.launch());
+    second.extras()->launched(true);
+    EXPECT_FALSE(second.extras()->helpShown());
+}
+
+TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    const engine::Node* worm = s->game()->getChildByTag(GameScene::kTagWorm);
+    ASSERT_NE(worm, nullptr);
+    s->extras()->focusLost();
+    ASSERT_TRUE(s->extras()->paused());
+    const float x = worm->position().x;
+    const double t = s->time();
+    frames(*s, 600); // ten seconds of frames
+    EXPECT_EQ(worm->position().x, x);
+    EXPECT_EQ(s->time(), t);
+    // A click on an answer button resumes and answers nothing.
+    const engine::Node* panel =
+        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    const engine::Vec2 at = s->windowPointOf(*panel->getChildByTag(GameScene::kTagBlueButton));
+    FrameInput click;
+    click.touches = {{engine::TouchPhase::Began, 0, at}, {engine::TouchPhase::Ended, 0, at}};
+    s->frame(click);
+    EXPECT_FALSE(s->extras()->paused());
+    frames(*s, 60);
+    EXPECT_TRUE(of(*s, Event::Kind::Answer).empty());
+    EXPECT_NE(worm->position().x, x); // crawling again
+    EXPECT_NEAR(s->time(), t + 1.0, 1e-6);
+    // P pauses too, and any key resumes without acting.
+    s->extras()->key({Kind::Pause});
+    EXPECT_TRUE(s->extras()->paused());
+    s->extras()->key({Kind::Escape});
+    EXPECT_FALSE(s->extras()->paused());
+    frames(*s, 5);
+    EXPECT_NE(s->game(), nullptr);
+}
+
+// Plays a whole game with no answers but the script's, to its pop-up.
+// Plays a whole game with no answers but the script's, to its pop-up; nothing for Enter to
+// press, and no cap, while a step waits.
+void playToTheEnd(sim::Session& s, const std::string& answers) {
+    ScriptedPlayer player(s.run(), {answers, 0.5, {}, {}});
+    for (int i = 0; i < 10000 && !player.atRest(); ++i) {
+        FrameInput input = player.nextFrame();
+        s.frame(input);
+        if (i == 120) {
+            ASSERT_NE(s.game(), nullptr);
+            EXPECT_FALSE(s.extras()->enterHintShown());
+        }
+    }
+}
+
+TEST_F(ExtrasTest, TheRibbonAndTheNewBestOnTheTopBarComeOnlyWithANewBest) {
+    struct Case {
+        const char* best;
+        bool ribbon;
+    };
+    // Two right answers score 2.
+    const Case cases[] = {{"1", true}, {"2", false}, {"5", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.best);
+        auto s = session(9, c.best);
+        ASSERT_TRUE(s->launch());
+        frames(*s, 2);
+        EXPECT_TRUE(s->extras()->enterHintShown()); // on the menu's play button
+        playToTheEnd(*s, "RR");
+        EXPECT_TRUE(s->extras()->enterHintShown()); // on the pop-up's retry
+        const auto over = of(*s, Event::Kind::GameOver);
+        ASSERT_EQ(over.size(), 1u);
+        ASSERT_EQ(over[0]->number, 2);
+        EXPECT_EQ(s->extras()->newBestShown(), c.ribbon);
+        const auto* best = s->game()->getChildByTag<engine::Label>(GameScene::kTagBestLabel);
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->string(), c.ribbon ? "2" : c.best);
+        std::vector<std::string> cues;
+        for (const Event* sound : of(*s, Event::Kind::Sound)) {
+            cues.push_back(sound->text);
+        }
+        const std::string last = c.ribbon ? "newbest" : "gameover";
+        EXPECT_EQ(cues, (std::vector<std::string>{"press", "right", "right", "bite", "bite", "bite",
+                                                  "bite", last}));
+    }
+}
+
+TEST_F(ExtrasTest, MTurnsTheSoundOffAndTheSettingsKeepIt) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    s->extras()->key({Kind::Mute});
+    EXPECT_FALSE(s->extras()->soundOn());
+    intoTheGame(*s);
+    EXPECT_TRUE(of(*s, Event::Kind::Sound).empty());
+    EXPECT_EQ(s->app().settings().getString(Extras::kSoundKey), "off");
+    s->extras()->key({Kind::Mute});
+    EXPECT_EQ(s->app().settings().getString(Extras::kSoundKey), "on");
+}
+
+} // namespace
+} // namespace drive

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs krodwell-study as a user would: the same table for a seed whatever the processes, one row
+# alone as in its table, its replay played by krodwell-sim to the same end, and refused options.
+# Usage: krodwell_study_test.sh STUDY SIM CHARTS GROUP, where CHARTS is the chart script and
+# GROUP one of the functions below.
+set -uo pipefail
+study=$1
+sim=$2
+charts=$3
+group=$4
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cli_check.sh"
+
+# A small study: four kinds of player, two games each.
+small=(--seed 21 --games 8 --players grid:2x2 --quiet)
+
+tables() {
+    "$study" "${small[@]}" --jobs 1 --out "$work/one" || fail "tables: jobs 1 failed"
+    "$study" "${small[@]}" --jobs 1 --out "$work/again" || fail "tables: the second run failed"
+    "$study" "${small[@]}" --jobs 4 >"$work/four" || fail "tables: jobs 4 failed"
+    [ "$(wc -l <"$work/one")" -eq 8 ] || fail "tables: expected 8 rows: $(cat "$work/one")"
+    cmp -s "$work/one" "$work/again" || fail "tables: the same seed gave another table"
+    cmp -s "$work/one" "$work/four" || fail "tables: 4 jobs gave another table than 1"
+    for row in 0 1 2 3 4 5 6 7; do
+        grep -q "^{\"row\": $row, " <(sed -n "$((row + 1))p" "$work/one") ||
+            fail "tables: line $((row + 1)) is not row $row"
+    done
+    "$study" --seed 22 --games 8 --players grid:2x2 --quiet --jobs 2 >"$work/other"
+    cmp -s "$work/one" "$work/other" && fail "tables: another seed gave the same table"
+    # One row played alone is the row of its table.
+    "$study" "${small[@]}" --replay-row 5 --replay-out "$work/row5.replay" >"$work/row5" ||
+        fail "tables: --replay-row failed"
+    cmp -s "$work/row5" <(sed -n 6p "$work/one") ||
+        fail "tables: row 5 alone: $(cat "$work/row5"), in the table: $(sed -n 6p "$work/one")"
+}
+
+# score, length and the set-up time of a row's game from krodwell-sim's lines
+replayed() {
+    python3 - "$1" <<'PY'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+start = next(e["t"] for e in events if e["event"] == "step" and e["n"] == 1)
+over = [e for e in events if e["event"] == "gameover"]
+right = sum(1 for e in events if e["event"] == "answer" and e["correct"])
+print(over[0]["score"] if over else "none", right, round(over[0]["t"] - start, 4) if over else "none")
+PY
+}
+
+replay() {
+    for row in 0 3; do
+        "$study" "${small[@]}" --replay-row $row --replay-out "$work/game.replay" >"$work/row" ||
+            fail "replay: row $row: the study failed"
+        "$sim" --replay "$work/game.replay" >"$work/events" 2>"$work/err" ||
+            fail "replay: row $row: krodwell-sim failed: $(cat "$work/err")"
+        expected=$(python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); print(r["score"], r["score"], round(r["length"], 4))' "$work/row")
+        got=$(replayed "$work/events")
+        [ "$got" = "$expected" ] ||
+            fail "replay: row $row: score, right answers, length: $got, the row says $expected"
+    done
+}
+
+# The chart script draws its four pictures from a small table.
+charts() {
+    "$study" "${small[@]}" --jobs 2 --out "$work/grid" || fail "charts: the study failed"
+    "$charts" --grid "$work/grid" --kind "a=$work/grid" --kind "b=$work/grid" \
+        --out "$work/charts" 2>"$work/err" || fail "charts: the script failed: $(cat "$work/err")"
+    for chart in heatmap scores difficulty lengths; do
+        head -c 8 "$work/charts/study-$chart.png" 2>/dev/null | od -An -tx1 | grep -q '89 50 4e 47' ||
+            fail "charts: no study-$chart.png"
+    done
+    echo '{"row": 0, "skill"' >"$work/cut"
+    "$charts" --grid "$work/cut" --kind "a=$work/grid" --out "$work/charts" 2>"$work/err" &&
+        fail "charts: a cut table was drawn"
+    grep -q 'cut:1: not a JSON line' "$work/err" || fail "charts: cut table: $(cat "$work/err")"
+}
+
+errors() {
+    for bad in "--games 0" "--games x" "--players grid:0x3" "--players 1.5,1" "--players 0.5,0" \
+        "--jobs 0" "--window 10" "--replay-row 3" "--replay-row 9 --replay-out x --games 4" \
+        "--bogus"; do
+        # shellcheck disable=SC2086
+        "$study" $bad >"$work/out" 2>"$work/err"
+        rc=$?
+        [ "$rc" -eq 2 ] || fail "errors: $bad: exit code $rc, expected 2"
+        [ -s "$work/out" ] && fail "errors: $bad: unexpected standard output"
+        grep -q '^krodwell-study: ' "$work/err" || fail "errors: $bad: no message: $(cat "$work/err")"
+    done
+    # A table that cannot be written fails and leaves nothing behind.
+    "$study" --games 1 --quiet --out "$work/no/such/folder/table" 2>"$work/err"
+    [ $? -eq 1 ] || fail "errors: an unwritable table did not fail"
+    grep -q 'cannot write' "$work/err" || fail "errors: unwritable table: $(cat "$work/err")"
+    "$study" --help >"$work/out" || fail "errors: --help failed"
+    grep -q 'log-normal' "$work/out" || fail "errors: --help does not describe the model"
+}
+
+"$group"
+exit $((failures > 0))

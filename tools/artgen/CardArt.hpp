@@ -1,0 +1,16 @@
+// The pictures the hosts lay over the game: the first-run help card, the pause card, the new-best
+// ribbon and the small key cap shown on buttons that Enter presses. Words are drawn with cairo in
+// DejaVu Sans, sized per family so that each reads at its screens' scale.
+#pragma once
+
+#include <filesystem>
+
+#include "tools/artgen/Families.hpp"
+#include "tools/artgen/Picture.hpp"
+
+namespace artgen {
+
+// "help.png", "paused.png", "newbest.png" and "enterkey.png".
+[[nodiscard]] PictureList cardPictures(const Family& family, const std::filesystem::path& fontDir);
+
+} // namespace artgen

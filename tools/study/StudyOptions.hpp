@@ -1,0 +1,28 @@
+// The study tool's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.hpp"
+#include "tools/study/Study.hpp"
+
+namespace study {
+
+struct StudyOptions {
+    StudySpec spec;
+    int jobs = 0; // 0: one a processor
+    std::string out = "-";
+    std::optional<int> replayRow; // play only this row and write its replay
+    std::string replayOut;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Every error names the option and the value it refused.
+[[nodiscard]] engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& args);
+
+[[nodiscard]] const char* studyUsage();
+
+} // namespace study

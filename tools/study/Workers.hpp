@@ -1,0 +1,24 @@
+// Playing a study's rows in several processes: the game keeps process-wide state (the
+// application, the layout records, lrand48), so each worker is a process of its own that plays
+// every jobs-th row and sends its lines back through a pipe.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Result.hpp"
+
+namespace study {
+
+// The line of a row, or what went wrong with it.
+using PlayRow = std::function<engine::Result<std::string>(int row)>;
+
+// Plays rows 0 to rows - 1 with `play`, in `jobs` processes (in this one for 1), and hands each
+// line to `sink` in row order, as soon as the rows before it are in. `progress` hears the count
+// of rows played after each. Fails when a row fails or a worker dies; rows already handed over
+// stay handed over.
+[[nodiscard]] engine::Status playRows(int rows, int jobs, const PlayRow& play,
+                                      const std::function<void(const std::string&)>& sink,
+                                      const std::function<void(int played)>& progress);
+
+} // namespace study

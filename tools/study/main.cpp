@@ -1,0 +1,174 @@
+// krodwell-study: many games of the real game, headless, each played by a modelled player; one
+// JSON line a game.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/study/Study.hpp"
+#include "tools/study/StudyOptions.hpp"
+#include "tools/study/Workers.hpp"
+#include "tools/support/ScratchFolder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUsageExit = 2;
+
+// The scratch folder is removed by the process that made it (workers leave by _exit).
+using tools::ScratchFolder;
+
+// The table's destination: standard output, or a temporary file renamed over FILE at the end.
+class Table {
+public:
+    explicit Table(const std::string& out) : out_(out) {
+        if (out_ == "-") {
+            file_ = stdout;
+            return;
+        }
+        temporary_ = out_ + ".part";
+        file_ = std::fopen(temporary_.c_str(), "w");
+    }
+    ~Table() {
+        if (file_ != nullptr && file_ != stdout) {
+            std::fclose(file_);
+            std::remove(temporary_.c_str());
+        }
+    }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    [[nodiscard]] bool ok() const { return file_ != nullptr; }
+    void write(const std::string& line) {
+        std::fputs(line.c_str(), file_);
+        std::fputc('\n', file_);
+    }
+    // Empty when all went well.
+    [[nodiscard]] std::string close() {
+        if (file_ == stdout) {
+            return std::fflush(stdout) == 0 ? "" : "cannot write the standard output";
+        }
+        const bool written = std::ferror(file_) == 0 && std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!written || std::rename(temporary_.c_str(), out_.c_str()) != 0) {
+            std::remove(temporary_.c_str());
+            return "cannot write " + out_;
+        }
+        return "";
+    }
+
+private:
+    std::string out_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+};
+
+// "krodwell-study: 1200/10000 games, 85.2 a second", at most four times a second; on a
+// terminal it rewrites one line, elsewhere it writes a line every ten seconds.
+class Progress {
+public:
+    Progress(int games, bool quiet) : games_(games), quiet_(quiet), terminal_(::isatty(2) == 1) {}
+
+    void update(int played) {
+        if (quiet_) {
+            return;
+        }
+        const auto now = Clock::now();
+        const double since = seconds(last_, now);
+        if (played < games_ && since < (terminal_ ? 0.25 : 10.0)) {
+            return;
+        }
+        last_ = now;
+        std::fprintf(stderr, "%skrodwell-study: %d/%d games, %.1f a second%s",
+                     terminal_ ? "\r" : "", played, games_,
+                     played / std::max(seconds(start_, now), 1e-9),
+                     terminal_ && played < games_ ? "" : "\n");
+        std::fflush(stderr);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double seconds(Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    }
+
+    int games_;
+    bool quiet_;
+    bool terminal_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_ = Clock::now();
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "krodwell-study: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = study::parseStudyOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::fprintf(stderr, "krodwell-study: %s\n%s", options.error().c_str(),
+                     study::studyUsage());
+        return kUsageExit;
+    }
+    if (options->help) {
+        std::fputs(study::studyUsage(), stdout);
+        return 0;
+    }
+    const study::StudySpec& spec = options->spec;
+    ScratchFolder scratch("krodwell-study");
+    if (scratch.path().empty()) {
+        return fail("cannot create a temporary folder");
+    }
+    Table table(options->out);
+    if (!table.ok()) {
+        return fail("cannot write " + options->out);
+    }
+
+    if (options->replayRow) {
+        const study::GameSpec game = study::gameOf(spec, *options->replayRow);
+        const auto played =
+            study::playGame(spec, game, KRODWELL_RESOURCE_DIR, scratch.path() / "settings.txt");
+        if (!played) {
+            return fail(played.error());
+        }
+        if (const engine::Status saved = drive::writeReplayFile(options->replayOut, played->replay);
+            !saved) {
+            return fail(saved.error());
+        }
+        table.write(study::rowLine(played->record));
+        const std::string closed = table.close();
+        return closed.empty() ? 0 : fail(closed);
+    }
+
+    int jobs = options->jobs;
+    if (jobs == 0) {
+        jobs = static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+    }
+    const study::PlayRow play = [&](int row) -> engine::Result<std::string> {
+        // Each process keeps its games' settings in a file of its own.
+        const fs::path settings = scratch.path() / ("settings-" + std::to_string(::getpid()));
+        const auto played =
+            study::playGame(spec, study::gameOf(spec, row), KRODWELL_RESOURCE_DIR, settings);
+        if (!played) {
+            return engine::Failure{played.error()};
+        }
+        return study::rowLine(played->record);
+    };
+    Progress progress(spec.games, options->quiet);
+    const engine::Status done = study::playRows(
+        spec.games, jobs, play, [&](const std::string& line) { table.write(line); },
+        [&](int played) { progress.update(played); });
+    if (!done) {
+        return fail(done.error());
+    }
+    const std::string closed = table.close();
+    return closed.empty() ? 0 : fail(closed);
+}
