@@ -4,6 +4,7 @@
 #include <set>
 
 #include "drive/OptionValues.hpp"
+#include "tools/support/Arguments.hpp"
 
 namespace web {
 
@@ -81,21 +82,18 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             }
             out.manual = true;
         } else if (key == "seed") {
-            const auto seed = drive::wholeNumber(value);
-            if (!seed || *seed < 0 || *seed > drive::kLargestSeed) {
+            const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+            if (!seed) {
                 return refuse(key, value, "a whole number of seconds from 0 to 2147483647");
             }
             out.seed = *seed;
         } else if (key == "window") {
-            const std::size_t cross = value.find('x');
-            const auto w = drive::wholeNumber(value.substr(0, cross));
-            const auto h = cross == std::string::npos ? std::nullopt
-                                                      : drive::wholeNumber(value.substr(cross + 1));
-            if (!w || !h || *w < 1 || *h < 1 || *w > kLargestWindow || *h > kLargestWindow) {
+            const auto size = tools::sizeValue(value, 1, kLargestWindow);
+            if (!size) {
                 return refuse(key, value, "WIDTHxHEIGHT in pixels, each 1 to 16384");
             }
-            out.width = static_cast<int>(*w);
-            out.height = static_cast<int>(*h);
+            out.width = size->first;
+            out.height = size->second;
         } else if (key == "autoplay") {
             if (value.find_first_not_of("RW") != std::string::npos) {
                 return refuse(key, value, "letters R and W only");
@@ -103,7 +101,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             script.answers = value;
             out.autoplay = script;
         } else if (key == "think") {
-            const auto think = drive::seconds(value, 0.0, 86400.0);
+            const auto think = tools::decimalValue(value, 0.0, 86400.0);
             if (!think) {
                 return refuse(key, value, "seconds from 0 to 86400");
             }
