@@ -35,6 +35,18 @@ set(krodwell_node_skips
         "fork: a child killed while saving"
     Md5.AgreesWithMd5sumAroundThePaddingEdges
         "fork: it runs md5sum through popen"
+    SettingsStoreTest.AFileTooLargeForSettingsIsLeftInPlace
+        "googletest cannot capture standard error: emscripten prints it without the fd 2 that CaptureStderr redirects"
+    DriveRunTest.ARunLongerThanAReplayHoldsGoesOnUnrecordedAndSaysSoOnce
+        "googletest cannot capture standard error: emscripten prints it without the fd 2 that CaptureStderr redirects"
+    ScoreStoreTest.AForgedScoreIsResetLoggedOnceAndItsFileKeptAside
+        "googletest cannot capture standard error: emscripten prints it without the fd 2 that CaptureStderr redirects"
+    SettingsStoreTest.WhatIsNoRegularFileIsNeverReadMovedOrReplaced
+        "device files, FIFOs and sockets: node's file system layer makes none"
+    SettingsStoreTest.TwoProcessesSavingAtOnceNeverFailOrDamageTheFile
+        "fork: two children save at once"
+    Replay.AnyKindOfFileIsReadOnlyAsFarAsItCanBeAReplay
+        "fork: a child writes the pipe the reader reads"
 )
 # EngineThreadDeathTest.* is not even compiled there: googletest has no death tests without fork.
 
