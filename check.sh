@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every check: format, the test suite in a plain and in a sanitizer build, the fuzzers for a
-# bounded time and a short benchmark run. Installs what it needs on Debian 12 (as root).
+# bounded time, a short benchmark run and the web build (scripts/check-web.sh). Installs what it
+# needs on Debian 12 (as root).
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$krodwell_root"
@@ -34,6 +35,12 @@ if [ "${CI:-}" = true ] || [[ " $* " == *" --arm64 "* ]]; then
     scripts/check-arm64.sh
 else
     krodwell_log "arm64 cross check not run: ./check.sh --arm64 (or CI=true) runs it"
+fi
+
+# KRODWELL_WEB=0 leaves the browser build out (it needs emscripten, Chromium and npm).
+if [ "${KRODWELL_WEB:-1}" != 0 ]; then
+    krodwell_log "the web build"
+    scripts/check-web.sh
 fi
 
 krodwell_log "all checks passed"

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#endif
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -214,6 +216,10 @@ enum class Fault : std::uint8_t {
     return Fault::unknownOperator;
 }
 
+#if __has_include(<memory_resource>)
+template <class T>
+using ScratchVector = std::pmr::vector<T>;
+
 // Working memory of one call: the stacks of a game-sized text stay in this buffer, longer texts
 // spill over to the heap.
 struct Scratch {
@@ -222,12 +228,28 @@ struct Scratch {
     std::pmr::monotonic_buffer_resource arena{buffer.data(), buffer.size()};
 
     template <class T>
-    [[nodiscard]] std::pmr::vector<T> stack() {
-        std::pmr::vector<T> v(&arena);
+    [[nodiscard]] ScratchVector<T> stack() {
+        ScratchVector<T> v(&arena);
         v.reserve(kDepth);
         return v;
     }
 };
+#else
+template <class T>
+using ScratchVector = std::vector<T>;
+
+// The browser's C++ library has no memory resources: there the stacks live on the heap.
+struct Scratch {
+    static constexpr std::size_t kDepth = 32;
+
+    template <class T>
+    [[nodiscard]] ScratchVector<T> stack() {
+        ScratchVector<T> v;
+        v.reserve(kDepth);
+        return v;
+    }
+};
+#endif
 
 // An entry of the operator stack. The text points into the expression, or at a literal "(".
 struct Pending {
@@ -265,7 +287,7 @@ struct Pending {
 template <class Precedence, class Sink>
 void convert(const char* p, const Vars* vars, const Precedence& precedence, Sink& sink,
              Scratch& scratch) {
-    std::pmr::vector<Pending> stack = scratch.stack<Pending>();
+    ScratchVector<Pending> stack = scratch.stack<Pending>();
     bool operandExpected = true;
     p = skipSpace(p);
     while (*p != '\0') {
@@ -350,9 +372,9 @@ struct QueueSink {
 // Evaluates while converting. An evaluation fault is held back until the conversion has run to
 // the end, because a conversion fault later in the text takes precedence over it.
 struct ValueSink {
-    explicit ValueSink(std::pmr::vector<double> stack) : values(std::move(stack)) {}
+    explicit ValueSink(ScratchVector<double> stack) : values(std::move(stack)) {}
 
-    std::pmr::vector<double> values;
+    ScratchVector<double> values;
     Fault fault = Fault::none;
     std::string_view faultText;
 
@@ -403,7 +425,7 @@ TokenQueue_t calculator::toRPN(const char* expr, const std::map<std::string, dou
 
 double calculator::evaluate(TokenQueue_t rpn) {
     Scratch scratch;
-    std::pmr::vector<double> values = scratch.stack<double>();
+    ScratchVector<double> values = scratch.stack<double>();
     while (!rpn.empty()) {
         const std::unique_ptr<TokenBase> token = std::move(rpn.front());
         rpn.pop();

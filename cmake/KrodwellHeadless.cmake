@@ -2,8 +2,9 @@
 # EGL, SDL2, cairo, FreeType or JVM libraries). What it builds is what a phone's processor must
 # compute the same as the desktop: calc, puzzle, the engine without its drawing backend, layout,
 # widgets, scenes, app, drive, the simulator, and their tests. It is the only build a cross
-# compiler gets, since the drawing stack's libraries are not installed for other processors.
-if(CMAKE_CROSSCOMPILING)
+# compiler gets, since the drawing stack's libraries are not installed for other processors
+# (emscripten aside: the browser build has a list of its own and draws through WebGL).
+if(CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
     set(krodwell_headless_default ON)
 else()
     set(krodwell_headless_default OFF)

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/NumberText.hpp"
+
 namespace drive {
 
 namespace {
@@ -25,9 +27,7 @@ constexpr std::size_t kLongestScore = 10;
 
 // Shortest text that reads back to the same double.
 std::string exact(double value) {
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("nan");
+    return engine::shortestText(value);
 }
 
 std::string_view phaseName(engine::TouchPhase phase) {

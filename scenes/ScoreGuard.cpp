@@ -2,7 +2,6 @@
 #include "scenes/ScoreGuard.hpp"
 
 #include <atomic>
-#include <bit>
 
 namespace scenes {
 
@@ -35,7 +34,8 @@ void ScoreGuard::reset(int score) {
 }
 
 void ScoreGuard::seal(int score) {
-    masked_ = std::bit_cast<std::uint32_t>(score) ^ key_;
+    // Conversions between int and uint32_t keep the bits (two's complement).
+    masked_ = static_cast<std::uint32_t>(score) ^ key_;
     check_ = checkOf(masked_);
 }
 
@@ -49,7 +49,7 @@ bool ScoreGuard::intact() const {
 }
 
 int ScoreGuard::sealed() const {
-    return std::bit_cast<int>(masked_ ^ key_);
+    return static_cast<int>(masked_ ^ key_);
 }
 
 bool ScoreGuard::verify(int score) const {

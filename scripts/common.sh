@@ -23,6 +23,14 @@ KRODWELL_GAME_PACKAGES+=(libopenal-dev)
 KRODWELL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libpugixml-dev:arm64 libgtest-dev:arm64
     libgmock-dev:arm64)
 
+# The browser build and its checks: emscripten (with node) for the page and the core's tests under
+# node, the headless Chromium the page tests drive, dpkg-source to unpack pugixml's Debian source,
+# googletest's sources (/usr/src) and stb's headers; npm fetches the test driver (puppeteer-core).
+KRODWELL_WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev libgtest-dev libstb-dev python3
+    ca-certificates)
+# The page tests' driver, from npm (24.x runs on Debian's node and drives the system Chromium).
+KRODWELL_PUPPETEER=puppeteer-core@24
+
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 
 # Installs the named packages that are not installed yet; as non-root, names them and fails.

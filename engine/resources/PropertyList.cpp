@@ -2,10 +2,13 @@
 // checked and turned into values, so every malformed file ends in one clear message.
 #include "engine/resources/PropertyList.hpp"
 
+#include "engine/core/NumberText.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
+#include <type_traits>
 #include <unordered_set>
 
 namespace engine {
@@ -190,7 +193,14 @@ private:
             digits.remove_prefix(1);
         }
         T value{};
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const char* last = digits.data() + digits.size();
+        const auto [end, ec] = [&] {
+            if constexpr (std::is_same_v<T, double>) {
+                return parseDouble(digits.data(), last, value);
+            } else {
+                return std::from_chars(digits.data(), last, value);
+            }
+        }();
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
             return fail(node, problem + ": \"" + content.value() + "\"");
         }

@@ -445,7 +445,9 @@ Status SettingsStore::flush() {
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode &= ~mask;
+        // The game must read its own file back whatever the mask says (emscripten's libc starts
+        // with a mask of 0777, which would leave a file nobody may read).
+        mode = (mode & ~mask) | S_IRUSR | S_IWUSR;
     }
     // A temporary of this save's own: another process saving at the same time has its own, and
     // a temporary left by a killed process (or anything else by that name) is in nobody's way.

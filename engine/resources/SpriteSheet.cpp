@@ -5,6 +5,8 @@
 //   3: textureRect, spriteOffset, spriteSourceSize, textureRotated, aliases
 #include "engine/resources/SpriteSheet.hpp"
 
+#include "engine/core/NumberText.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <unordered_set>
@@ -38,7 +40,7 @@ std::optional<float> number(std::string_view& s) {
         s.remove_prefix(1);
     }
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    const auto [end, ec] = parseDouble(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) > coordinateLimit) {
         return std::nullopt;
     }

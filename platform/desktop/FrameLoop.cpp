@@ -110,19 +110,15 @@ bool FrameLoop::runFrame() {
         return true;
     }
 
-    if (fixedStep_ > 0.0) {
-        tickAndShow(fixedStep_);
+    if (timer_.fixedStep() > 0.0) {
+        tickAndShow(timer_.fixedStep());
         return !quit_;
     }
     const double now = clock_->now();
-    const double dt =
-        started_ ? std::clamp(now - lastFrame_, 0.0, engine::SceneRunner::kLongestTick) : 0.0;
-    if (!started_) {
-        started_ = true;
+    if (!timer_.running()) {
         nextFrame_ = now;
     }
-    lastFrame_ = now;
-    tickAndShow(dt);
+    tickAndShow(timer_.tick(now));
 
     // The next frame is due one interval after this one began; a late frame starts the count
     // again rather than rushing to catch up.
@@ -200,7 +196,7 @@ void FrameLoop::setBackground(bool background) {
     } else {
         app_.enterForeground();
         // The time spent hidden is not the game's: the next frame ticks from now.
-        started_ = false;
+        timer_.restart();
     }
 }
 

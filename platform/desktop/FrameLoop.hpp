@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/runner/Application.hpp"
+#include "engine/runner/FrameTimer.hpp"
 #include "platform/desktop/Window.hpp"
 
 namespace engine::gles {
@@ -58,7 +59,7 @@ public:
     void setTickHandler(std::function<void(double dt)> handler) { onTick_ = std::move(handler); }
     // Frames of this step, drawn back to back without waiting (runs faster than real time);
     // 0 goes back to real time.
-    void setFixedStep(double seconds) { fixedStep_ = seconds > 0.0 ? seconds : 0.0; }
+    void setFixedStep(double seconds) { timer_.setFixedStep(seconds); }
     // From now on the application's frame is the largest area of `shape` in the window,
     // centred, with bars of `bars` beside it, as a phone's screen of that shape would be; the
     // frame takes the area's pixels now (call it before launch, which chooses by them) and
@@ -95,8 +96,8 @@ private:
     std::function<void(const KeyEvent&)> onKey_;
     std::function<void(const TouchEvent&)> onTouch_;
     std::function<void(double)> onTick_;
+    engine::FrameTimer timer_;
     std::function<void(bool)> onFocus_;
-    double fixedStep_ = 0.0;
     struct Shape {
         engine::Size shape;
         engine::Color3B bars;
@@ -107,8 +108,6 @@ private:
     std::vector<WindowEvent> events_;
     bool quit_ = false;
     bool background_ = false;
-    bool started_ = false;
-    double lastFrame_ = 0.0;
     double nextFrame_ = 0.0;
 };
 

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef __EMSCRIPTEN__
 #include "app/JniHost.hpp"
+#endif
 #include "app/ScreenTier.hpp"
 #include "layout/ScreenTier.hpp"
 #include "scenes/GameScene.hpp"
@@ -179,6 +181,8 @@ TEST(GameApp, BackKeyClosesTheGameScreenAfterItsDelay) {
 
 } // namespace
 
+// The browser build has no JNI host.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 TEST(JniHost, WithoutAJavaVmCallsNothingAndSaysNothing) {
@@ -193,3 +197,4 @@ TEST(JniHost, WithoutAJavaVmCallsNothingAndSaysNothing) {
 }
 
 } // namespace
+#endif

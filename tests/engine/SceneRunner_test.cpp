@@ -357,6 +357,8 @@ TEST(EngineThread, LaunchTicksTouchesAndHostCallsRunOnTheThreadThatLaunched) {
     EXPECT_FALSE(runner.isEngineThread());
 }
 
+// Where googletest has death tests: not in the browser build, which cannot fork.
+#if GTEST_HAS_DEATH_TEST
 TEST(EngineThreadDeathTest, ASecondThreadThatTicksEndsTheProcessWithOneFatalLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
@@ -369,6 +371,7 @@ TEST(EngineThreadDeathTest, ASecondThreadThatTicksEndsTheProcessWithOneFatalLine
         "^F/engine: tick on a thread that does not run the engine; the engine runs on one "
         "thread\n$");
 }
+#endif
 
 } // namespace
 } // namespace engine

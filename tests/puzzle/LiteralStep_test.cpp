@@ -8,10 +8,10 @@
 #include "puzzle/SchemaProgram.hpp"
 #include "puzzle/StepQuestion.hpp"
 #include "tests/calc/support/LiteralCalculator.hpp"
+#include "tests/support/Bits.hpp"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -56,8 +56,8 @@ TEST(LiteralStep, CompiledTemplatesEvaluateLikeTheEvaluator) {
                     if (std::isnan(expected)) {
                         ASSERT_TRUE(std::isnan(actual)) << filled;
                     } else {
-                        ASSERT_EQ(std::bit_cast<std::uint64_t>(actual),
-                                  std::bit_cast<std::uint64_t>(expected))
+                        ASSERT_EQ(testing_support::bitsOf(actual),
+                                  testing_support::bitsOf(expected))
                             << filled << ": " << actual << " vs " << expected;
                     }
                     ASSERT_EQ(evaluation.dividesByZero,

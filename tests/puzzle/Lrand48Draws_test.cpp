@@ -28,8 +28,9 @@ Reference libraryAlone(long seed, int runs, int length) {
 }
 
 TEST(Lrand48Draws, DrawsWhatTheLibraryDrawsAndHandsTheStreamBack) {
-    // Seeds across the 32 bits srand48 keeps, and runs from none to long ones.
-    const long seeds[] = {0, 1, 7, 12345, 1718000000, 2147483647, 4294967295L};
+    // Seeds across the 32 bits srand48 keeps (-1 sets all of them, where long has 32 bits too),
+    // and runs from none to long ones.
+    const long seeds[] = {0, 1, 7, 12345, 1718000000, 2147483647, -1};
     constexpr int kRuns = 6;
     constexpr int kLength = 5000;
     for (const long seed : seeds) {

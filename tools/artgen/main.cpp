@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "tools/artgen/ResourceTree.hpp"
+#include "tools/artgen/WebIcon.hpp"
 #include "tools/support/Arguments.hpp"
 
 namespace {
 
 std::string usage() {
     return "usage: krodwell-artgen [--fonts DIR] OUTDIR\n"
+           "       krodwell-artgen --icons OUTDIR\n"
            "  writes the sheets, pictures and fonts of every screen tier to OUTDIR;\n"
            "  DejaVu Sans and DejaVu Sans Bold are read from DIR (default " +
-           artgen::defaultFontDir.string() + ")\n";
+           artgen::defaultFontDir.string() +
+           ");\n"
+           "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n";
 }
 
 } // namespace
@@ -25,9 +29,11 @@ std::string usage() {
 int main(int argc, char** argv) {
     std::filesystem::path fontDir = artgen::defaultFontDir;
     bool help = false;
+    bool icons = false;
     const std::vector<tools::Option> rules = {
         {"--help", [&help] { help = true; }},
         {"-h", [&help] { help = true; }},
+        {"--icons", [&icons] { icons = true; }},
         {"--fonts",
          [&fontDir](const std::string& value) -> std::optional<std::string> {
              if (value.empty()) {
@@ -53,6 +59,11 @@ int main(int argc, char** argv) {
     const std::string& outDir = words.front();
     int status = 0;
     try {
+        if (icons) {
+            artgen::writeWebIcons(outDir);
+            cairo_debug_reset_static_data();
+            return 0;
+        }
         const artgen::TreeSummary summary = artgen::writeResourceTree(outDir, fontDir);
         std::printf("krodwell-artgen: %zu files, %ju bytes in %s\n", summary.files.size(),
                     summary.bytes, outDir.c_str());

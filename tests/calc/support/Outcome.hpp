@@ -4,8 +4,8 @@
 
 #include "calc/calculator.hpp"
 #include "tests/calc/support/LiteralCalculator.hpp"
+#include "tests/support/Bits.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -50,7 +50,7 @@ inline bool sameOutcome(const Outcome& a, const Outcome& b) {
     if (const auto* x = std::get_if<double>(&a)) {
         const double y = std::get<double>(b);
         return (std::isnan(*x) && std::isnan(y)) ||
-               std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(y);
+               testing_support::bitsOf(*x) == testing_support::bitsOf(y);
     }
     return a == b;
 }

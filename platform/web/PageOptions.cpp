@@ -1,0 +1,130 @@
+// Reading the query: key=value pairs split at "&", values percent-decoded.
+#include "platform/web/PageOptions.hpp"
+
+#include <set>
+
+#include "drive/OptionValues.hpp"
+#include "tools/support/Arguments.hpp"
+
+namespace web {
+
+namespace {
+
+constexpr int kLargestWindow = 16384;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "%2C" and "+" as a browser writes them; a broken escape stays as it is.
+std::string decoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else if (text[i] == '+') {
+            out.push_back(' ');
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+engine::Failure refuse(const std::string& key, const std::string& value,
+                       const std::string& wanted) {
+    return engine::Failure{key + " wants " + wanted + ", not \"" + value + "\""};
+}
+
+} // namespace
+
+engine::Result<PageOptions> parsePageOptions(std::string_view query) {
+    if (!query.empty() && query.front() == '?') {
+        query.remove_prefix(1);
+    }
+    PageOptions out;
+    drive::Script script;
+    bool scripted = false;
+    std::set<std::string> seen;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (pair.empty()) {
+            continue;
+        }
+        const std::size_t equals = pair.find('=');
+        const std::string key = decoded(pair.substr(0, equals));
+        const bool hasValue = equals != std::string_view::npos;
+        const std::string value = hasValue ? decoded(pair.substr(equals + 1)) : std::string();
+        if (!seen.insert(key).second) {
+            return engine::Failure{key + " given twice"};
+        }
+        if (key == "fast") {
+            if (hasValue) {
+                return refuse(key, value, "no value");
+            }
+            out.fast = true;
+        } else if (key == "step") {
+            if (value != "manual") {
+                return refuse(key, value, "manual");
+            }
+            out.manual = true;
+        } else if (key == "seed") {
+            const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+            if (!seed) {
+                return refuse(key, value, "a whole number of seconds from 0 to 2147483647");
+            }
+            out.seed = *seed;
+        } else if (key == "window") {
+            const auto size = tools::sizeValue(value, 1, kLargestWindow);
+            if (!size) {
+                return refuse(key, value, "WIDTHxHEIGHT in pixels, each 1 to 16384");
+            }
+            out.width = size->first;
+            out.height = size->second;
+        } else if (key == "autoplay") {
+            if (value.find_first_not_of("RW") != std::string::npos) {
+                return refuse(key, value, "letters R and W only");
+            }
+            script.answers = value;
+            out.autoplay = script;
+        } else if (key == "think") {
+            const auto think = tools::decimalValue(value, 0.0, 86400.0);
+            if (!think) {
+                return refuse(key, value, "seconds from 0 to 86400");
+            }
+            script.think = *think;
+            scripted = true;
+        } else if (key == "then") {
+            const auto choices = drive::popupChoices(value);
+            if (!choices) {
+                return refuse(key, value, "retry or close, or a comma list of them");
+            }
+            script.thens = *choices;
+            scripted = true;
+        } else {
+            return engine::Failure{"unknown key \"" + key + "\""};
+        }
+    }
+    if (scripted && !out.autoplay) {
+        return engine::Failure{"think and then go with autoplay"};
+    }
+    if (out.autoplay) {
+        out.autoplay = script;
+    }
+    return out;
+}
+
+} // namespace web

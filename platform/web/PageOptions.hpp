@@ -1,0 +1,28 @@
+// The page's test hooks, from its address's query: the desktop host's words for automated play
+// (`?seed=S&window=WxH&autoplay=RW&think=T&then=retry,close&fast`) plus `step=manual`, with which
+// a test advances the frames itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drive/ScriptedPlayer.hpp"
+#include "engine/core/Result.hpp"
+
+namespace web {
+
+struct PageOptions {
+    std::optional<drive::Script> autoplay;
+    std::optional<std::int64_t> seed; // the real time when absent
+    std::optional<int> width;         // the frame in pixels, instead of the window's
+    std::optional<int> height;
+    bool fast = false;   // frames of 1/60 s back to back
+    bool manual = false; // frames only when the test asks
+};
+
+// `query` is location.search, with or without its "?". Every error names the key and the value.
+[[nodiscard]] engine::Result<PageOptions> parsePageOptions(std::string_view query);
+
+} // namespace web

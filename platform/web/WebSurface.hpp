@@ -1,0 +1,47 @@
+// The page's drawing surface: a WebGL 1 context (OpenGL ES 2.0 to the game) on the page's canvas,
+// laid out as the window's 9:16 letterbox. Its pixels are the frame size: the window's CSS size
+// times the device-pixel ratio (so the tier follows the screen's pixels, as on a phone), or the
+// size a test asks for.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/Geometry.hpp"
+#include "engine/core/Result.hpp"
+#include "engine/runner/Application.hpp"
+
+namespace web {
+
+struct SurfaceOptions {
+    std::optional<engine::Size> pixels; // fixed frame pixels, else the window's
+    engine::GlContextAttributes attributes;
+};
+
+class WebSurface {
+public:
+    // The canvas is the element with id "canvas"; its context is current when this returns.
+    [[nodiscard]] static engine::Result<std::unique_ptr<WebSurface>>
+    open(const SurfaceOptions& options);
+    ~WebSurface();
+    WebSurface(const WebSurface&) = delete;
+    WebSurface& operator=(const WebSurface&) = delete;
+
+    // Lays the canvas out in the window again; true when its pixels changed.
+    bool layout();
+    [[nodiscard]] engine::Size pixels() const { return pixels_; }
+    // A point of the window in CSS pixels (an event's clientX and clientY), in frame pixels.
+    [[nodiscard]] engine::Vec2 fromClient(double clientX, double clientY) const;
+    void makeCurrent() const;
+
+private:
+    WebSurface() = default;
+
+    SurfaceOptions options_;
+    int context_ = 0;
+    engine::Size pixels_;
+    engine::Vec2 cssOrigin_; // the canvas's top left in the window
+    engine::Size css_;
+};
+
+} // namespace web

@@ -1,0 +1,354 @@
+// The game's web page: the browser's frames run the real game through drive/, drawn by the GLES
+// backend on WebGL. The page reads its data folder in, then launches; from then on every frame
+// (the browser's, or a test's with ?step=manual) hands the input gathered since the last one to
+// the game, then ticks and draws.
+//
+// The browser calls in through C functions, so the page lives in one object owned here.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameApp.hpp"
+#include "drive/GameRun.hpp"
+#include "drive/Json.hpp"
+#include "drive/KeyTouches.hpp"
+#include "drive/ScriptedPlayer.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/drawing/gles/GlesBackend.hpp"
+#include "engine/runner/FrameTimer.hpp"
+#include "engine/runner/SceneRunner.hpp"
+#include "platform/web/PageOptions.hpp"
+#include "platform/web/WebHost.hpp"
+#include "platform/web/WebInput.hpp"
+#include "platform/web/WebStorage.hpp"
+#include "platform/web/WebSurface.hpp"
+
+namespace {
+
+constexpr std::string_view kTag = "web";
+constexpr const char* kResourceRoot = "/resources"; // where --preload-file puts the art
+constexpr double kFrame = 1.0 / 60.0;
+
+// clang-format off
+EM_JS(char*, pageQuery, (), { return allocateUTF8(location.search); });
+// clang-format on
+
+// One event line: into <pre id="events"> and the console.
+// clang-format off
+EM_JS(void, showEventLine, (const char* line), {
+    const text = UTF8ToString(line);
+    const pre = document.getElementById('events');
+    if (pre) {
+        pre.textContent += text + '\n';
+    }
+    console.log(text);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, markDone, (), { document.title = 'done'; });
+// clang-format on
+// Launched: a test that steps the frames itself may begin.
+// clang-format off
+EM_JS(void, markReady, (), { Module.krodwellReady = true; });
+// clang-format on
+
+// A history entry of our own, so that the browser's back button comes to the page as the back
+// key instead of leaving it.
+// clang-format off
+EM_JS(void, holdHistory, (), {
+    if (!history.state || !history.state.krodwell) {
+        history.pushState({krodwell : true}, "");
+    }
+    if (!Module.krodwellBackHeld) {
+        Module.krodwellBackHeld = true;
+        window.addEventListener('popstate', () => _krodwell_back());
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, leavePage, (), { history.back(); });
+// clang-format on
+
+// The game's application with the page's storage: every save is written back to the browser.
+class WebGame final : public GameApp {
+public:
+    explicit WebGame(web::WebStorage& storage)
+        : GameApp(std::make_unique<web::WebHost>()), storage_(storage) {}
+
+    void loadUserData() override {
+        GameApp::loadUserData(); // may have written the pair again
+        storage_.save();
+    }
+    void saveUserData(std::string score) override {
+        GameApp::saveUserData(std::move(score));
+        storage_.save();
+    }
+
+private:
+    web::WebStorage& storage_;
+};
+
+class Page {
+public:
+    explicit Page(web::PageOptions options) : options_(std::move(options)) {}
+
+    void openStorage() {
+        storage_.open([this] { start(); });
+    }
+
+    // Runs `count` frames of 1/60 s now (?step=manual); how many ran.
+    int step(int count) {
+        int ran = 0;
+        for (; ran < count && run_ && !run_->finished(); ++ran) {
+            frame(kFrame);
+        }
+        return ran;
+    }
+
+    // The scripted player's touches for the coming frame, as JSON (?step=manual&autoplay=...):
+    // a test makes them real input events, which the page then takes as any other.
+    [[nodiscard]] const std::string& advice() const { return advice_; }
+
+    void back() {
+        if (!input_) {
+            return; // before the launch there is nothing to go back from
+        }
+        input_->pressBack();
+        backFromHistory_ = true;
+    }
+
+private:
+    void start() {
+        if (const engine::Status ready = setUp(); !ready) {
+            engine::logWrite(engine::LogPriority::Error, kTag, ready.error());
+            showEventLine(("krodwell: " + ready.error()).c_str());
+            markDone();
+            return;
+        }
+        markReady();
+        if (options_.manual) {
+            adviseNextFrame();
+            return;
+        }
+        timer_.setFixedStep(options_.fast ? kFrame : 0.0);
+        emscripten_set_main_loop_arg([](void* page) { static_cast<Page*>(page)->browserFrame(); },
+                                     this, 0, EM_FALSE);
+        if (options_.fast) {
+            // Frames back to back rather than at the screen's rate.
+            (void)emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        }
+    }
+
+    engine::Status setUp() {
+        web::SurfaceOptions surfaceOptions;
+        if (options_.width && options_.height) {
+            surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
+                                                 static_cast<float>(*options_.height)};
+        }
+        game_ = std::make_unique<WebGame>(storage_);
+        surfaceOptions.attributes = game_->glContextAttributes();
+        auto surface = web::WebSurface::open(surfaceOptions);
+        if (!surface) {
+            return engine::Failure{surface.error()};
+        }
+        surface_ = std::move(surface).value();
+        input_ = std::make_unique<web::WebInput>(*surface_);
+        input_->onVisibility = [this](bool visible) { setBackground(!visible); };
+
+        game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
+        game_->fileLookup().setResourceRoot(kResourceRoot);
+        engine::SceneRunner& runner = game_->sceneRunner();
+        runner.setGlView(engine::GlView::create("krodwell", surface_->pixels()));
+        auto backend = std::make_unique<engine::gles::GlesBackend>();
+        backend_ = backend.get();
+        // A frame equal to the last is not drawn: the canvas keeps showing it.
+        backend_->setSkipUnchanged(true);
+        runner.setRenderBackend(std::move(backend));
+
+        const std::optional<std::int64_t> seed = options_.seed;
+        run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
+            return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
+        });
+        run_->addListener(
+            [](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
+        if (options_.autoplay) {
+            player_.emplace(*run_, *options_.autoplay);
+        }
+        if (!run_->launch()) {
+            return engine::Failure{"the game did not launch"};
+        }
+        holdHistory();
+        return {};
+    }
+
+    void browserFrame() {
+        if (background_) {
+            return; // no tick while the tab is hidden
+        }
+        frame(timer_.tick(emscripten_get_now() / 1000.0));
+    }
+
+    void setBackground(bool background) {
+        if (background == background_) {
+            return;
+        }
+        background_ = background;
+        if (background) {
+            game_->enterBackground();
+            storage_.save();
+        } else {
+            game_->enterForeground();
+            backend_->invalidate();
+            timer_.restart(); // the time spent hidden is not the game's
+        }
+    }
+
+    void frame(double dt) {
+        if (input_->takeResize() && surface_->layout()) {
+            backend_->invalidate();
+            (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+        }
+        drive::FrameInput input = input_->takeFrame();
+        input.dt = dt;
+        for (const drive::GameKey key : input_->takeKeys()) {
+            keys_.press(key);
+        }
+        keys_.addTouches(run_->runner(), input.touches);
+        if (player_ && !options_.manual) {
+            const drive::FrameInput scripted = player_->nextFrame();
+            input.touches.insert(input.touches.end(), scripted.touches.begin(),
+                                 scripted.touches.end());
+            input.back = input.back || scripted.back;
+        }
+        const bool back = input.back;
+        surface_->makeCurrent();
+        const double started = emscripten_get_now();
+        run_->frame(input);
+        const double took = emscripten_get_now() - started;
+        ++frames_;
+        frameMilliseconds_ += took;
+        slowestFrame_ = std::max(slowestFrame_, took);
+        if (!firstFrame_) {
+            firstFrame_ = true;
+            engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
+        }
+        if (run_->finished()) {
+            end(back && backFromHistory_);
+            return;
+        }
+        if (back && backFromHistory_) {
+            backFromHistory_ = false;
+            holdHistory(); // the game took it: keep a history entry for the next one
+        }
+        if (player_ && player_->atRest()) {
+            end(false);
+            return;
+        }
+        if (options_.manual) {
+            adviseNextFrame();
+        }
+    }
+
+    void adviseNextFrame() {
+        advice_ = "[";
+        if (player_) {
+            const drive::FrameInput next = player_->nextFrame();
+            for (std::size_t i = 0; i < next.touches.size(); ++i) {
+                const drive::TouchInput& touch = next.touches[i];
+                static constexpr const char* phases[] = {"began", "moved", "ended", "cancelled"};
+                advice_ +=
+                    (i > 0 ? ", " : "") + drive::JsonObject()
+                                              .add("phase", phases[static_cast<int>(touch.phase)])
+                                              .add("x", static_cast<double>(touch.window.x))
+                                              .add("y", static_cast<double>(touch.window.y))
+                                              .str();
+            }
+        }
+        advice_ += "]";
+    }
+
+    void end(bool leave) {
+        if (!run_->finished()) {
+            run_->finish();
+        }
+        emscripten_cancel_main_loop();
+        advice_ = "[]";
+        if (frames_ > 0) {
+            engine::logFormat(engine::LogPriority::Debug, kTag,
+                              "%ld frames, %.3f ms a frame on average, the slowest %.3f ms",
+                              frames_, frameMilliseconds_ / static_cast<double>(frames_),
+                              slowestFrame_);
+        }
+        // Done once the data is in the browser's keeping, so that a reload finds it.
+        storage_.save();
+        storage_.afterSaves([] { markDone(); });
+        if (leave) {
+            leavePage(); // the menu's back key leaves the page, as it closes the app on a phone
+        }
+    }
+
+    web::PageOptions options_;
+    web::WebStorage storage_;
+    std::unique_ptr<WebGame> game_;
+    std::unique_ptr<web::WebSurface> surface_;
+    std::unique_ptr<web::WebInput> input_;
+    engine::gles::GlesBackend* backend_ = nullptr;
+    std::unique_ptr<drive::GameRun> run_;
+    std::optional<drive::ScriptedPlayer> player_;
+    drive::KeyTouches keys_;
+    engine::FrameTimer timer_;
+    std::string advice_ = "[]";
+    bool background_ = false;
+    bool firstFrame_ = false;
+    bool backFromHistory_ = false;
+    // What the frames cost (input, tick and drawing; the browser's compositing not included).
+    long frames_ = 0;
+    double frameMilliseconds_ = 0.0;
+    double slowestFrame_ = 0.0;
+};
+
+std::unique_ptr<Page>
+    page; // the one page; the browser's calls reach it through the functions below
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int krodwell_step(int frames) {
+    return page ? page->step(frames) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* krodwell_advice() {
+    return page ? page->advice().c_str() : "[]";
+}
+
+EMSCRIPTEN_KEEPALIVE void krodwell_back() {
+    if (page) {
+        page->back();
+    }
+}
+
+} // extern "C"
+
+int main() {
+    char* query = pageQuery();
+    const auto options = web::parsePageOptions(query);
+    std::free(query);
+    if (!options) {
+        const std::string line = "krodwell: " + options.error();
+        engine::logWrite(engine::LogPriority::Error, kTag, options.error());
+        showEventLine(line.c_str());
+        markDone();
+        return 1;
+    }
+    page = std::make_unique<Page>(*options);
+    page->openStorage();
+    return 0;
+}

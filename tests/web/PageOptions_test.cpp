@@ -1,0 +1,65 @@
+// The page's query: what a test or a player may put after the "?".
+#include "platform/web/PageOptions.hpp"
+
+#include <gtest/gtest.h>
+
+namespace web {
+namespace {
+
+TEST(PageOptions, ReadsTheHooksOfAnAutomatedGame) {
+    const auto options =
+        parsePageOptions("?seed=77&window=720x1280&autoplay=RWRRW&think=0.5&then=retry%2Cclose"
+                         "&fast&step=manual");
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options->seed, 77);
+    EXPECT_EQ(options->width, 720);
+    EXPECT_EQ(options->height, 1280);
+    ASSERT_TRUE(options->autoplay);
+    EXPECT_EQ(options->autoplay->answers, "RWRRW");
+    EXPECT_EQ(options->autoplay->think, 0.5);
+    EXPECT_EQ(options->autoplay->thens, (std::vector<drive::PopupChoice>{
+                                            drive::PopupChoice::Retry, drive::PopupChoice::Close}));
+    EXPECT_TRUE(options->fast);
+    EXPECT_TRUE(options->manual);
+}
+
+TEST(PageOptions, AnEmptyQueryIsAPlayersGame) {
+    for (const char* query : {"", "?", "?&&"}) {
+        const auto options = parsePageOptions(query);
+        ASSERT_TRUE(options) << query;
+        EXPECT_FALSE(options->autoplay);
+        EXPECT_FALSE(options->seed);
+        EXPECT_FALSE(options->width);
+        EXPECT_FALSE(options->fast);
+        EXPECT_FALSE(options->manual);
+    }
+}
+
+TEST(PageOptions, RefusesBadValuesByName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"seed=-1", "seed wants a whole number of seconds from 0 to 2147483647, not \"-1\""},
+        {"seed=2147483648", "seed wants a whole number"},
+        {"seed=12abc", "seed wants a whole number"},
+        {"window=720", "window wants WIDTHxHEIGHT in pixels, each 1 to 16384, not \"720\""},
+        {"window=0x640", "window wants WIDTHxHEIGHT"},
+        {"window=360x16385", "window wants WIDTHxHEIGHT"},
+        {"autoplay=RXW", "autoplay wants letters R and W only, not \"RXW\""},
+        {"autoplay=R&think=-1", "think wants seconds from 0 to 86400, not \"-1\""},
+        {"autoplay=R&then=again", "then wants retry or close"},
+        {"think=1", "think and then go with autoplay"},
+        {"fast=1", "fast wants no value, not \"1\""},
+        {"step=auto", "step wants manual, not \"auto\""},
+        {"seed=1&seed=2", "seed given twice"},
+        {"colour=red", "unknown key \"colour\""},
+        {"%3Cscript%3E=1", "unknown key \"<script>\""},
+    };
+    for (const auto& [query, message] : cases) {
+        const auto options = parsePageOptions(query);
+        ASSERT_FALSE(options) << query;
+        EXPECT_NE(options.error().find(message), std::string::npos)
+            << query << ": " << options.error();
+    }
+}
+
+} // namespace
+} // namespace web

@@ -1,0 +1,262 @@
+// The web page in headless Chromium (system Chromium, WebGL through SwiftShader): seeded games
+// played by real DevTools mouse and touch events at the buttons as drawn, whose event lines equal
+// krodwell-sim's; a game that plays itself with fast frames; the best score across a reload; the
+// menu's pixels against the native screenshot tool's; the letterbox.
+//
+// Environment: KRODWELL_SITE (the built site), KRODWELL_SIM, KRODWELL_SCREENSHOT,
+// KRODWELL_RESOURCES, KRODWELL_PUPPETEER (puppeteer-core's folder), KRODWELL_ROOT.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawn, execFileSync} from 'node:child_process';
+import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {decodePng} from './png.mjs';
+
+const env = process.env;
+const puppeteer = (await import(path.join(env.KRODWELL_PUPPETEER,
+    'lib/esm/puppeteer/puppeteer-core.js'))).default;
+
+let server;
+let address;
+let browser;
+const scratch = mkdtempSync(path.join(tmpdir(), 'krodwell-web-'));
+
+before(async () => {
+  server = spawn('python3', [path.join(env.KRODWELL_ROOT, 'scripts/serve-web.py'),
+                             env.KRODWELL_SITE, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  address = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (data) => resolve(String(data).trim()));
+    server.once('exit', (code) => reject(new Error(`the server ended: ${code}`)));
+  });
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: 'shell',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  rmSync(scratch, {recursive: true, force: true});
+});
+
+function simLines(args) {
+  const out = execFileSync(env.KRODWELL_SIM,
+                           [...args, '--settings', path.join(scratch, `sim-${Date.now()}.txt`)]);
+  return String(out).trim().split('\n');
+}
+
+const withoutExit = (lines) => lines.filter((line) => !line.includes('"event": "exit"'));
+
+async function openPage(context, query, viewport) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.text().startsWith('E/')) {
+      problems.push(message.text());
+    }
+  });
+  await page.goto(`${address}?${query}`);
+  return {page, problems};
+}
+
+async function eventLines(page) {
+  const text = await page.$eval('#events', (pre) => pre.textContent);
+  return text.trim().split('\n');
+}
+
+// Steps frames until the scripted player wants to press (or the run is done), then presses
+// where it wants, by the given input, as a person would; the page takes the events as any.
+async function playByHand(page, press) {
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  const shots = [];
+  for (;;) {
+    const next = await page.evaluate(() => {
+      const advice = () => JSON.parse(Module.ccall('krodwell_advice', 'string', [], []));
+      // A step that runs no frame: the run is over.
+      let over = false;
+      while (!over && advice().length === 0) {
+        over = Module.ccall('krodwell_step', 'number', ['number'], [1]) === 0;
+      }
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      const css = (t) => ({phase: t.phase, x: box.left + t.x * box.width / canvas.width,
+                           y: box.top + t.y * box.height / canvas.height});
+      return {over, touches: advice().map(css)};
+    });
+    if (next.over) {
+      await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
+      return shots;
+    }
+    if (shots.length < 2) {
+      // The menu before its play button is pressed, then the first step before its answer.
+      shots.push({png: await page.screenshot(), at: next.touches[0]});
+    }
+    for (const touch of next.touches) {
+      await press(page, touch);
+    }
+    await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'], [1]));
+  }
+}
+
+const byMouse = async (page, touch) => {
+  if (touch.phase === 'began') {
+    await page.mouse.move(touch.x, touch.y);
+    await page.mouse.down();
+  } else if (touch.phase === 'ended') {
+    await page.mouse.move(touch.x, touch.y);
+    await page.mouse.up();
+  }
+};
+
+const byFinger = async (page, touch) => {
+  if (touch.phase === 'began') {
+    await page.touchscreen.touchStart(touch.x, touch.y);
+  } else if (touch.phase === 'ended') {
+    await page.touchscreen.touchEnd();
+  }
+};
+
+function pixel(image, x, y) {
+  const i = (Math.round(y) * image.width + Math.round(x)) * 4;
+  return image.data.slice(i, i + 4);
+}
+
+test('a seeded game played with the mouse gives krodwell-sim\'s lines', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(
+      context, 'seed=5&window=360x640&autoplay=RRRRWRRRWW&think=0.7&step=manual',
+      {width: 360, height: 640});
+  const shots = await playByHand(page, byMouse);
+  const expected = simLines(['--seed', '5', '--window', '360x640', '--answers', 'RRRRWRRRWW',
+                             '--think', '0.7']);
+  assert.deepEqual(withoutExit(await eventLines(page)), withoutExit(expected));
+  assert.deepEqual(problems, []);
+
+  // The menu as drawn: its play button green where it is pressed; the first step: the answer
+  // button blue beside its digits.
+  const menu = decodePng(shots[0].png);
+  const [mr, mg, mb] = pixel(menu, shots[0].at.x, shots[0].at.y + 20);
+  assert.ok(mg > mr + 60 && mg > mb + 40, `the play button is green: ${[mr, mg, mb]}`);
+  const step = decodePng(shots[1].png);
+  const [r, g, b] = pixel(step, shots[1].at.x - 55, shots[1].at.y);
+  assert.ok(b > r + 60 && b > g + 20, `the answer button is blue: ${[r, g, b]}`);
+  // The pop-up of the game over: its light panel in the middle of the screen.
+  const popup = decodePng(await page.screenshot());
+  const [pr, pg, pb] = pixel(popup, 180, 200);
+  assert.ok(pr > 220 && pg > 180 && pb < 200, `the pop-up's panel: ${[pr, pg, pb]}`);
+  await context.close();
+});
+
+test('a seeded game played with fingers on a scaled canvas gives krodwell-sim\'s lines',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(
+      context, 'seed=77&window=540x960&autoplay=RWRRW&think=0.5&then=close&step=manual',
+      {width: 360, height: 640, hasTouch: true, isMobile: true});
+  await playByHand(page, byFinger);
+  const expected = simLines(['--seed', '77', '--window', '540x960', '--answers', 'RWRRW',
+                             '--think', '0.5', '--then', 'close']);
+  assert.deepEqual(withoutExit(await eventLines(page)), withoutExit(expected));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a game that plays itself with fast frames, and the best score after a reload', async (t) => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 320, height: 480});
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  let started = 0;
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('E/')) {
+      problems.push(text);
+    } else if (text.includes('first frame drawn') && started > 0) {
+      t.diagnostic(`first frame ${Date.now() - started} ms after the page was asked for`);
+      started = 0;
+    } else if (text.includes('ms a frame')) {
+      t.diagnostic(text);
+    }
+  });
+  started = Date.now();
+  await page.goto(`${address}?seed=7&window=320x480&autoplay=RRWR&then=retry,close&fast`);
+  await page.waitForFunction(() => document.title === 'done', {timeout: 120000});
+  const lines = await eventLines(page);
+  const expected = simLines(['--seed', '7', '--window', '320x480', '--answers', 'RRWR',
+                             '--then', 'retry,close']);
+  assert.deepEqual(lines, expected); // the exit line too: the same best score
+  const best = JSON.parse(lines.at(-1)).best;
+  assert.notEqual(best, '0');
+
+  // Reloaded in the same browser, the menu's Escape key ends the run: the exit line tells the
+  // best score, back from IndexedDB.
+  await page.goto(`${address}?step=manual`);
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'], [30]));
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'], [1]));
+  await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
+  assert.deepEqual(await eventLines(page), [`{"t": 0.5, "event": "exit", "best": "${best}"}`]);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the menu is drawn as the native backend draws it, letterboxed in a wide window',
+     async () => {
+  const context = await browser.createBrowserContext();
+  // A window wider than 9:16: bars at the sides, the canvas 360x640 in the middle.
+  const {page, problems} = await openPage(context, 'step=manual', {width: 560, height: 640});
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'], [60]));
+  const box = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return {x: r.left, y: r.top, width: r.width, height: r.height, pixels: [c.width, c.height]};
+  });
+  assert.deepEqual(box, {x: 100, y: 0, width: 360, height: 640, pixels: [360, 640]});
+  const shot = decodePng(await page.screenshot());
+  assert.deepEqual([...pixel(shot, 50, 320)].slice(0, 3), [0, 0, 0]);
+  assert.deepEqual([...pixel(shot, 510, 320)].slice(0, 3), [0, 0, 0]);
+
+  const reference = path.join(scratch, 'menu.png');
+  execFileSync(env.KRODWELL_SCREENSHOT, ['--scene', 'menu', '--time', '1', '--size', '360x640',
+                                         '--resources', env.KRODWELL_RESOURCES,
+                                         '--out', reference]);
+  const native = decodePng(readFileSync(reference));
+  let difference = 0;
+  for (let y = 0; y < 640; ++y) {
+    for (let x = 0; x < 360; ++x) {
+      const a = pixel(shot, x + 100, y);
+      const b = pixel(native, x, y);
+      difference += Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+    }
+  }
+  const mean = difference / (360 * 640 * 3);
+  assert.ok(mean < 3, `mean difference from the native menu: ${mean.toFixed(2)} of 255`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('after the first visit the page starts offline, from the service worker\'s cache',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(context, 'step=manual', {width: 360, height: 640});
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    const cache = await caches.open('krodwell-v1');
+    return (await cache.keys()).length >= 8;
+  }, {timeout: 60000});
+  await page.setOfflineMode(true);
+  await page.goto(`${address}?step=manual`);
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  assert.equal(await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'],
+                                                      [10])), 10);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
