@@ -210,7 +210,7 @@ std::string shortestTextByPrintf(double value) {
     if (n > 1) {
         scientific += "." + d.digits.substr(1);
     }
-    std::array<char, 8> exponent{};
+    std::array<char, 16> exponent{}; // "e-324" at most; room for any int, so no warning
     std::snprintf(exponent.data(), exponent.size(), "e%c%02d", e < 0 ? '-' : '+', std::abs(e));
     scientific += exponent.data();
 

@@ -16,9 +16,12 @@ public:
     // prefix: the start of the folder's name in the temporary folder ("krodwell-sim").
     explicit ScratchFolder(const std::string& prefix) {
         std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / (prefix + "-XXXXXX")).string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) {
+            base = "/tmp";
+        }
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
     }
