@@ -211,7 +211,7 @@ TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignme
             }
             layout.quads.push_back({g->rect, g->page,
                                     Vec2{shift + left, top - g->yOffset - g->rect.size.height},
-                                    text[i], static_cast<int>(n)});
+                                    text[i], static_cast<int>(n), i});
         }
     }
     return layout;

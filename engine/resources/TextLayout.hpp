@@ -18,7 +18,8 @@ struct GlyphQuad {
     int page = 0;
     Vec2 position; // lower left of the quad in the label's space (origin lower left, y up)
     char32_t codePoint = 0;
-    int line = 0; // from the top, 0 first
+    int line = 0;              // from the top, 0 first
+    std::size_t textIndex = 0; // of its character in the decoded text
 };
 
 struct TextLayout {

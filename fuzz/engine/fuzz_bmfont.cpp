@@ -111,13 +111,14 @@ void layOut(const engine::BitmapFont& font, std::string_view utf8, float width, 
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char32_t c = text[i];
             const bool dropped =
-                c == U' ' && (quad == layout.quads.size() || layout.quads[quad].codePoint != U' ');
+                c == U' ' && (quad == layout.quads.size() || layout.quads[quad].textIndex != i);
             if (c == U'\n' || dropped || !hasPicture(font, c)) {
                 spaceSince = spaceSince || c == U' ';
                 breakSince = breakSince || c == U' ' || c == U'\n';
                 continue;
             }
-            require(quad < layout.quads.size() && layout.quads[quad].codePoint == c,
+            require(quad < layout.quads.size() && layout.quads[quad].codePoint == c &&
+                        layout.quads[quad].textIndex == i,
                     "quads out of text order");
             const engine::GlyphQuad& q = layout.quads[quad];
             require(std::isfinite(q.position.x) && std::isfinite(q.position.y),
