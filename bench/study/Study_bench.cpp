@@ -27,14 +27,14 @@ void BM_StudyGames(benchmark::State& state) {
         return;
     }
     const fs::path folder = pattern;
-    study::StudySpec spec;
-    spec.seed = 1;
-    spec.games = count;
+    study::StudyPlan plan;
+    plan.seed = 1;
+    plan.games = count;
     double games = 0.0;
     double virtualSeconds = 0.0;
     for (auto _ : state) {
         for (int row = 0; row < count; ++row) {
-            const auto played = study::playGame(spec, study::gameOf(spec, row),
+            const auto played = study::playGame(plan, study::gameOf(plan, row),
                                                 KRODWELL_RESOURCE_DIR, folder / "settings.txt");
             if (!played) {
                 state.SkipWithError(played.error().c_str());

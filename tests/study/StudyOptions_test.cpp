@@ -9,11 +9,11 @@ namespace {
 TEST(StudyOptions, DefaultsWithoutArguments) {
     const auto options = parseStudyOptions({});
     ASSERT_TRUE(options) << options.error();
-    EXPECT_EQ(options->spec.seed, 1u);
-    EXPECT_EQ(options->spec.games, 1000);
-    EXPECT_EQ(options->spec.players.kind, PlayerChoice::Kind::Random);
-    EXPECT_EQ(options->spec.windowWidth, 720);
-    EXPECT_EQ(options->spec.windowHeight, 1280);
+    EXPECT_EQ(options->plan.seed, 1u);
+    EXPECT_EQ(options->plan.games, 1000);
+    EXPECT_EQ(options->plan.players.kind, PlayerChoice::Kind::Random);
+    EXPECT_EQ(options->plan.windowWidth, 720);
+    EXPECT_EQ(options->plan.windowHeight, 1280);
     EXPECT_EQ(options->jobs, 0);
     EXPECT_EQ(options->out, "-");
     EXPECT_FALSE(options->replayRow);
@@ -26,13 +26,13 @@ TEST(StudyOptions, EveryOptionIsRead) {
                            "grid:11x10", "--window", "320x480", "--out", "t.jsonl", "--replay-row",
                            "39", "--replay-out", "r.replay", "--quiet"});
     ASSERT_TRUE(options) << options.error();
-    EXPECT_EQ(options->spec.seed, 9223372036854775807u);
-    EXPECT_EQ(options->spec.games, 40);
-    EXPECT_EQ(options->spec.players.kind, PlayerChoice::Kind::Grid);
-    EXPECT_EQ(options->spec.players.skills, 11);
-    EXPECT_EQ(options->spec.players.speeds, 10);
-    EXPECT_EQ(options->spec.windowWidth, 320);
-    EXPECT_EQ(options->spec.windowHeight, 480);
+    EXPECT_EQ(options->plan.seed, 9223372036854775807u);
+    EXPECT_EQ(options->plan.games, 40);
+    EXPECT_EQ(options->plan.players.kind, PlayerChoice::Kind::Grid);
+    EXPECT_EQ(options->plan.players.skills, 11);
+    EXPECT_EQ(options->plan.players.speeds, 10);
+    EXPECT_EQ(options->plan.windowWidth, 320);
+    EXPECT_EQ(options->plan.windowHeight, 480);
     EXPECT_EQ(options->out, "t.jsonl");
     EXPECT_EQ(*options->replayRow, 39);
     EXPECT_EQ(options->replayOut, "r.replay");
@@ -40,9 +40,9 @@ TEST(StudyOptions, EveryOptionIsRead) {
 
     const auto one = parseStudyOptions({"--players", "0.8,0.25", "--jobs", "4"});
     ASSERT_TRUE(one) << one.error();
-    EXPECT_EQ(one->spec.players.kind, PlayerChoice::Kind::One);
-    EXPECT_EQ(one->spec.players.one.skill, 0.8);
-    EXPECT_EQ(one->spec.players.one.speed, 0.25);
+    EXPECT_EQ(one->plan.players.kind, PlayerChoice::Kind::One);
+    EXPECT_EQ(one->plan.players.one.skill, 0.8);
+    EXPECT_EQ(one->plan.players.one.speed, 0.25);
     EXPECT_EQ(one->jobs, 4);
 }
 

@@ -18,31 +18,31 @@
 namespace study {
 namespace {
 
-StudySpec onePlayer(double skill, double speed, std::uint64_t seed) {
-    StudySpec spec;
-    spec.seed = seed;
-    spec.games = 3;
-    spec.players.kind = PlayerChoice::Kind::One;
-    spec.players.one = {skill, speed};
-    return spec;
+StudyPlan onePlayer(double skill, double speed, std::uint64_t seed) {
+    StudyPlan plan;
+    plan.seed = seed;
+    plan.games = 3;
+    plan.players.kind = PlayerChoice::Kind::One;
+    plan.players.one = {skill, speed};
+    return plan;
 }
 
 // The games are played once for the whole suite: they are what every test looks at.
 class StudyGames : public ::testing::Test {
 protected:
     struct Played {
-        StudySpec spec;
+        StudyPlan plan;
         PlayedGame game;
     };
 
     static void SetUpTestSuite() {
         folder_ = std::make_unique<engine::testing::TempFolder>();
-        for (const StudySpec& spec : {onePlayer(0.95, 1.0, 11), onePlayer(0.05, 1.0, 11)}) {
-            for (int row = 0; row < spec.games; ++row) {
-                auto played = playGame(spec, gameOf(spec, row), KRODWELL_RESOURCE_DIR,
+        for (const StudyPlan& plan : {onePlayer(0.95, 1.0, 11), onePlayer(0.05, 1.0, 11)}) {
+            for (int row = 0; row < plan.games; ++row) {
+                auto played = playGame(plan, gameOf(plan, row), KRODWELL_RESOURCE_DIR,
                                        folder_->path() / "settings.txt");
                 ASSERT_TRUE(played) << played.error();
-                games_.push_back({spec, *played});
+                games_.push_back({plan, *played});
             }
         }
     }
@@ -54,7 +54,7 @@ protected:
     static std::vector<GameRecord> of(double skill) {
         std::vector<GameRecord> out;
         for (const Played& played : games_) {
-            if (played.spec.players.one.skill == skill) {
+            if (played.plan.players.one.skill == skill) {
                 out.push_back(played.game.record);
             }
         }
@@ -142,7 +142,7 @@ TEST_F(StudyGames, AnswersFollowTheModelsThinkTimesAndChances) {
         double variance = 0.0;
         int right = 0;
         for (const Played& played : games_) {
-            if (played.spec.players.one.skill != skill) {
+            if (played.plan.players.one.skill != skill) {
                 continue;
             }
             const drive::Event* step = nullptr;
@@ -171,10 +171,10 @@ TEST_F(StudyGames, AnswersFollowTheModelsThinkTimesAndChances) {
 }
 
 TEST(StudyRows, AGridGivesEachRowItsCellInTurn) {
-    StudySpec spec;
-    spec.players.kind = PlayerChoice::Kind::Grid;
-    spec.players.skills = 3;
-    spec.players.speeds = 2;
+    StudyPlan plan;
+    plan.players.kind = PlayerChoice::Kind::Grid;
+    plan.players.skills = 3;
+    plan.players.speeds = 2;
     struct Cell {
         int row;
         double skill;
@@ -182,26 +182,26 @@ TEST(StudyRows, AGridGivesEachRowItsCellInTurn) {
     };
     for (const Cell cell : {Cell{0, 0.0, 0.5}, Cell{1, 0.0, 1.0}, Cell{2, 0.5, 0.5},
                             Cell{5, 1.0, 1.0}, Cell{6, 0.0, 0.5}, Cell{11, 1.0, 1.0}}) {
-        const GameSpec game = gameOf(spec, cell.row);
+        const GamePlan game = gameOf(plan, cell.row);
         EXPECT_EQ(game.traits.skill, cell.skill) << "row " << cell.row;
         EXPECT_EQ(game.traits.speed, cell.speed) << "row " << cell.row;
     }
     // Rows of the same cell play other games.
-    EXPECT_NE(gameOf(spec, 0).gameSeed, gameOf(spec, 6).gameSeed);
-    EXPECT_NE(gameOf(spec, 0).playerSeed, gameOf(spec, 6).playerSeed);
+    EXPECT_NE(gameOf(plan, 0).gameSeed, gameOf(plan, 6).gameSeed);
+    EXPECT_NE(gameOf(plan, 0).playerSeed, gameOf(plan, 6).playerSeed);
 }
 
 TEST(StudyRows, ARowDependsOnTheSeedAndItsNumberAlone) {
-    StudySpec small;
+    StudyPlan small;
     small.games = 10;
-    StudySpec large = small;
+    StudyPlan large = small;
     large.games = 100000;
-    StudySpec other = small;
+    StudyPlan other = small;
     other.seed = 2;
     std::set<std::int64_t> seeds;
     for (int row = 0; row < 200; ++row) {
-        const GameSpec a = gameOf(small, row);
-        const GameSpec b = gameOf(large, row);
+        const GamePlan a = gameOf(small, row);
+        const GamePlan b = gameOf(large, row);
         EXPECT_EQ(a.traits.skill, b.traits.skill);
         EXPECT_EQ(a.traits.speed, b.traits.speed);
         EXPECT_EQ(a.gameSeed, b.gameSeed);

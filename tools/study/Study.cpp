@@ -21,16 +21,16 @@ constexpr std::uint64_t kPlayerSalt = 3;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr std::int64_t kSeedRange = 2147483648; // the game's seeds: 0 to 2147483647
 
-std::uint64_t streamOf(const StudySpec& spec, int row, std::uint64_t salt) {
-    return drive::mixSeed(spec.seed, static_cast<std::uint64_t>(row) * 4 + salt);
+std::uint64_t streamOf(const StudyPlan& plan, int row, std::uint64_t salt) {
+    return drive::mixSeed(plan.seed, static_cast<std::uint64_t>(row) * 4 + salt);
 }
 
 double inSteps(double value) {
     return std::round(value * 10000.0) / 10000.0;
 }
 
-drive::PlayerTraits traitsOf(const StudySpec& spec, int row) {
-    const PlayerChoice& players = spec.players;
+drive::PlayerTraits traitsOf(const StudyPlan& plan, int row) {
+    const PlayerChoice& players = plan.players;
     switch (players.kind) {
     case PlayerChoice::Kind::Grid: {
         const int cell = row % (players.skills * players.speeds);
@@ -41,7 +41,7 @@ drive::PlayerTraits traitsOf(const StudySpec& spec, int row) {
         return {skill, static_cast<double>(j + 1) / players.speeds};
     }
     case PlayerChoice::Kind::Random: {
-        drive::PlayerRandom random(streamOf(spec, row, kTraitsSalt));
+        drive::PlayerRandom random(streamOf(plan, row, kTraitsSalt));
         const double skill = inSteps(random.uniform());
         const double speed = inSteps(0.1 + 0.9 * random.uniform());
         return {skill, speed};
@@ -62,23 +62,23 @@ std::string numbers(const std::vector<double>& values) {
 
 } // namespace
 
-GameSpec gameOf(const StudySpec& spec, int row) {
-    GameSpec game;
+GamePlan gameOf(const StudyPlan& plan, int row) {
+    GamePlan game;
     game.row = row;
-    game.traits = traitsOf(spec, row);
-    game.gameSeed = static_cast<std::int64_t>(streamOf(spec, row, kGameSeedSalt) % kSeedRange);
-    game.playerSeed = streamOf(spec, row, kPlayerSalt);
+    game.traits = traitsOf(plan, row);
+    game.gameSeed = static_cast<std::int64_t>(streamOf(plan, row, kGameSeedSalt) % kSeedRange);
+    game.playerSeed = streamOf(plan, row, kPlayerSalt);
     return game;
 }
 
-engine::Result<PlayedGame> playGame(const StudySpec& spec, const GameSpec& game,
+engine::Result<PlayedGame> playGame(const StudyPlan& plan, const GamePlan& game,
                                     const std::filesystem::path& resources,
                                     const std::filesystem::path& settings) {
     std::error_code ignored;
     std::filesystem::remove(settings, ignored);
     sim::SessionConfig config;
-    config.windowWidth = spec.windowWidth;
-    config.windowHeight = spec.windowHeight;
+    config.windowWidth = plan.windowWidth;
+    config.windowHeight = plan.windowHeight;
     config.resources = resources;
     config.settings = settings;
     config.seed = game.gameSeed;

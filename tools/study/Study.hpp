@@ -28,7 +28,7 @@ struct PlayerChoice {
     drive::PlayerTraits one;
 };
 
-struct StudySpec {
+struct StudyPlan {
     std::uint64_t seed = 1;
     int games = 1000;
     PlayerChoice players;
@@ -37,21 +37,21 @@ struct StudySpec {
 };
 
 // One row before it is played.
-struct GameSpec {
+struct GamePlan {
     int row = 0;
     drive::PlayerTraits traits;
     std::int64_t gameSeed = 0;    // the seconds the game's seeding sees
     std::uint64_t playerSeed = 0; // the player's own stream
 };
 
-[[nodiscard]] GameSpec gameOf(const StudySpec& spec, int row);
+[[nodiscard]] GamePlan gameOf(const StudyPlan& plan, int row);
 
 // A game stops here, in virtual seconds after launch, if its fourth bite has not come.
 inline constexpr double kLongestGame = 3600.0;
 
 // What one game came to. Times are virtual seconds from the game's set-up.
 struct GameRecord {
-    GameSpec game;
+    GamePlan game;
     bool ended = false; // by its fourth bite, not by kLongestGame
     int score = 0;      // as the game over reported it
     int answers = 0;
@@ -69,7 +69,7 @@ struct PlayedGame {
 
 // Plays a row's game in a fresh application of this process, with its settings in `settings`
 // (replaced, so every game starts from a best score of 0).
-[[nodiscard]] engine::Result<PlayedGame> playGame(const StudySpec& spec, const GameSpec& game,
+[[nodiscard]] engine::Result<PlayedGame> playGame(const StudyPlan& plan, const GamePlan& game,
                                                   const std::filesystem::path& resources,
                                                   const std::filesystem::path& settings);
 

@@ -157,18 +157,18 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
              if (!seed) {
                  return "a whole number from 0 to 9223372036854775807";
              }
-             options.spec.seed = *seed;
+             options.plan.seed = *seed;
              return std::nullopt;
          }},
         whole("--games", 1, kMostGames,
-              [&options](long long v) { options.spec.games = static_cast<int>(v); }),
+              [&options](long long v) { options.plan.games = static_cast<int>(v); }),
         whole("--jobs", 1, kMostJobs,
               [&options](long long v) { options.jobs = static_cast<int>(v); }),
         whole("--replay-row", 0, kMostGames - 1,
               [&options](long long v) { options.replayRow = static_cast<int>(v); }),
         {"--players",
          [&options](const std::string& value) -> std::optional<std::string> {
-             if (!players(value, options.spec.players)) {
+             if (!players(value, options.plan.players)) {
                  return "grid:SxV (each 1 to 101), random, or SKILL,SPEED (0 to 1, 0.01 to 4)";
              }
              return std::nullopt;
@@ -179,8 +179,8 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
              if (!size) {
                  return "WIDTHxHEIGHT in pixels, each 1 to 16384";
              }
-             options.spec.windowWidth = size->first;
-             options.spec.windowHeight = size->second;
+             options.plan.windowWidth = size->first;
+             options.plan.windowHeight = size->second;
              return std::nullopt;
          }},
         {"--out", fileName(options.out)},
@@ -192,9 +192,9 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
     if (options.replayRow.has_value() != !options.replayOut.empty()) {
         return engine::Failure{"--replay-row and --replay-out go together"};
     }
-    if (options.replayRow && *options.replayRow >= options.spec.games) {
+    if (options.replayRow && *options.replayRow >= options.plan.games) {
         return engine::Failure{"--replay-row " + std::to_string(*options.replayRow) +
-                               " is not a row of " + std::to_string(options.spec.games) + " games"};
+                               " is not a row of " + std::to_string(options.plan.games) + " games"};
     }
     if (options.replayRow && seen.contains("--jobs")) {
         return engine::Failure{"--replay-row plays one game: --jobs cannot go with it"};

@@ -11,7 +11,7 @@
 namespace study {
 
 struct StudyOptions {
-    StudySpec spec;
+    StudyPlan plan;
     int jobs = 0; // 0: one a processor
     std::string out = "-";
     std::optional<int> replayRow; // play only this row and write its replay

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         std::fputs(study::studyUsage(), stdout);
         return 0;
     }
-    const study::StudySpec& spec = options->spec;
+    const study::StudyPlan& plan = options->plan;
     ScratchFolder scratch("krodwell-study");
     if (scratch.path().empty()) {
         return fail("cannot create a temporary folder");
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
     }
 
     if (options->replayRow) {
-        const study::GameSpec game = study::gameOf(spec, *options->replayRow);
+        const study::GamePlan game = study::gameOf(plan, *options->replayRow);
         const auto played =
-            study::playGame(spec, game, KRODWELL_RESOURCE_DIR, scratch.path() / "settings.txt");
+            study::playGame(plan, game, KRODWELL_RESOURCE_DIR, scratch.path() / "settings.txt");
         if (!played) {
             return fail(played.error());
         }
@@ -156,15 +156,15 @@ int main(int argc, char** argv) {
         // Each process keeps its games' settings in a file of its own.
         const fs::path settings = scratch.path() / ("settings-" + std::to_string(::getpid()));
         const auto played =
-            study::playGame(spec, study::gameOf(spec, row), KRODWELL_RESOURCE_DIR, settings);
+            study::playGame(plan, study::gameOf(plan, row), KRODWELL_RESOURCE_DIR, settings);
         if (!played) {
             return engine::Failure{played.error()};
         }
         return study::rowLine(played->record);
     };
-    Progress progress(spec.games, options->quiet);
+    Progress progress(plan.games, options->quiet);
     const engine::Status done = study::playRows(
-        spec.games, jobs, play, [&](const std::string& line) { table.write(line); },
+        plan.games, jobs, play, [&](const std::string& line) { table.write(line); },
         [&](int played) { progress.update(played); });
     if (!done) {
         return fail(done.error());
