@@ -131,10 +131,10 @@ void BM_GameOf60Answers(benchmark::State& state) {
     playGames(state, answers);
 }
 
-// One step start on a running game screen at the first difficulty: the old panels sent off, the
-// question, twelve buttons and the question label built. The frames between steps, which take
-// the old panels away, are not timed.
-void BM_StepStart(benchmark::State& state) {
+// Runs `body` on a session launched with seed 12345 and one second into its first game (the first
+// step's panels in place); the scratch folder goes afterwards.
+template <typename Body>
+void onFirstStep(benchmark::State& state, Body body) {
     const fs::path folder = scratchFolder();
     sim::SessionConfig config;
     config.resources = KRODWELL_RESOURCE_DIR;
@@ -147,49 +147,45 @@ void BM_StepStart(benchmark::State& state) {
         } else {
             session.tapNode(*sim::nthButton(*session.menu(), 1));
             session.advance(1.0);
-            GameScene* game = session.game();
-            for (auto _ : state) {
-                game->startNewStep();
-                state.PauseTiming();
-                session.advance(0.2);
-                state.ResumeTiming();
-            }
+            body(session);
         }
     }
     fs::remove_all(folder);
+}
+
+// One step start on a running game screen at the first difficulty: the old panels sent off, the
+// question, twelve buttons and the question label built. The frames between steps, which take
+// the old panels away, are not timed.
+void BM_StepStart(benchmark::State& state) {
+    onFirstStep(state, [&state](sim::Session& session) {
+        GameScene* game = session.game();
+        for (auto _ : state) {
+            game->startNewStep();
+            state.PauseTiming();
+            session.advance(0.2);
+            state.ResumeTiming();
+        }
+    });
 }
 
 // Steady frames of a game: from 1 s after play (the first step's panels in place) through ten
 // seconds of the first crawl, the worm and the apple animating, nobody answering. One frame an
 // iteration; the allocations of each frame are counted, their mean and the largest reported.
 void BM_SteadyFrame(benchmark::State& state) {
-    const fs::path folder = scratchFolder();
-    sim::SessionConfig config;
-    config.resources = KRODWELL_RESOURCE_DIR;
-    config.settings = folder / "settings.txt";
-    config.seed = 12345;
-    {
-        sim::Session session(config);
-        if (!session.launch()) {
-            state.SkipWithError("the launch failed");
-        } else {
-            session.tapNode(*sim::nthButton(*session.menu(), 1));
-            session.advance(1.0);
-            double allocated = 0;
-            std::uint64_t most = 0;
-            for (auto _ : state) {
-                const std::uint64_t before = allocations.load();
-                session.frame({1.0 / 60.0, {}, false});
-                const std::uint64_t made = allocations.load() - before;
-                allocated += static_cast<double>(made);
-                most = std::max(most, made);
-            }
-            state.counters["allocs_per_frame"] =
-                allocated / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-            state.counters["allocs_most"] = static_cast<double>(most);
+    onFirstStep(state, [&state](sim::Session& session) {
+        double allocated = 0;
+        std::uint64_t most = 0;
+        for (auto _ : state) {
+            const std::uint64_t before = allocations.load();
+            session.frame({1.0 / 60.0, {}, false});
+            const std::uint64_t made = allocations.load() - before;
+            allocated += static_cast<double>(made);
+            most = std::max(most, made);
         }
-    }
-    fs::remove_all(folder);
+        state.counters["allocs_per_frame"] =
+            allocated / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+        state.counters["allocs_most"] = static_cast<double>(most);
+    });
 }
 
 // The games first: their peak memory counter is the process's, and the step starts' session
