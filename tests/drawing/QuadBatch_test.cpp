@@ -130,6 +130,49 @@ TEST(QuadBatchTest, QuadsJoinAnEarlierBatchOnlyPastQuadsTheyDoNotOverlap) {
     }
 }
 
+// A large quad drawn texel for pixel keeps to a batch sampled nearest; a small one joins
+// whatever batch its texture has, which is then sampled linearly if any quad of it needs that.
+TEST(QuadBatchTest, LargeQuadsDrawnTexelForPixelBatchApartToBeSampledNearest) {
+    const auto at = [](float x, float y, float side) { return quadAt("sheet", x, y, side); };
+    struct Case {
+        const char* name;
+        std::vector<DrawQuad> quads;
+        std::vector<std::size_t> batchSizes;
+        std::vector<bool> nearest;
+    };
+    const Case cases[] = {
+        {"large exact, then half a pixel off",
+         {at(0, 0, 200), at(300.5f, 0, 200)},
+         {1, 1},
+         {true, false}},
+        {"small exact ones join the linear batch", {at(0.5f, 0, 10), at(20, 0, 10)}, {2}, {false}},
+        {"small exact ones alone stay nearest", {at(0, 0, 10), at(20, 0, 10)}, {2}, {true}},
+        {"two large exact ones share a batch",
+         {at(0, 0, 200), at(0.5f, 300, 10), at(300, 0, 200)},
+         {2, 1},
+         {true, false}},
+        // The linear one lies across both large ones: the second cannot move before it.
+        {"overlap keeps order",
+         {at(0, 0, 200), at(150.5f, 150, 10), at(100, 100, 200)},
+         {1, 1, 1},
+         {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vertex> vertices;
+        const std::vector<Batch> batches =
+            appendQuads(c.quads, 0, c.quads.size(), lookup, vertices);
+        std::vector<std::size_t> sizes;
+        std::vector<bool> nearest;
+        for (const Batch& batch : batches) {
+            sizes.push_back(batch.quadCount);
+            nearest.push_back(batch.nearest);
+        }
+        EXPECT_EQ(sizes, c.batchSizes);
+        EXPECT_EQ(nearest, c.nearest);
+    }
+}
+
 // What lies under an opaque quad over the whole design area (100 x 50 here) is never filled;
 // anything short of that keeps every quad.
 TEST(QuadBatchTest, QuadsUnderAnOpaqueQuadOverTheWholeAreaAreLeftOut) {

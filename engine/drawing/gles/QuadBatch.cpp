@@ -14,6 +14,10 @@ namespace {
 // tested one by one; beyond that the run counts as overlapping. Bounds the work per quad.
 constexpr std::size_t kRunsLookedBack = 8;
 constexpr std::size_t kMembersChecked = 64;
+// A quad drawn texel for pixel over at least this many pixels keeps to runs sampled nearest
+// rather than join a linear one: on the software rasteriser linear filtering costs about half as
+// much again a pixel as nearest, far more than a draw call. Smaller ones join whatever run suits.
+constexpr float kPixelsWorthARun = 128.0f * 128.0f;
 
 std::uint8_t scaled(std::uint8_t channel, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
@@ -66,6 +70,7 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
         unsigned texture;
         bool blend;
         bool nearest;
+        bool ownRun; // only joins runs sampled nearest
         Bounds box;
         Vertex corners[4];
     };
@@ -73,7 +78,8 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
         unsigned texture;
         bool blend;
         bool nearest;
-        Bounds box; // of all its quads
+        bool exactOnly; // keeps to quads drawn texel for pixel
+        Bounds box;     // of all its quads
         std::vector<std::size_t> members;
     };
     std::vector<Placed> placed;
@@ -99,7 +105,7 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
         }
         // A flat colour is one texel: every filter gives the same.
         const bool nearest = quad.texture.empty() || isTexelExact(quad, pixelsPerPoint);
-        Placed p{texture.handle, !texture.opaque || quad.opacity != 255, nearest, {}, {}};
+        Placed p{texture.handle, !texture.opaque || quad.opacity != 255, nearest, false, {}, {}};
         const Corners corners = quad.texture.empty()
                                     ? Corners{{0, 1, 0, 1}, {0, 0, 0, 0}}
                                     : textureCorners(quad.textureRect, quad.rotated);
@@ -122,6 +128,9 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
                             a};
             p.box.add(at);
         }
+        p.ownRun = nearest && (p.box.right - p.box.left) * pixelsPerPoint.x *
+                                      (p.box.top - p.box.bottom) * pixelsPerPoint.y >=
+                                  kPixelsWorthARun;
 
         // Join the latest run on the same texture unless something drawn after that run
         // overlaps this quad: quads that do not overlap may swap places without a visible change.
@@ -138,7 +147,7 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
         Run* target = nullptr;
         for (std::size_t back = 0; back < runs.size() && back < kRunsLookedBack; ++back) {
             Run& run = runs[runs.size() - 1 - back];
-            if (run.texture == p.texture && run.blend == p.blend) {
+            if (run.texture == p.texture && run.blend == p.blend && run.exactOnly == p.ownRun) {
                 target = &run;
                 break;
             }
@@ -147,7 +156,7 @@ std::vector<Batch> appendQuads(const std::vector<DrawQuad>& quads, std::size_t f
             }
         }
         if (target == nullptr) {
-            runs.push_back({p.texture, p.blend, p.nearest, {}, {}});
+            runs.push_back({p.texture, p.blend, p.nearest, p.ownRun, {}, {}});
             target = &runs.back();
         }
         target->nearest = target->nearest && p.nearest;
