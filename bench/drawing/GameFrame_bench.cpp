@@ -1,16 +1,19 @@
 // The game's own screens drawn by the GLES backend on the offscreen context (Mesa's software
 // rasteriser here) at 720x1280, glFinish included: a step with its panels in place, and the
-// middle of the cross-fade from the menu to the game. Each is timed in the same loop as the
-// least such a frame can cost: a clear and one full-screen textured quad (the game's own
-// background picture) for the step, a clear and two (the second blended) for the cross-fade.
-// Medians of the iterations are reported with their ratio, which a busy machine moves less than
-// either time.
+// middle of the cross-fade from the menu to the game. The frames are the game's own, recorded
+// one after another (the worm crawls, the pressed button springs back) and played forwards and
+// back, so each differs from the one before as much as it does in the game. Each is timed in
+// the same loop as the least such a frame can cost, drawn by a backend of its own that keeps no
+// scene: a clear and one full-screen textured quad (the game's own background picture) for the
+// step, a clear and two (the second blended) for the cross-fade. Medians of the iterations are
+// reported with their ratio, which a busy machine moves less than either time.
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include "app/GameApp.hpp"
@@ -51,6 +54,18 @@ engine::DrawList fullScreenQuads(engine::Size design, engine::Size frame,
     return list;
 }
 
+// Keeps a copy of every frame while it records; draws nothing.
+class Recorder final : public engine::RenderBackend {
+public:
+    void render(const engine::DrawList& frame) override {
+        if (recording) {
+            frames.push_back(frame);
+        }
+    }
+    bool recording = false;
+    std::vector<engine::DrawList> frames;
+};
+
 void GameFrame(benchmark::State& state, bool fading) {
     constexpr int kWidth = 720;
     constexpr int kHeight = 1280;
@@ -72,12 +87,26 @@ void GameFrame(benchmark::State& state, bool fading) {
         return;
     }
     engine::SceneRunner& runner = session.runner();
-    auto owned = std::make_unique<engine::gles::GlesBackend>();
-    engine::gles::GlesBackend& backend = *owned;
+    auto owned = std::make_unique<Recorder>();
+    Recorder& recorder = *owned;
     runner.setRenderBackend(std::move(owned));
     session.tapNode(*sim::nthButton(*session.menu(), 1));
-    // Mid-fade (it lasts 0.15 s), or the step settled.
-    session.advance(fading ? 0.05 : 1.0);
+    // The fade lasts 0.15 s: its frames from 0.03 s to 0.12 s; or the step settled.
+    session.advance(fading ? 1.0 / 60 : 1.0);
+    recorder.recording = true;
+    session.advance(fading ? 6.0 / 60 : 8.0 / 60);
+    recorder.recording = false;
+    const std::vector<engine::DrawList>& recorded = recorder.frames;
+    const bool allFading = std::all_of(recorded.begin(), recorded.end(), [](const auto& frame) {
+        return frame.groups.size() >= 2 && frame.groups[1].blend == engine::GroupBlend::CrossFadeTo;
+    });
+    if (recorded.size() < 2 || allFading != fading) {
+        state.SkipWithError("the recorded frames are not the ones asked for");
+        return;
+    }
+    engine::gles::GlesBackend backend;
+    engine::gles::GlesBackend leastBackend;
+    leastBackend.setKeepScenes(false);
 
     const auto background = session.app().fileLookup().resolve("bg.png");
     const auto pictureSize =
@@ -91,19 +120,33 @@ void GameFrame(benchmark::State& state, bool fading) {
         engine::TextureHandle::intern(background->native()), *pictureSize, fading ? 2 : 1);
 
     // Once each before timing: the rasteriser compiles a shader variant for each new state.
-    backend.render(least);
-    (void)runner.redraw();
+    const auto drawLeast = [&] {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        leastBackend.render(least);
+    };
+    drawLeast();
+    for (const engine::DrawList& frame : recorded) {
+        backend.render(frame);
+    }
     (*context)->finish();
+    // Forwards and back: 0, 1, ..., n - 1, n - 2, ..., 1, 0, 1, ...
+    std::size_t at = recorded.size() - 1;
+    bool forwards = false;
 
     std::vector<double> frames;
     std::vector<double> leasts;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto start = Clock::now();
-        backend.render(least);
+        drawLeast();
         (*context)->finish();
         const auto middle = Clock::now();
-        (void)runner.redraw();
+        if (at == 0 || at + 1 == recorded.size()) {
+            forwards = at == 0;
+        }
+        at = forwards ? at + 1 : at - 1;
+        backend.render(recorded[at]);
         (*context)->finish();
         const auto stop = Clock::now();
         leasts.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
@@ -116,6 +159,7 @@ void GameFrame(benchmark::State& state, bool fading) {
     state.counters["ratio"] = leastMs > 0 ? frameMs / leastMs : 0;
     state.counters["quads"] = static_cast<double>(backend.lastFrameStats().quads);
     state.counters["draw_calls"] = static_cast<double>(backend.lastFrameStats().drawCalls);
+    state.counters["frames"] = static_cast<double>(recorded.size());
     runner.end();
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/actions/TimedActions.hpp"
 #include "engine/nodes/Label.hpp"
 #include "engine/nodes/Layer.hpp"
 #include "engine/nodes/Sprite.hpp"
@@ -506,6 +507,94 @@ TEST_F(GlesBackendTest, AGroupOverAnotherIsLaidOverItUnlessTheyFormACrossFadePai
         EXPECT_PIXEL(image, kSquare, Vec2(25, 50), c.left, 2);
         EXPECT_PIXEL(image, kSquare, Vec2(75, 50), c.right, 2);
     }
+}
+
+// Draws each frame twice on one context, by a backend that keeps its scenes between frames and
+// by one that draws them whole, and compares what each drew.
+class TwinBackend final : public engine::RenderBackend {
+public:
+    explicit TwinBackend(offscreen::OffscreenContext& context) : context_(context) {
+        whole_.setKeepScenes(false);
+    }
+    void render(const engine::DrawList& frame) override {
+        kept_.render(frame);
+        const offscreen::Image kept = readBack();
+        whole_.render(frame);
+        EXPECT_EQ(kept.pixels, readBack().pixels) << "frame " << frames;
+        ++frames;
+        keptScenes += kept_.lastFrameStats().keptScenes;
+    }
+    int frames = 0;
+    std::size_t keptScenes = 0; // drawn from a kept picture, all frames together
+
+private:
+    offscreen::Image readBack() const {
+        context_.finish();
+        return context_.read();
+    }
+    offscreen::OffscreenContext& context_;
+    engine::gles::GlesBackend kept_;
+    engine::gles::GlesBackend whole_;
+};
+
+// Scenes that move a little every frame, through a cross-fade in which the old one still moves,
+// under a card, at a scale of uneven pixels: kept or drawn whole, every pixel is the same.
+TEST(GlesBackendKeptScenesTest, KeptScenesShowThePixelsOfScenesDrawnWhole) {
+    Canvas canvas{{120, 200}, kSquare};
+    canvas.writePicture("quad.png", 20, 20, [](int x, int y) { return quadrant(x, y, 20, 20); });
+    canvas.writePicture("glass.png", 10, 10, [](int x, int y) {
+        return Rgba{0, 255, 0, (x + y) % 3 == 0 ? 0 : 140};
+    });
+    canvas.app.folder.write("t.fnt", kFont);
+    canvas.writePicture("t.png", 32, 16, [](int x, int y) {
+        return y < 10 && x < 18 ? kWhite : Rgba{0, 0, 0, 0};
+    });
+    auto owned = std::make_unique<TwinBackend>(canvas.context());
+    TwinBackend& twin = *owned;
+    engine::SceneRunner& runner = canvas.app.sceneRunner();
+    runner.setRenderBackend(std::move(owned));
+
+    // Returns a label that goes away before the end.
+    const auto build = [](engine::Scene* target, bool background, float drift) {
+        if (background) {
+            target->addChild(engine::ColorLayer::create({30, 60, 90, 255}));
+        }
+        engine::Sprite* mover = engine::Sprite::create("quad.png");
+        mover->setPosition(20, 30);
+        mover->runAction(engine::MoveTo::create(1.0f, {20 + drift, 90}));
+        target->addChild(mover);
+        engine::Sprite* turner = engine::Sprite::create("quad.png");
+        turner->setPosition(70, 70);
+        turner->runAction(engine::RotateTo::create(2.0f, 50.0f));
+        target->addChild(turner);
+        engine::Sprite* glass = engine::Sprite::create("glass.png");
+        glass->setPosition(35, 45);
+        glass->setScale(2.0f);
+        glass->runAction(engine::FadeTo::create(2.0f, 40));
+        target->addChild(glass);
+        engine::Label* label = engine::Label::createWithBMFont("t.fnt", "AB");
+        label->setPosition(60, 15);
+        target->addChild(label);
+        return label;
+    };
+    build(canvas.app.runScene(), true, 30);
+    canvas.app.advance(0.5);
+    // The new scene has no background of its own: black shows through it.
+    engine::Scene* next = engine::Scene::create();
+    engine::Label* leaving = build(next, false, -10);
+    runner.replaceScene(next, 0.5f);
+    canvas.app.advance(0.25);
+    engine::ColorLayer* card = engine::ColorLayer::create({200, 200, 0, 255});
+    card->setContentSize({30, 20});
+    card->setPosition(5, 75);
+    runner.overlay().show(card);
+    canvas.app.advance(0.5);
+    runner.overlay().hide(card);
+    canvas.app.advance(0.25);
+    leaving->removeFromParent();
+    canvas.app.advance(0.25);
+    EXPECT_GT(twin.frames, 100);
+    EXPECT_GT(twin.keptScenes, 50u) << "the pictures were hardly ever kept";
 }
 
 TEST(OffscreenContextTest, SizesItCannotMakeAndEmptyPicturesAreClearErrors) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 
@@ -93,6 +95,15 @@ void GlesBackend::setSkipUnchanged(bool skip) {
     invalidate();
 }
 
+void GlesBackend::setKeepScenes(bool keep) {
+    keepScenes_ = keep;
+    // No GL call here: the pictures are made again from scratch, or freed with the rest.
+    for (SceneCache& scene : scenes_) {
+        scene.known = false;
+        scene.drawn = false;
+    }
+}
+
 void GlesBackend::setTargetArea(Size surface, Rect area, Color3B bars) {
     target_ = TargetArea{surface, area, bars};
     invalidate();
@@ -128,57 +139,57 @@ void GlesBackend::render(const DrawList& frame) {
     const TextureLookup lookup = [this](const DrawQuad& quad) {
         return textures_.get(quad.texture);
     };
+    const Size design = frame.designSize;
+    const std::span<const DrawQuad> quads(frame.quads);
     vertices_.clear();
     std::vector<std::vector<Batch>> batches;
     batches.reserve(groups.size());
+    // Whether a group's first drawn quad paints every pixel, so that nothing below shows.
+    std::vector<bool> covered;
+    covered.reserve(groups.size());
     for (const DrawGroup& group : groups) {
-        batches.push_back(appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup,
-                                      vertices_,
-                                      {static_cast<float>(width) / frame.designSize.width,
-                                       static_cast<float>(height) / frame.designSize.height},
-                                      frame.designSize));
+        batches.push_back(appendQuads(
+            frame.quads, group.firstQuad, group.quadCount, lookup, vertices_,
+            {static_cast<float>(width) / design.width, static_cast<float>(height) / design.height},
+            design));
+        const auto in = quads.subspan(group.firstQuad, group.quadCount);
+        covered.push_back(std::any_of(in.begin(), in.end(), [&](const DrawQuad& quad) {
+            return coversArea(quad, lookup(quad), design);
+        }));
     }
     stats_.quads = vertices_.size() / 4;
-    // Only a group seen through needs the render texture; opaque ones laid over (a scene alone,
-    // the overlay's cards) go straight to the target, over what is below.
+    // One full-screen quad a group: the copy of its kept picture, or the group laid over with
+    // its opacity; a group mixed in takes its weight from the blend colour.
+    const std::size_t screenQuad = vertices_.size() / 4;
+    for (const DrawGroup& group : groups) {
+        const auto alpha = static_cast<std::uint8_t>(
+            group.blend == GroupBlend::Over ? std::lround(255.0f * group.opacity) : 255);
+        appendFullScreen(design, alpha, vertices_);
+    }
+    // Only a group seen through needs a texture; opaque ones laid over (a scene alone, the
+    // overlay's cards) go straight to the target, over what is below.
     const bool layered = std::any_of(groups.begin(), groups.end(),
                                      [](const DrawGroup& group) { return group.opacity < 1.0f; });
-    // One full-screen quad a group, carrying the group's opacity when it is laid over; a group
-    // mixed in takes its weight from the blend colour, and one drawn as it is needs none.
-    const std::size_t screenQuad = vertices_.size() / 4;
-    if (layered) {
-        for (const DrawGroup& group : groups) {
-            const auto alpha = static_cast<std::uint8_t>(
-                group.blend == GroupBlend::Over
-                    ? std::lround(255.0f * std::clamp(group.opacity, 0.0f, 1.0f))
-                    : 255);
-            appendFullScreen(frame.designSize, alpha, vertices_);
-        }
+    const auto straight = [layered](const DrawGroup& group) {
+        return !layered || group.blend == GroupBlend::CrossFadeFrom ||
+               (group.blend == GroupBlend::Over && group.opacity >= 1.0f);
+    };
+    const bool pair = layered && groups.size() >= 2 &&
+                      groups[0].blend == GroupBlend::CrossFadeFrom &&
+                      groups[1].blend == GroupBlend::CrossFadeTo;
+    if (fading_ && !pair) {
+        // The fade is over: the new scene's picture is the one to keep, drawn again over black.
+        std::swap(scenes_[0], scenes_[1]);
+        scenes_[0].drawn = false;
+        scenes_[1].destroy();
     }
+    fading_ = pair;
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
-    // GL counts rows from the bottom; the area is given from the top.
-    GLint left = 0;
-    GLint bottom = 0;
-    if (target_) {
-        const Color3B bars = target_->bars;
-        glClearColor(bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        left = static_cast<GLint>(std::lround(target_->area.origin.x));
-        bottom = static_cast<GLint>(std::lround(target_->surface.height - target_->area.origin.y -
-                                                target_->area.size.height));
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(left, bottom, width, height);
-    }
-    const auto toTarget = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(left, bottom, width, height);
-    };
-    glViewport(left, bottom, width, height);
     glEnable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -189,39 +200,98 @@ void GlesBackend::render(const DrawList& frame) {
         glEnableVertexAttribArray(attribute);
     }
     // Design points to clip space over the whole frame: the exact fit.
-    program_.use(
-        {2.0f / frame.designSize.width, 0.0f, 0.0f, 2.0f / frame.designSize.height, -1.0f, -1.0f});
+    program_.use({2.0f / design.width, 0.0f, 0.0f, 2.0f / design.height, -1.0f, -1.0f});
     glActiveTexture(GL_TEXTURE0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+
+    // The first scene is drawn from its kept picture when little of it moved (redrawing a third
+    // of the frame and copying it costs about what drawing the scene does), else straight.
+    const long long framePixels = static_cast<long long>(width) * height;
+    const std::vector<PixelBox> wholeFrame = {{0, 0, width, height}};
+    bool firstKept = false;
+    if (keepScenes_ && straight(groups[0]) && !cacheRefused_) {
+        SceneCache& cache = scenes_[0];
+        const auto now = quads.subspan(groups[0].firstQuad, groups[0].quadCount);
+        const std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
+        long long changed = 0;
+        for (const PixelBox& box : boxes) {
+            changed += box.area();
+        }
+        cache.remember(now, design, width, height);
+        if (changed * 3 <= framePixels) {
+            firstKept = refresh(cache, cache.drawn ? boxes : wholeFrame, batches[0], covered[0],
+                                true, width, height);
+        }
+        cache.drawn = firstKept;
+    }
+    // The new scene of a cross-fade is always drawn into a picture to be mixed in.
+    bool secondKept = false;
+    if (keepScenes_ && pair && groups[1].opacity > 0.0f && !cacheRefused_) {
+        SceneCache& cache = scenes_[1];
+        const auto now = quads.subspan(groups[1].firstQuad, groups[1].quadCount);
+        const std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
+        cache.remember(now, design, width, height);
+        secondKept = refresh(cache, cache.drawn ? boxes : wholeFrame, batches[1], covered[1], false,
+                             width, height);
+        cache.drawn = secondKept;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // GL counts rows from the bottom; the area is given from the top.
+    GLint left = 0;
+    GLint bottom = 0;
+    if (target_) {
+        const Color3B bars = target_->bars;
+        glClearColor(bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        left = static_cast<GLint>(std::lround(target_->area.origin.x));
+        bottom = static_cast<GLint>(std::lround(target_->surface.height - target_->area.origin.y -
+                                                target_->area.size.height));
+    }
+    const auto toTarget = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(left, bottom, width, height);
+    };
+    glViewport(left, bottom, width, height);
+    // Black below the frame, unless what comes first paints all of it anyway.
+    if (!firstKept && !(straight(groups[0]) && covered[0])) {
+        if (target_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, bottom, width, height);
+        }
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     blendOver();
 
-    if (!layered) {
-        for (const auto& group : batches) {
-            drawBatches(group);
-        }
-        return;
-    }
-    if (!layer_.prepare(width, height)) {
-        if (!layerRefused_) {
-            logWrite(LogPriority::Error, "engine",
-                     "cross-fade: no render texture; the scenes are drawn over each other");
-            layerRefused_ = true;
-        }
-        for (const auto& group : batches) {
-            drawBatches(group);
-        }
-        return;
-    }
     // Each group onto what is below, as its blend says (DrawList.hpp).
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i].blend == GroupBlend::CrossFadeFrom ||
-            (groups[i].blend == GroupBlend::Over && groups[i].opacity >= 1.0f)) {
+    std::size_t next = 0;
+    if (firstKept) {
+        // The picture holds the scene over black: copied as it is, alpha included.
+        drawBatches({Batch{scenes_[0].picture.texture(), screenQuad, 1, false, true}});
+        next = 1;
+    }
+    for (std::size_t i = next; i < groups.size(); ++i) {
+        const DrawGroup& group = groups[i];
+        if (i == 1 && secondKept) {
+            composite(scenes_[1].picture.texture(), screenQuad + 1, group.opacity, true);
+            blendOver();
+            continue;
+        }
+        if (straight(group)) {
             drawBatches(batches[i]);
             continue;
         }
-        if (groups[i].opacity <= 0.0f) {
+        if (group.opacity <= 0.0f) {
+            continue;
+        }
+        if (!layer_.prepare(width, height)) {
+            if (!layerRefused_) {
+                logWrite(LogPriority::Error, "engine",
+                         "cross-fade: no render texture; the scenes are drawn over each other");
+                layerRefused_ = true;
+            }
+            drawBatches(batches[i]);
             continue;
         }
         layer_.bind();
@@ -231,10 +301,49 @@ void GlesBackend::render(const DrawList& frame) {
         blendOver();
         drawBatches(batches[i]);
         toTarget();
-        composite(screenQuad + i, groups[i].opacity, groups[i].blend == GroupBlend::CrossFadeTo);
+        composite(layer_.texture(), screenQuad + i, group.opacity,
+                  group.blend == GroupBlend::CrossFadeTo);
         blendOver();
     }
     blendOver();
+}
+
+bool GlesBackend::refresh(SceneCache& cache, const std::vector<PixelBox>& boxes,
+                          const std::vector<Batch>& batches, bool covered, bool opaqueBase,
+                          int width, int height) {
+    if (!cache.picture.prepare(width, height)) {
+        if (!cacheRefused_) {
+            logWrite(LogPriority::Error, "engine",
+                     "no render texture to keep a scene in; scenes are drawn whole");
+            cacheRefused_ = true;
+        }
+        return false;
+    }
+    const bool whole = boxes.size() == 1 && boxes.front() == PixelBox{0, 0, width, height};
+    if (!whole) {
+        ++stats_.keptScenes;
+    }
+    if (boxes.empty()) {
+        return true;
+    }
+    cache.picture.bind();
+    glViewport(0, 0, width, height);
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    for (const PixelBox& box : boxes) {
+        if (!whole) {
+            glScissor(box.x, box.y, box.width, box.height);
+        }
+        if (!covered) {
+            glClearColor(0.0f, 0.0f, 0.0f, opaqueBase ? 1.0f : 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        blendOver();
+        drawBatches(batches);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return true;
 }
 
 void GlesBackend::drawBatches(const std::vector<Batch>& batches) {
@@ -258,14 +367,14 @@ void GlesBackend::drawBatches(const std::vector<Batch>& batches) {
     }
 }
 
-void GlesBackend::composite(std::size_t quad, float weight, bool mix) {
+void GlesBackend::composite(unsigned texture, std::size_t quad, float weight, bool mix) {
     if (mix) {
         glBlendColor(0.0f, 0.0f, 0.0f, weight);
         glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     } else {
         blendOver(); // the quad's colour carries the weight: premultiplied over
     }
-    drawBatches({Batch{layer_.texture(), quad, 1, true, true}});
+    drawBatches({Batch{texture, quad, 1, true, true}});
 }
 
 void GlesBackend::contextLost() {
@@ -273,6 +382,11 @@ void GlesBackend::contextLost() {
     program_.forget();
     textures_.forget();
     layer_.forget();
+    for (SceneCache& scene : scenes_) {
+        scene.forget();
+    }
+    fading_ = false;
+    cacheRefused_ = false;
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
     indexQuads_ = 0;
@@ -284,6 +398,9 @@ void GlesBackend::releaseGlObjects() {
     program_.destroy();
     textures_.destroy();
     layer_.destroy();
+    for (SceneCache& scene : scenes_) {
+        scene.destroy();
+    }
     if (vertexBuffer_ != 0) {
         glDeleteBuffers(1, &vertexBuffer_);
     }

@@ -4,8 +4,9 @@
 //
 // A frame goes to the framebuffer bound when render() starts, stretched over the frame size
 // (exact fit). Quads are batched by texture in drawing order from one vertex buffer filled once
-// a frame. During a cross-fade each scene is drawn whole into a texture and the two are blended
-// by their opacities.
+// a frame. During a cross-fade each scene is kept in a texture of its own (SceneCache.hpp) and
+// the two are blended by their opacities; a scene shown alone is kept so too once it moves
+// little, and copied to the frame.
 #pragma once
 
 #include <cstddef>
@@ -16,14 +17,16 @@
 #include "engine/drawing/RenderBackend.hpp"
 #include "engine/drawing/gles/QuadBatch.hpp"
 #include "engine/drawing/gles/RenderTexture.hpp"
+#include "engine/drawing/gles/SceneCache.hpp"
 #include "engine/drawing/gles/ShaderProgram.hpp"
 #include "engine/drawing/gles/TextureCache.hpp"
 
 namespace engine::gles {
 
 struct FrameStats {
-    std::size_t quads = 0;     // quads drawn
-    std::size_t drawCalls = 0; // glDrawElements calls, cross-fade blends included
+    std::size_t quads = 0;      // quads drawn
+    std::size_t drawCalls = 0;  // glDrawElements calls, cross-fade blends included
+    std::size_t keptScenes = 0; // scenes drawn from their kept picture, redrawn where they moved
 };
 
 class GlesBackend final : public RenderBackend {
@@ -43,6 +46,11 @@ public:
     // a buffer read back after a swap).
     void setSkipUnchanged(bool skip);
     void invalidate() { lastDrawn_.reset(); }
+
+    // On by default: scenes are kept in pictures between frames where that saves drawing.
+    // Off, every scene is drawn whole each frame (a cross-fade's new one into a texture); the
+    // pixels are the same either way.
+    void setKeepScenes(bool keep);
 
     // Draws every frame into an area of the bound framebuffer rather than over all of it: the
     // framebuffer is `surface` pixels, the area is in its pixels with the origin at the top left
@@ -71,7 +79,19 @@ private:
     // The frame's groups, cut to its quads.
     [[nodiscard]] static std::vector<DrawGroup> groupsOf(const DrawList& frame);
     void drawBatches(const std::vector<Batch>& batches);
-    void composite(std::size_t quad, float weight, bool mix);
+    void composite(unsigned texture, std::size_t quad, float weight, bool mix);
+    // Brings a cache's picture up to the group: whole, or only where it changed. The base is
+    // what shows where the scene has nothing; `covered` when its first quad paints every pixel.
+    // False when no texture can be made.
+    bool refresh(SceneCache& cache, const std::vector<PixelBox>& boxes,
+                 const std::vector<Batch>& batches, bool covered, bool opaqueBase, int width,
+                 int height);
+    bool cacheRefused(bool refused);
+
+    // The first scene (or, in a cross-fade, the old one) and the new one of a cross-fade.
+    SceneCache scenes_[2];
+    bool fading_ = false; // the last frame drawn was a cross-fade
+    bool keepScenes_ = true;
 
     ShaderProgram program_;
     TextureCache textures_;
@@ -81,6 +101,7 @@ private:
     std::size_t indexQuads_ = 0;
     bool broken_ = false;
     bool layerRefused_ = false; // said once
+    bool cacheRefused_ = false; // said once
 
     std::vector<Vertex> vertices_;
     FrameStats stats_;
