@@ -51,6 +51,14 @@ bool GlesBackend::prepare() {
             return false;
         }
     }
+    if (!mix_.exists() && !mixRefused_) {
+        std::string error;
+        if (!mix_.create(error, ShaderProgram::Kind::Mix)) {
+            logFormat(LogPriority::Error, "engine", "cross-fades blend in two passes: %s",
+                      error.c_str());
+            mixRefused_ = true;
+        }
+    }
     if (vertexBuffer_ == 0) {
         glGenBuffers(1, &vertexBuffer_);
     }
@@ -200,15 +208,19 @@ void GlesBackend::render(const DrawList& frame) {
         glEnableVertexAttribArray(attribute);
     }
     // Design points to clip space over the whole frame: the exact fit.
-    program_.use({2.0f / design.width, 0.0f, 0.0f, 2.0f / design.height, -1.0f, -1.0f});
+    const AffineTransform designToClip{2.0f / design.width,  0.0f,  0.0f,
+                                       2.0f / design.height, -1.0f, -1.0f};
+    program_.use(designToClip);
     glActiveTexture(GL_TEXTURE0);
 
-    // The first scene is drawn from its kept picture when little of it moved (redrawing a third
-    // of the frame and copying it costs about what drawing the scene does), else straight.
+    // A cross-fade mixes the pictures of its two scenes in one pass. Otherwise the first scene
+    // is drawn from its kept picture when little of it moved (redrawing a third of the frame and
+    // copying it costs about what drawing the scene does), else straight.
+    const bool mixing = pair && groups[1].opacity > 0.0f && mix_.exists() && !cacheRefused_;
     const long long framePixels = static_cast<long long>(width) * height;
     const std::vector<PixelBox> wholeFrame = {{0, 0, width, height}};
     bool firstKept = false;
-    if (keepScenes_ && straight(groups[0]) && !cacheRefused_) {
+    if ((keepScenes_ || mixing) && straight(groups[0]) && !cacheRefused_) {
         SceneCache& cache = scenes_[0];
         const auto now = quads.subspan(groups[0].firstQuad, groups[0].quadCount);
         const std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
@@ -217,22 +229,22 @@ void GlesBackend::render(const DrawList& frame) {
             changed += box.area();
         }
         cache.remember(now, design, width, height);
-        if (changed * 3 <= framePixels) {
-            firstKept = refresh(cache, cache.drawn ? boxes : wholeFrame, batches[0], covered[0],
-                                true, width, height);
+        if (mixing || changed * 3 <= framePixels) {
+            firstKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame, batches[0],
+                                covered[0], true, width, height);
         }
-        cache.drawn = firstKept;
+        cache.drawn = firstKept && keepScenes_;
     }
     // The new scene of a cross-fade is always drawn into a picture to be mixed in.
     bool secondKept = false;
-    if (keepScenes_ && pair && groups[1].opacity > 0.0f && !cacheRefused_) {
+    if (pair && groups[1].opacity > 0.0f && (keepScenes_ || mixing) && !cacheRefused_) {
         SceneCache& cache = scenes_[1];
         const auto now = quads.subspan(groups[1].firstQuad, groups[1].quadCount);
         const std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
         cache.remember(now, design, width, height);
-        secondKept = refresh(cache, cache.drawn ? boxes : wholeFrame, batches[1], covered[1], false,
-                             width, height);
-        cache.drawn = secondKept;
+        secondKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame, batches[1],
+                             covered[1], false, width, height);
+        cache.drawn = secondKept && keepScenes_;
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -266,7 +278,25 @@ void GlesBackend::render(const DrawList& frame) {
 
     // Each group onto what is below, as its blend says (DrawList.hpp).
     std::size_t next = 0;
-    if (firstKept) {
+    if (firstKept && secondKept && mixing) {
+        // Both scenes at once, blending off: every pixel is written, none read.
+        glDisable(GL_BLEND);
+        mix_.use(designToClip);
+        mix_.setWeight(groups[1].opacity);
+        for (const auto& [unit, picture] : {std::pair{GL_TEXTURE1, scenes_[1].picture.texture()},
+                                            std::pair{GL_TEXTURE0, scenes_[0].picture.texture()}}) {
+            glActiveTexture(unit);
+            glBindTexture(GL_TEXTURE_2D, picture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        pointAttributesAt(screenQuad);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        ++stats_.drawCalls;
+        program_.use(designToClip);
+        glEnable(GL_BLEND);
+        next = 2;
+    } else if (firstKept) {
         // The picture holds the scene over black: copied as it is, alpha included.
         drawBatches({Batch{scenes_[0].picture.texture(), screenQuad, 1, false, true}});
         next = 1;
@@ -380,6 +410,8 @@ void GlesBackend::composite(unsigned texture, std::size_t quad, float weight, bo
 void GlesBackend::contextLost() {
     invalidate();
     program_.forget();
+    mix_.forget();
+    mixRefused_ = false;
     textures_.forget();
     layer_.forget();
     for (SceneCache& scene : scenes_) {
@@ -396,6 +428,7 @@ void GlesBackend::contextLost() {
 
 void GlesBackend::releaseGlObjects() {
     program_.destroy();
+    mix_.destroy();
     textures_.destroy();
     layer_.destroy();
     for (SceneCache& scene : scenes_) {

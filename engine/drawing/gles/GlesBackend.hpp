@@ -5,8 +5,8 @@
 // A frame goes to the framebuffer bound when render() starts, stretched over the frame size
 // (exact fit). Quads are batched by texture in drawing order from one vertex buffer filled once
 // a frame. During a cross-fade each scene is kept in a texture of its own (SceneCache.hpp) and
-// the two are blended by their opacities; a scene shown alone is kept so too once it moves
-// little, and copied to the frame.
+// the two are mixed by the fade's progress in one pass; a scene shown alone is kept so too once
+// it moves little, and copied to the frame.
 #pragma once
 
 #include <cstddef>
@@ -94,6 +94,8 @@ private:
     bool keepScenes_ = true;
 
     ShaderProgram program_;
+    ShaderProgram mix_;
+    bool mixRefused_ = false; // said once; cross-fades are then blended in two passes
     TextureCache textures_;
     RenderTexture layer_;
     unsigned vertexBuffer_ = 0;

@@ -38,6 +38,24 @@ void main() {
 }
 )";
 
+// Two pictures of the same size, texel for pixel: (1 - w) of the first and w of the second,
+// rounded once.
+constexpr const char* kMixSource = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform sampler2D u_other;
+uniform float u_weight;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = mix(texture2D(u_texture, v_texCoord), texture2D(u_other, v_texCoord), u_weight);
+}
+)";
+
 std::string infoLog(GLuint object, bool program) {
     GLint length = 0;
     if (program) {
@@ -71,13 +89,14 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 
 } // namespace
 
-bool ShaderProgram::create(std::string& error) {
+bool ShaderProgram::create(std::string& error, Kind kind) {
     destroy();
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource, error);
     if (vertex == 0) {
         return false;
     }
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, kind == Kind::Mix ? kMixSource : kFragmentSource, error);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return false;
@@ -102,6 +121,8 @@ bool ShaderProgram::create(std::string& error) {
     program_ = program;
     transform_ = glGetUniformLocation(program, "u_transform");
     sampler_ = glGetUniformLocation(program, "u_texture");
+    other_ = glGetUniformLocation(program, "u_other");
+    weight_ = glGetUniformLocation(program, "u_weight");
     return true;
 }
 
@@ -118,6 +139,13 @@ void ShaderProgram::use(const AffineTransform& t) const {
     const GLfloat matrix[9] = {t.a, t.b, 0.0f, t.c, t.d, 0.0f, t.tx, t.ty, 1.0f};
     glUniformMatrix3fv(transform_, 1, GL_FALSE, matrix);
     glUniform1i(sampler_, 0);
+    if (other_ >= 0) {
+        glUniform1i(other_, 1);
+    }
+}
+
+void ShaderProgram::setWeight(float weight) const {
+    glUniform1f(weight_, weight);
 }
 
 } // namespace engine::gles
