@@ -357,13 +357,15 @@ test('with the extras on, a game paused by P and by hiding the page gives krodwe
   };
   await playByHand(page, byMouse, async (presses, touches) => {
     if (presses === 3) {
+      await page.waitForFunction(() => audioContexts[0].state === 'running', {timeout: 10000});
       // A click on the answer just pressed takes the card down and reaches nothing.
       await quiet(() => page.keyboard.press('p'),
                   (at) => page.mouse.click(at.x, at.y), touches[0]);
     } else if (presses === 2) {
-      // The browser has already suspended the audio (as a phone does on a call): the next
-      // gesture starts it again.
+      // The browser suspends the audio (as a phone does on a call) after the first gesture has
+      // been spent on starting it: the next click starts it again.
       await page.evaluate(() => audioContexts[0].suspend());
+      assert.equal(await page.evaluate(() => audioContexts[0].state), 'suspended');
     } else if (presses === 6) {
       await quiet(async () => {
         await setHidden(page, true);
@@ -476,11 +478,22 @@ test('a player\'s first visit shows the help card, which a click takes down pres
     difference += Math.abs(card.data[i] - menu.data[i]) + Math.abs(card.data[i + 1] - menu.data[i + 1]);
   }
   assert.ok(difference / (card.data.length / 2) > 20, 'the card covers the menu');
+  // Written back to the browser at once: a player closes the tab with no game over to save it.
   await page.keyboard.press('m');
-  await page.keyboard.press('Escape');
   await steps(page, 1);
-  await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
-  assert.deepEqual((await lines()).map((line) => JSON.parse(line).event), ['exit']);
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const open = indexedDB.open('/krodwell');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+                       .get('/krodwell/settings.txt');
+      read.onsuccess = () => {
+        const text = read.result ? new TextDecoder().decode(read.result.contents) : '';
+        open.result.close();
+        resolve(text.includes('sound=off') && text.includes('help_seen=1'));
+      };
+    };
+  }), {timeout: 10000, polling: 100});
 
   // No card now (Enter would only take it down) and no sound (the press would have one).
   await visit();
