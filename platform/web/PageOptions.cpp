@@ -56,6 +56,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
     PageOptions out;
     drive::Script script;
     bool scripted = false;
+    std::optional<bool> extras;
     std::set<std::string> seen;
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
@@ -81,6 +82,11 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
                 return refuse(key, value, "manual");
             }
             out.manual = true;
+        } else if (key == "extras") {
+            if (value != "on" && value != "off") {
+                return refuse(key, value, "on or off");
+            }
+            extras = value == "on";
         } else if (key == "seed") {
             const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
             if (!seed) {
@@ -124,6 +130,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
     if (out.autoplay) {
         out.autoplay = script;
     }
+    out.extras = extras.value_or(!out.seed && !out.autoplay && !out.manual);
     return out;
 }
 

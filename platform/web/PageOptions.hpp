@@ -1,6 +1,6 @@
 // The page's test hooks, from its address's query: the desktop host's words for automated play
 // (`?seed=S&window=WxH&autoplay=RW&think=T&then=retry,close&fast`) plus `step=manual`, with which
-// a test advances the frames itself.
+// a test advances the frames itself, and `extras=on|off`.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,10 @@ struct PageOptions {
     std::optional<int> height;
     bool fast = false;   // frames of 1/60 s back to back
     bool manual = false; // frames only when the test asks
+    // What the hosts add to the phone's game (drive/Extras: sound, typed answers, the cards, the
+    // ribbon): on for a player; off by default for a test's game (seed, autoplay or step given),
+    // whose lines then equal krodwell-sim's without --extras.
+    bool extras = true;
 };
 
 // `query` is location.search, with or without its "?". Every error names the key and the value.

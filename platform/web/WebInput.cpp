@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/web/PageKeys.hpp"
 #include "platform/web/WebSurface.hpp"
 
 namespace web {
@@ -85,27 +86,15 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* data) {
-    WebInput& input = inputOf(data);
-    if (event->repeat != EM_FALSE) {
-        return EM_TRUE;
+    if (event->ctrlKey != EM_FALSE || event->altKey != EM_FALSE || event->metaKey != EM_FALSE) {
+        return EM_FALSE; // the browser's shortcuts
     }
-    const std::string_view key(event->key);
-    if (key == "Escape" || key == "Backspace") {
-        input.pressBack();
-    } else if (key == "1") {
-        input.addKey(drive::GameKey::Answer1);
-    } else if (key == "2") {
-        input.addKey(drive::GameKey::Answer2);
-    } else if (key == "3") {
-        input.addKey(drive::GameKey::Answer3);
-    } else if (key == "4") {
-        input.addKey(drive::GameKey::Answer4);
-    } else if (key == "Enter" || key == " ") {
-        input.addKey(drive::GameKey::Confirm);
-    } else {
-        return EM_FALSE; // the browser's own keys keep working
+    const drive::HostKey key = hostKeyOf(event->key);
+    const bool taken = key.kind != drive::HostKey::Kind::Other;
+    if (event->repeat == EM_FALSE) {
+        inputOf(data).addKey(key); // any key takes a card down
     }
-    return EM_TRUE;
+    return taken ? EM_TRUE : EM_FALSE; // the browser's own keys keep working
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
@@ -160,8 +149,8 @@ drive::FrameInput WebInput::takeFrame() {
     return out;
 }
 
-std::vector<drive::GameKey> WebInput::takeKeys() {
-    std::vector<drive::GameKey> out = std::move(keys_);
+std::vector<drive::HostKey> WebInput::takeKeys() {
+    std::vector<drive::HostKey> out = std::move(keys_);
     keys_.clear();
     return out;
 }

@@ -1,7 +1,7 @@
 // The page's input through html5.h, gathered between frames: the mouse (touch 0) and the
 // fingers of a touch screen (each its own touch, ids from 1) on the canvas, in frame pixels;
-// keys of the window; the tab hidden and shown; the window resized or turned. Escape, Backspace
-// and the browser's back button (a history entry keeps the page) are the back key.
+// keys of the window, by their names (PageKeys); the tab hidden and shown; the window resized or
+// turned; the browser's back button (a history entry keeps the page) as the back key.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "drive/Extras.hpp"
 #include "drive/FrameInput.hpp"
-#include "drive/KeyTouches.hpp"
 #include "platform/web/TouchIds.hpp"
 
 namespace web {
@@ -28,8 +28,9 @@ public:
 
     // The touches and back key since the last call (dt left at its default).
     [[nodiscard]] drive::FrameInput takeFrame();
-    // The game keys pressed since the last call, in order (auto-repeat dropped).
-    [[nodiscard]] std::vector<drive::GameKey> takeKeys();
+    // The keys pressed since the last call, in order (auto-repeat and the browser's own
+    // shortcuts with Control, Alt or Meta dropped).
+    [[nodiscard]] std::vector<drive::HostKey> takeKeys();
     // Told at once when the tab is hidden (false) or shown again (true): a hidden tab gets no
     // frames, so this cannot wait for the next one.
     std::function<void(bool visible)> onVisibility;
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] TouchIds& fingers() { return fingers_; }
 
     void addTouch(engine::TouchPhase phase, int id, engine::Vec2 point);
-    void addKey(drive::GameKey key) { keys_.push_back(key); }
+    void addKey(drive::HostKey key) { keys_.push_back(key); }
     void setVisible(bool visible) {
         if (onVisibility) {
             onVisibility(visible);
@@ -56,7 +57,7 @@ public:
 private:
     const WebSurface& surface_;
     drive::FrameInput pending_;
-    std::vector<drive::GameKey> keys_;
+    std::vector<drive::HostKey> keys_;
     bool resized_ = false;
     bool mouseDown_ = false;
     TouchIds fingers_;

@@ -17,11 +17,14 @@
 #include "drive/GameRun.hpp"
 #include "drive/Json.hpp"
 #include "drive/KeyTouches.hpp"
+#include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/FrameTimer.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "platform/web/PageExtras.hpp"
+#include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
 #include "platform/web/WebHost.hpp"
 #include "platform/web/WebInput.hpp"
@@ -116,6 +119,11 @@ public:
     // a test makes them real input events, which the page then takes as any other.
     [[nodiscard]] const std::string& advice() const { return advice_; }
 
+    // The run's input so far, as krodwell-sim --replay reads it.
+    [[nodiscard]] std::string replay() const {
+        return run_ ? drive::formatReplay(run_->replay()) : std::string();
+    }
+
     void back() {
         if (!input_) {
             return; // before the launch there is nothing to go back from
@@ -160,7 +168,12 @@ private:
         }
         surface_ = std::move(surface).value();
         input_ = std::make_unique<web::WebInput>(*surface_);
-        input_->onVisibility = [this](bool visible) { setBackground(!visible); };
+        input_->onVisibility = [this](bool visible) {
+            if (!visible && extras_) {
+                extras_->hidden();
+            }
+            setBackground(!visible);
+        };
 
         game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
         game_->fileLookup().setResourceRoot(kResourceRoot);
@@ -181,8 +194,15 @@ private:
         if (options_.autoplay) {
             player_.emplace(*run_, *options_.autoplay);
         }
+        if (options_.extras) {
+            extras_ = std::make_unique<web::PageExtras>(
+                *run_, storage_, game_->fileLookup().resourceRoot() / "sounds");
+        }
         if (!run_->launch()) {
             return engine::Failure{"the game did not launch"};
+        }
+        if (extras_) {
+            extras_->launched(!player_);
         }
         holdHistory();
         return {};
@@ -217,11 +237,20 @@ private:
         }
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
-        for (const drive::GameKey key : input_->takeKeys()) {
-            keys_.press(key);
+        for (const drive::HostKey key : input_->takeKeys()) {
+            if (extras_) {
+                extras_->key(key);
+            } else if (const auto phone = web::phoneKeyOf(key)) {
+                input.back = input.back || phone->back;
+                if (phone->game) {
+                    keys_.press(*phone->game);
+                }
+            }
         }
-        keys_.addTouches(run_->runner(), input.touches);
-        if (player_ && !options_.manual) {
+        if (!extras_) {
+            keys_.addTouches(run_->runner(), input.touches);
+        }
+        if (player_ && !options_.manual && !cardUp()) {
             const drive::FrameInput scripted = player_->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
@@ -230,7 +259,11 @@ private:
         const bool back = input.back;
         surface_->makeCurrent();
         const double started = emscripten_get_now();
-        run_->frame(input);
+        if (extras_) {
+            extras_->frame(input);
+        } else {
+            run_->frame(input);
+        }
         const double took = emscripten_get_now() - started;
         ++frames_;
         frameMilliseconds_ += took;
@@ -258,7 +291,7 @@ private:
 
     void adviseNextFrame() {
         advice_ = "[";
-        if (player_) {
+        if (player_ && !cardUp()) {
             const drive::FrameInput next = player_->nextFrame();
             for (std::size_t i = 0; i < next.touches.size(); ++i) {
                 const drive::TouchInput& touch = next.touches[i];
@@ -273,6 +306,8 @@ private:
         }
         advice_ += "]";
     }
+
+    [[nodiscard]] bool cardUp() const { return extras_ && extras_->cardUp(); }
 
     void end(bool leave) {
         if (!run_->finished()) {
@@ -302,6 +337,7 @@ private:
     engine::gles::GlesBackend* backend_ = nullptr;
     std::unique_ptr<drive::GameRun> run_;
     std::optional<drive::ScriptedPlayer> player_;
+    std::unique_ptr<web::PageExtras> extras_;
     drive::KeyTouches keys_;
     engine::FrameTimer timer_;
     std::string advice_ = "[]";
@@ -327,6 +363,12 @@ EMSCRIPTEN_KEEPALIVE int krodwell_step(int frames) {
 
 EMSCRIPTEN_KEEPALIVE const char* krodwell_advice() {
     return page ? page->advice().c_str() : "[]";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* krodwell_replay() {
+    static std::string text;
+    text = page ? page->replay() : std::string();
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void krodwell_back() {

@@ -35,6 +35,25 @@ TEST(PageOptions, AnEmptyQueryIsAPlayersGame) {
     }
 }
 
+// A player's page has what the hosts add; a test's game is the phone's unless it asks for them.
+TEST(PageOptions, TheExtrasAreAPlayersUnlessATestAsksForThem) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"window=360x640", true},
+        {"extras=off", false},
+        {"seed=5", false},
+        {"step=manual", false},
+        {"autoplay=RW&fast", false},
+        {"seed=5&step=manual&extras=on", true},
+        {"autoplay=R&extras=on", true},
+    };
+    for (const auto& [query, extras] : cases) {
+        const auto options = parsePageOptions(query);
+        ASSERT_TRUE(options) << query << ": " << options.error();
+        EXPECT_EQ(options->extras, extras) << query;
+    }
+}
+
 TEST(PageOptions, RefusesBadValuesByName) {
     const std::pair<const char*, const char*> cases[] = {
         {"seed=-1", "seed wants a whole number of seconds from 0 to 2147483647, not \"-1\""},
@@ -49,6 +68,8 @@ TEST(PageOptions, RefusesBadValuesByName) {
         {"think=1", "think and then go with autoplay"},
         {"fast=1", "fast wants no value, not \"1\""},
         {"step=auto", "step wants manual, not \"auto\""},
+        {"extras=yes", "extras wants on or off, not \"yes\""},
+        {"extras", "extras wants on or off, not \"\""},
         {"seed=1&seed=2", "seed given twice"},
         {"colour=red", "unknown key \"colour\""},
         {"%3Cscript%3E=1", "unknown key \"<script>\""},

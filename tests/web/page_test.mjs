@@ -1,14 +1,15 @@
 // The web page in headless Chromium (system Chromium, WebGL through SwiftShader): seeded games
 // played by real DevTools mouse and touch events at the buttons as drawn, whose event lines equal
 // krodwell-sim's; a game that plays itself with fast frames; the best score across a reload; the
-// menu's pixels against the native screenshot tool's; the letterbox.
+// menu's pixels against the native screenshot tool's; the letterbox; and with the extras on (as
+// for a player), sounds through WebAudio at their lines, pause, typed answers and the help card.
 //
 // Environment: KRODWELL_SITE (the built site), KRODWELL_SIM, KRODWELL_SCREENSHOT,
 // KRODWELL_RESOURCES, KRODWELL_PUPPETEER (puppeteer-core's folder), KRODWELL_ROOT.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn, execFileSync} from 'node:child_process';
-import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
+import {readFileSync, writeFileSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {decodePng} from './png.mjs';
@@ -71,16 +72,20 @@ async function eventLines(page) {
 
 // Steps frames until the scripted player wants to press (or the run is done), then presses
 // where it wants, by the given input, as a person would; the page takes the events as any.
-async function playByHand(page, press) {
+// `between(presses)` runs after each press's frame (with the extras: krodwellFrame steps).
+async function playByHand(page, press, between) {
   await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
   const shots = [];
+  let presses = 0;
   for (;;) {
     const next = await page.evaluate(() => {
+      const step = window.krodwellFrame ??
+                   (() => Module.ccall('krodwell_step', 'number', ['number'], [1]));
       const advice = () => JSON.parse(Module.ccall('krodwell_advice', 'string', [], []));
       // A step that runs no frame: the run is over.
       let over = false;
       while (!over && advice().length === 0) {
-        over = Module.ccall('krodwell_step', 'number', ['number'], [1]) === 0;
+        over = step() === 0;
       }
       const canvas = document.getElementById('canvas');
       const box = canvas.getBoundingClientRect();
@@ -99,9 +104,29 @@ async function playByHand(page, press) {
     for (const touch of next.touches) {
       await press(page, touch);
     }
-    await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'], [1]));
+    await page.evaluate(() => (window.krodwellFrame ??
+                               (() => Module.ccall('krodwell_step', 'number', ['number'], [1])))());
+    await between?.(++presses, next.touches);
   }
 }
+
+const advice = (page) =>
+    page.evaluate(() => JSON.parse(Module.ccall('krodwell_advice', 'string', [], [])));
+const steps = (page, frames) => page.evaluate((n) => {
+  const step = window.krodwellFrame ??
+               (() => Module.ccall('krodwell_step', 'number', ['number'], [1]));
+  for (let i = 0; i < n; ++i) {
+    step();
+  }
+}, frames);
+
+// The page out of sight and back, as the browser tells it when the tab is left and shown.
+const setHidden = (page, hidden) => page.evaluate((hide) => {
+  Object.defineProperty(document, 'hidden', {value: hide, configurable: true});
+  Object.defineProperty(document, 'visibilityState', {value: hide ? 'hidden' : 'visible',
+                                                      configurable: true});
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 
 const byMouse = async (page, touch) => {
   if (touch.phase === 'began') {
@@ -120,6 +145,55 @@ const byFinger = async (page, touch) => {
     await page.touchscreen.touchEnd();
   }
 };
+
+// The sounds' lengths in samples (16-bit mono wave files), by cue: what WebAudio is handed.
+function soundLengths() {
+  const folder = path.join(env.KRODWELL_RESOURCES, 'sounds');
+  const lengths = {};
+  for (const cue of ['press', 'right', 'wrong', 'bite', 'gameover', 'newbest']) {
+    const bytes = readFileSync(path.join(folder, `${cue}.wav`));
+    const data = bytes.indexOf('data');
+    lengths[cue] = bytes.readUInt32LE(data + 4) / 2;
+  }
+  return lengths;
+}
+
+// Before the page's own script: every WebAudio buffer started, and the audio contexts made.
+// `Module.krodwellFrame()` steps one frame and keeps, for a frame that has any, the cues of its
+// sound lines beside the lengths of the buffers started in it.
+async function watchAudio(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.audioStarts = [];
+    window.audioContexts = [];
+    window.audioFrames = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...args) {
+      window.audioStarts.push(this.buffer.length);
+      return start.apply(this, args);
+    };
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...args) {
+        super(...args);
+        window.audioContexts.push(this);
+      }
+    };
+    let lines = 0;
+    let starts = 0;
+    window.krodwellFrame = () => {
+      const ran = Module.ccall('krodwell_step', 'number', ['number'], [1]);
+      const all = document.getElementById('events').textContent.split('\n').filter((l) => l);
+      const cues = all.slice(lines).filter((line) => line.includes('"event": "sound"'))
+                       .map((line) => JSON.parse(line).cue);
+      lines = all.length;
+      if (cues.length > 0 || audioStarts.length > starts) {
+        audioFrames.push({cues, starts: audioStarts.slice(starts)});
+      }
+      starts = audioStarts.length;
+      return ran;
+    };
+  });
+}
 
 function pixel(image, x, y) {
   const i = (Math.round(y) * image.width + Math.round(x)) * 4;
@@ -258,5 +332,199 @@ test('after the first visit the page starts offline, from the service worker\'s 
   assert.equal(await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'],
                                                       [10])), 10);
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('with the extras on, a game paused by P and by hiding the page gives krodwell-sim ' +
+     '--extras\'s lines, each sound started in WebAudio in the frame of its line', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 360, height: 640});
+  await watchAudio(page);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(`${address}?seed=5&window=360x640&autoplay=RRRRWRRRWW&think=0.7&step=manual` +
+                  '&extras=on');
+  const quiet = async (pause, resume, taken) => {
+    assert.deepEqual(await advice(page), []); // the player waits: no press is due
+    const before = await eventLines(page);
+    await pause();
+    await steps(page, 600); // ten seconds: the think time would have pressed, the worm bitten
+    assert.deepEqual(await advice(page), []);
+    assert.deepEqual(await eventLines(page), before);
+    await resume(taken);
+    await steps(page, 1);
+  };
+  await playByHand(page, byMouse, async (presses, touches) => {
+    if (presses === 3) {
+      await page.waitForFunction(() => audioContexts[0].state === 'running', {timeout: 10000});
+      // A click on the answer just pressed takes the card down and reaches nothing.
+      await quiet(() => page.keyboard.press('p'),
+                  (at) => page.mouse.click(at.x, at.y), touches[0]);
+    } else if (presses === 2) {
+      // The browser suspends the audio (as a phone does on a call) after the first gesture has
+      // been spent on starting it: the next click starts it again.
+      await page.evaluate(() => audioContexts[0].suspend());
+      assert.equal(await page.evaluate(() => audioContexts[0].state), 'suspended');
+    } else if (presses === 6) {
+      await quiet(async () => {
+        await setHidden(page, true);
+        await setHidden(page, false);
+      }, () => page.keyboard.press('x'));
+    }
+  });
+  const expected = simLines(['--seed', '5', '--window', '360x640', '--answers', 'RRRRWRRRWW',
+                             '--think', '0.7', '--extras']);
+  const lines = await eventLines(page);
+  assert.deepEqual(withoutExit(lines), withoutExit(expected));
+  assert.ok(lines.some((line) => line.includes('"cue": "newbest"')));
+
+  const lengths = soundLengths();
+  const audio = await page.evaluate(() => ({frames: audioFrames,
+                                            states: audioContexts.map((c) => c.state)}));
+  assert.deepEqual(audio.states, ['running']);
+  assert.equal(audio.frames.flatMap((f) => f.cues).length,
+               lines.filter((line) => line.includes('"event": "sound"')).length);
+  for (const frame of audio.frames) {
+    assert.deepEqual(frame.starts, frame.cues.map((cue) => lengths[cue]), frame.cues.join());
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('typed answers (digits, minus, Backspace, Enter) press the answers meant, and ' +
+     'krodwell-sim --extras plays the page\'s input to the same lines', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(
+      context, 'seed=5&window=360x640&autoplay=RWRRW&think=0.7&then=close&step=manual&extras=on',
+      {width: 360, height: 640});
+  const script = 'RWRRW';
+  const meant = [];
+  let edits = 0;
+  let typedStep = 0;
+  await playByHand(page, async (page, touch) => {
+    if (touch.phase !== 'began') {
+      return;
+    }
+    const lines = (await eventLines(page)).filter((line) => line && !line.includes('"sound"'));
+    const last = lines.length > 0 ? JSON.parse(lines.at(-1)) : null;
+    if (last === null) {
+      await page.keyboard.press('Enter'); // play, on the menu
+    } else if (last.event === 'step') {
+      if (last.n === typedStep) {
+        return; // typed: its press lands in the coming frames, while the player still asks
+      }
+      typedStep = last.n;
+      const value = script[meant.length] === 'R' ?
+          last.right : last.answers.find((answer) => answer !== last.right);
+      meant.push(value);
+      // A character that two answers begin with waits: typed and taken back, it presses nothing.
+      const values = [...new Set(last.answers)].map(String);
+      const shared = values.map((v) => v[0])
+                         .find((c) => values.filter((v) => v[0] === c).length > 1);
+      if (shared !== undefined) {
+        await page.keyboard.press(shared);
+        await page.keyboard.press('Backspace');
+        ++edits;
+      }
+      for (const c of String(value)) {
+        await page.keyboard.press(c);
+      }
+      await page.keyboard.press('Enter');
+    } else {
+      await byMouse(page, touch); // the pop-up's close
+      await byMouse(page, {...touch, phase: 'ended'});
+    }
+  });
+  const lines = await eventLines(page);
+  const answers = lines.map((line) => JSON.parse(line)).filter((e) => e.event === 'answer');
+  assert.deepEqual(answers.map((a) => a.value), meant);
+  assert.deepEqual(answers.map((a) => a.correct), [...script].map((letter) => letter === 'R'));
+  assert.ok(meant.some((value) => value < 0), 'a minus was typed');
+  assert.ok(edits > 0, 'a character was taken back');
+
+  const replay = path.join(scratch, 'typed.replay');
+  writeFileSync(replay, await page.evaluate(() => Module.ccall('krodwell_replay', 'string', [],
+                                                               [])));
+  const replayed = String(execFileSync(env.KRODWELL_SIM, ['--replay', replay, '--extras']));
+  assert.deepEqual(withoutExit(lines), withoutExit(replayed.trim().split('\n')));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a player\'s first visit shows the help card, which a click takes down pressing nothing; ' +
+     'the card seen and the sound turned off with M are kept after a reload', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 360, height: 640});
+  await watchAudio(page);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  const visit = async () => {
+    await page.goto(`${address}?window=360x640&step=manual&extras=on`);
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    await steps(page, 60);
+  };
+  const lines = async () => (await eventLines(page)).filter((line) => line);
+
+  await visit();
+  const card = decodePng(await page.screenshot());
+  await page.mouse.click(180, 320);
+  await steps(page, 60);
+  assert.deepEqual(await lines(), []); // nothing pressed, nothing sounded
+  const menu = decodePng(await page.screenshot());
+  let difference = 0;
+  for (let i = 0; i < card.data.length; i += 4) {
+    difference += Math.abs(card.data[i] - menu.data[i]) + Math.abs(card.data[i + 1] - menu.data[i + 1]);
+  }
+  assert.ok(difference / (card.data.length / 2) > 20, 'the card covers the menu');
+  // Written back to the browser at once: a player closes the tab with no game over to save it.
+  await page.keyboard.press('m');
+  await steps(page, 1);
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const open = indexedDB.open('/krodwell');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+                       .get('/krodwell/settings.txt');
+      read.onsuccess = () => {
+        const text = read.result ? new TextDecoder().decode(read.result.contents) : '';
+        open.result.close();
+        resolve(text.includes('sound=off') && text.includes('help_seen=1'));
+      };
+    };
+  }), {timeout: 10000, polling: 100});
+
+  // No card now (Enter would only take it down) and no sound (the press would have one).
+  await visit();
+  await page.keyboard.press('Enter');
+  await steps(page, 60);
+  const events = (await lines()).map((line) => JSON.parse(line).event);
+  assert.deepEqual(events, ['step']);
+  assert.deepEqual(await page.evaluate(() => audioStarts), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('without WebAudio the page says so in one line and its game plays on, silent', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 320, height: 480});
+  await page.evaluateOnNewDocument(() => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  const said = [];
+  page.on('console', (message) => {
+    if (message.text().includes('audio')) {
+      said.push(message.text());
+    }
+  });
+  await page.goto(`${address}?seed=7&window=320x480&autoplay=RRWR&then=retry,close&fast&extras=on`);
+  await page.waitForFunction(() => document.title === 'done', {timeout: 120000});
+  const expected = simLines(['--seed', '7', '--window', '320x480', '--answers', 'RRWR',
+                             '--then', 'retry,close', '--extras']);
+  assert.deepEqual(await eventLines(page), expected);
+  assert.deepEqual(said, ['W/audio: no audio device: the game plays silent']);
   await context.close();
 });

@@ -1,0 +1,71 @@
+// The extras over the page's run, and the audio context started by the player's first gesture.
+#include "platform/web/PageExtras.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include "platform/web/WebStorage.hpp"
+
+namespace web {
+
+namespace {
+
+// A browser lets an audio context run only after a gesture on the page. Emscripten's OpenAL asks
+// once, on the first touchstart, mousedown or keydown, and a touchstart is no gesture for
+// Chromium: so every tap, click or key asks again until the contexts run (and after the browser
+// suspended them, as a phone does on a call).
+// clang-format off
+EM_JS(void, resumeAudioOnGesture, (), {
+    if (typeof AL === 'undefined' || Module.krodwellAudioResumer) {
+        return;
+    }
+    Module.krodwellAudioResumer = () => {
+        for (const id in AL.contexts) {
+            const context = AL.contexts[id] && AL.contexts[id].audioCtx;
+            if (context && context.state !== 'running' && context.state !== 'closed') {
+                context.resume().catch(() => {});
+            }
+        }
+    };
+    for (const type of ['pointerup', 'touchend', 'mousedown', 'keydown', 'click']) {
+        window.addEventListener(type, Module.krodwellAudioResumer, true);
+    }
+});
+// clang-format on
+
+} // namespace
+
+PageExtras::PageExtras(drive::GameRun& run, WebStorage& storage,
+                       const std::filesystem::path& sounds)
+    : extras_(run), sounds_(sounds), storage_(storage) {
+    extras_.onCue = [this](drive::Cue cue) { sounds_.play(drive::cueName(cue)); };
+    if (sounds_.usable()) {
+        resumeAudioOnGesture();
+    }
+}
+
+void PageExtras::launched(bool firstRunCard) {
+    extras_.launched(firstRunCard);
+    soundOn_ = extras_.soundOn();
+    helpUp_ = extras_.helpShown();
+}
+
+void PageExtras::key(drive::HostKey key) {
+    extras_.key(key);
+    keepSettings();
+}
+
+void PageExtras::frame(const drive::FrameInput& input) {
+    extras_.frame(input);
+    keepSettings();
+}
+
+void PageExtras::keepSettings() {
+    const bool helpUp = extras_.helpShown();
+    if (extras_.soundOn() != soundOn_ || (helpUp_ && !helpUp)) {
+        storage_.save();
+    }
+    soundOn_ = extras_.soundOn();
+    helpUp_ = helpUp;
+}
+
+} // namespace web

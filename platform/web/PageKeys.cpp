@@ -1,0 +1,55 @@
+// The browser's key names to the hosts' keys.
+#include "platform/web/PageKeys.hpp"
+
+namespace web {
+
+drive::HostKey hostKeyOf(std::string_view key) {
+    using Kind = drive::HostKey::Kind;
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+        return {Kind::Digit, key[0] - '0'};
+    }
+    if (key == "-") {
+        return {Kind::Minus};
+    }
+    if (key == "Enter" || key == " ") {
+        return {Kind::Enter};
+    }
+    if (key == "Backspace") {
+        return {Kind::Backspace};
+    }
+    if (key == "Escape") {
+        return {Kind::Escape};
+    }
+    if (key == "p" || key == "P") {
+        return {Kind::Pause};
+    }
+    if (key == "h" || key == "H" || key == "F1") {
+        return {Kind::Help};
+    }
+    if (key == "m" || key == "M") {
+        return {Kind::Mute};
+    }
+    return {Kind::Other};
+}
+
+std::optional<PhoneKey> phoneKeyOf(drive::HostKey key) {
+    using Kind = drive::HostKey::Kind;
+    switch (key.kind) {
+    case Kind::Digit:
+        if (key.digit >= 1 && key.digit <= 4) {
+            return PhoneKey{static_cast<drive::GameKey>(static_cast<int>(drive::GameKey::Answer1) +
+                                                        key.digit - 1),
+                            false};
+        }
+        return std::nullopt;
+    case Kind::Enter:
+        return PhoneKey{drive::GameKey::Confirm, false};
+    case Kind::Backspace:
+    case Kind::Escape:
+        return PhoneKey{std::nullopt, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace web

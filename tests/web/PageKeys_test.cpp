@@ -1,0 +1,67 @@
+// The page's keys by the browser's names: the hosts' keys with the extras, the phone's without.
+#include "platform/web/PageKeys.hpp"
+
+#include <gtest/gtest.h>
+
+namespace web {
+namespace {
+
+using Kind = drive::HostKey::Kind;
+
+TEST(PageKeys, TheBrowsersNamesAreTheHostsKeys) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        int digit;
+    };
+    const Case cases[] = {
+        {"0", Kind::Digit, 0},
+        {"7", Kind::Digit, 7},
+        {"9", Kind::Digit, 9},
+        {"-", Kind::Minus, 0},
+        {"Enter", Kind::Enter, 0},
+        {" ", Kind::Enter, 0},
+        {"Backspace", Kind::Backspace, 0},
+        {"Escape", Kind::Escape, 0},
+        {"p", Kind::Pause, 0},
+        {"P", Kind::Pause, 0},
+        {"h", Kind::Help, 0},
+        {"F1", Kind::Help, 0},
+        {"M", Kind::Mute, 0},
+        {"m", Kind::Mute, 0},
+        // Not ours: names that only begin like ours, and the pad without Num Lock.
+        {"10", Kind::Other, 0},
+        {"F10", Kind::Other, 0},
+        {"Minus", Kind::Other, 0},
+        {"End", Kind::Other, 0},
+        {"", Kind::Other, 0},
+        {"Tab", Kind::Other, 0},
+    };
+    for (const Case& c : cases) {
+        const drive::HostKey key = hostKeyOf(c.name);
+        EXPECT_EQ(key.kind, c.kind) << '"' << c.name << '"';
+        EXPECT_EQ(key.digit, c.digit) << '"' << c.name << '"';
+    }
+}
+
+TEST(PageKeys, WithoutTheExtrasTheKeysAreThePhonesSlotsConfirmAndBack) {
+    using drive::GameKey;
+    EXPECT_EQ(phoneKeyOf({Kind::Digit, 1})->game, GameKey::Answer1);
+    EXPECT_EQ(phoneKeyOf({Kind::Digit, 4})->game, GameKey::Answer4);
+    EXPECT_EQ(phoneKeyOf({Kind::Enter})->game, GameKey::Confirm);
+    for (const Kind back : {Kind::Backspace, Kind::Escape}) {
+        const auto key = phoneKeyOf({back});
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->back);
+        EXPECT_FALSE(key->game);
+    }
+    for (const drive::HostKey none :
+         {drive::HostKey{Kind::Digit, 0}, drive::HostKey{Kind::Digit, 5},
+          drive::HostKey{Kind::Minus}, drive::HostKey{Kind::Pause}, drive::HostKey{Kind::Mute},
+          drive::HostKey{Kind::Other}}) {
+        EXPECT_FALSE(phoneKeyOf(none)) << static_cast<int>(none.kind) << " " << none.digit;
+    }
+}
+
+} // namespace
+} // namespace web
