@@ -3,17 +3,15 @@
 
 #include <utility>
 
-#include "engine/runner/SceneRunner.hpp"
-
 namespace host {
 
 DesktopServices::DesktopServices(engine::SceneRunner& runner,
                                  const std::filesystem::path& dataFolder, Clipboard clipboard)
-    : runner_(runner), book_(dataFolder / ScoreBook::kFileName), cards_(runner),
+    : book_(dataFolder / drive::ScoreBook::kFileName), cards_(runner),
       clipboard_(std::move(clipboard)) {}
 
 void DesktopServices::gameOver(int score, std::time_t when) {
-    (void)book_.add(score, formatDate(when)); // a failed save is in the log
+    (void)book_.add(score, drive::formatDate(when)); // a failed save is in the log
 }
 
 void DesktopServices::showScores() {
@@ -45,25 +43,15 @@ void DesktopServices::frame() {
 }
 
 bool DesktopServices::cardsTakeTouches() const {
-    return runner_.overlay().isModal();
+    return cards_.takeTouches();
 }
 
 void DesktopServices::routeTouches(std::vector<drive::TouchInput>& touches) {
-    if (!cardsTakeTouches()) {
-        return;
-    }
-    for (const drive::TouchInput& touch : touches) {
-        runner_.handleTouch(touch.phase, touch.id, touch.window);
-    }
-    touches.clear();
+    cards_.routeTouches(touches);
 }
 
 bool DesktopServices::back() {
-    if (!cards_.scoresUp()) {
-        return false;
-    }
-    cards_.closeScores();
-    return true;
+    return cards_.back();
 }
 
 void DesktopServices::queueNotice(std::string text) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "drive/FrameInput.hpp"
-#include "host/native/HostCards.hpp"
-#include "host/native/ScoreBook.hpp"
+#include "drive/HostCards.hpp"
+#include "drive/ScoreBook.hpp"
 
 namespace engine {
 class SceneRunner;
@@ -49,13 +49,12 @@ public:
     // Any thread.
     void queueNotice(std::string text);
 
-    [[nodiscard]] HostCards& cards() { return cards_; }
-    [[nodiscard]] const ScoreBook& book() const { return book_; }
+    [[nodiscard]] drive::HostCards& cards() { return cards_; }
+    [[nodiscard]] const drive::ScoreBook& book() const { return book_; }
 
 private:
-    engine::SceneRunner& runner_;
-    ScoreBook book_;
-    HostCards cards_;
+    drive::ScoreBook book_;
+    drive::HostCards cards_;
     Clipboard clipboard_;
     std::mutex queued_;
     std::vector<std::string> notices_;

@@ -378,12 +378,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         if (key.code == f11Key) {
             window.toggleFullscreen();
-        } else if (desktop.cardsTakeTouches()) {
-            if (key.code == escapeKey || key.code == backspaceKey) {
-                (void)desktop.back(); // the scores card closes; no key reaches the game under it
-            }
-        } else {
-            extras.key(hostKey(key.code));
+        } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
+            extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
         }
     });
     loop.setFocusHandler([&extras](bool focused) {

@@ -48,6 +48,9 @@ void say(std::string_view call, std::string_view argument) {
 
 void WebHost::showLeaderBoard() {
     say("showLeaderBoard", "");
+    if (showScores_) {
+        showScores_();
+    }
 }
 
 void WebHost::submitScore(std::string_view score) {

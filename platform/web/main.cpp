@@ -9,15 +9,19 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/GameApp.hpp"
 #include "drive/GameRun.hpp"
+#include "drive/HostCards.hpp"
 #include "drive/Json.hpp"
 #include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
+#include "drive/ScoreBook.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -26,6 +30,7 @@
 #include "platform/web/PageExtras.hpp"
 #include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
+#include "platform/web/PageView.hpp"
 #include "platform/web/WebHost.hpp"
 #include "platform/web/WebInput.hpp"
 #include "platform/web/WebStorage.hpp"
@@ -82,8 +87,8 @@ EM_JS(void, leavePage, (), { history.back(); });
 // The game's application with the page's storage: every save is written back to the browser.
 class WebGame final : public GameApp {
 public:
-    explicit WebGame(web::WebStorage& storage)
-        : GameApp(std::make_unique<web::WebHost>()), storage_(storage) {}
+    WebGame(web::WebStorage& storage, std::function<void()> showScores)
+        : GameApp(std::make_unique<web::WebHost>(std::move(showScores))), storage_(storage) {}
 
     void loadUserData() override {
         GameApp::loadUserData(); // may have written the pair again
@@ -124,6 +129,12 @@ public:
         return run_ ? drive::formatReplay(run_->replay()) : std::string();
     }
 
+    // What a test sees beside the event lines (the scores card, the menu's buttons).
+    [[nodiscard]] const std::string& view() {
+        view_ = run_ ? web::pageView(run_->runner(), *cards_) : "{}";
+        return view_;
+    }
+
     void back() {
         if (!input_) {
             return; // before the launch there is nothing to go back from
@@ -160,7 +171,8 @@ private:
             surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
                                                  static_cast<float>(*options_.height)};
         }
-        game_ = std::make_unique<WebGame>(storage_);
+        // The scores button shows the page's own card of the best games kept here.
+        game_ = std::make_unique<WebGame>(storage_, [this] { cards_->showScores(book_->best()); });
         surfaceOptions.attributes = game_->glContextAttributes();
         auto surface = web::WebSurface::open(surfaceOptions);
         if (!surface) {
@@ -184,13 +196,21 @@ private:
         // A frame equal to the last is not drawn: the canvas keeps showing it.
         backend_->setSkipUnchanged(true);
         runner.setRenderBackend(std::move(backend));
+        book_.emplace(std::filesystem::path(web::WebStorage::kFolder) /
+                      drive::ScoreBook::kFileName);
+        cards_.emplace(runner);
 
         const std::optional<std::int64_t> seed = options_.seed;
         run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
             return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
         });
-        run_->addListener(
-            [](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
+        run_->addListener([this](const drive::Event& event) {
+            showEventLine(drive::toJsonLine(event).c_str());
+            if (event.kind == drive::Event::Kind::GameOver) {
+                (void)book_->add(event.number, drive::formatDate(std::time(nullptr))); // logged
+                storage_.save();
+            }
+        });
         if (options_.autoplay) {
             player_.emplace(*run_, *options_.autoplay);
         }
@@ -238,7 +258,11 @@ private:
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
-            if (extras_) {
+            if (cards_->scoresUp()) {
+                // Only the back key, which closes the card below; nothing reaches the game.
+                const auto phone = web::phoneKeyOf(key);
+                input.back = input.back || (phone && phone->back);
+            } else if (extras_) {
                 extras_->key(key);
             } else if (const auto phone = web::phoneKeyOf(key)) {
                 input.back = input.back || phone->back;
@@ -255,6 +279,13 @@ private:
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
+        }
+        cards_->routeTouches(input.touches); // a modal card's touches are its own
+        if (input.back && cards_->back()) {
+            input.back = false; // it closed the scores card
+            if (std::exchange(backFromHistory_, false)) {
+                holdHistory();
+            }
         }
         const bool back = input.back;
         surface_->makeCurrent();
@@ -338,9 +369,12 @@ private:
     std::unique_ptr<drive::GameRun> run_;
     std::optional<drive::ScriptedPlayer> player_;
     std::unique_ptr<web::PageExtras> extras_;
+    std::optional<drive::ScoreBook> book_;  // in the data folder, read once it is in
+    std::optional<drive::HostCards> cards_; // on the game's runner: destroyed before it
     drive::KeyTouches keys_;
     engine::FrameTimer timer_;
     std::string advice_ = "[]";
+    std::string view_;
     bool background_ = false;
     bool firstFrame_ = false;
     bool backFromHistory_ = false;
@@ -369,6 +403,10 @@ EMSCRIPTEN_KEEPALIVE const char* krodwell_replay() {
     static std::string text;
     text = page ? page->replay() : std::string();
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* krodwell_view() {
+    return page ? page->view().c_str() : "{}";
 }
 
 EMSCRIPTEN_KEEPALIVE void krodwell_back() {

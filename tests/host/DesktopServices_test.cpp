@@ -1,6 +1,6 @@
-// The desktop's services a player sees, with the real game headless: the score book of the data
-// folder, the scores card after three games (modal: its tap reaches no button below), the share
-// text on the clipboard with "Copied" for a moment, and notices from another thread.
+// The desktop's services a player sees, with the real game headless: the scores card after three
+// games (modal: its tap reaches no button below) kept in the data folder, the share text on the
+// clipboard with "Copied" for a moment, and notices from another thread.
 #include "host/native/DesktopServices.hpp"
 
 #include <SDL2/SDL.h>
@@ -21,47 +21,12 @@
 namespace host {
 namespace {
 
-TEST(ScoreBookTest, KeepsTheTenBestGamesBestFirstAndEarlierFirstAmongEquals) {
-    engine::testing::TempFolder folder;
-    const auto file = folder.path() / "scores.txt";
-    {
-        ScoreBook book(file);
-        EXPECT_TRUE(book.best().empty());
-        const int scores[] = {5, 9, 5, 0, 12, 7, 7, 3, 1, 2, 4, 6, 0};
-        int minute = 0;
-        for (const int score : scores) {
-            char date[32];
-            std::snprintf(date, sizeof date, "2026-12-24 10:%02d", minute++);
-            ASSERT_TRUE(book.add(score, date));
-        }
-    }
-    const ScoreBook again(file); // what was saved
-    const std::vector<ScoreEntry> expected = {
-        {12, "2026-12-24 10:04"}, {9, "2026-12-24 10:01"}, {7, "2026-12-24 10:05"},
-        {7, "2026-12-24 10:06"},  {6, "2026-12-24 10:11"}, {5, "2026-12-24 10:00"},
-        {5, "2026-12-24 10:02"},  {4, "2026-12-24 10:10"}, {3, "2026-12-24 10:07"},
-        {2, "2026-12-24 10:09"},
-    };
-    EXPECT_EQ(again.best(), expected);
-}
+using drive::formatDate;
+using drive::ScoreBook;
+using drive::ScoreEntry;
+using drive::scoreLines;
 
-TEST(ScoreBookTest, LinesThatDoNotReadAreLeftOutAndTheRestKept) {
-    engine::testing::TempFolder folder;
-    const auto file = folder.path() / "scores.txt";
-    {
-        engine::SettingsStore store(file);
-        ASSERT_TRUE(store.setString("best_games", "8 2026-12-24 10:00\n"
-                                                  "x 2026-12-24 10:01\n"
-                                                  "-3 2026-12-24 10:02\n"
-                                                  "9 yesterday\n"
-                                                  "9 2026-12-24 10:0\n"
-                                                  "\n"
-                                                  "11 2026-12-24 10:05\n"));
-    }
-    const ScoreBook book(file);
-    EXPECT_EQ(book.best(),
-              (std::vector<ScoreEntry>{{11, "2026-12-24 10:05"}, {8, "2026-12-24 10:00"}}));
-    EXPECT_EQ(formatDate(0).size(), 16u);
+TEST(DesktopServicesText, TheShareTextNamesTheBestScore) {
     EXPECT_EQ(shareText("12"), "My best score in Krodwell is 12!");
 }
 
@@ -180,7 +145,7 @@ TEST_F(DesktopServicesTest, ShareCopiesTheShareTextAndSaysCopiedForAMoment) {
     EXPECT_EQ(window->clipboardText(), "My best score in Krodwell is 0!");
     EXPECT_EQ(services->cards().noticeText(), (std::vector<std::string>{"Copied"}));
     EXPECT_FALSE(services->cardsTakeTouches()) << "a notice takes no touch";
-    session->advance(HostCards::kNoticeSeconds + 0.1);
+    session->advance(drive::HostCards::kNoticeSeconds + 0.1);
     EXPECT_FALSE(services->cards().noticeUp());
 }
 

@@ -1,6 +1,7 @@
 // The web page in headless Chromium (system Chromium, WebGL through SwiftShader): seeded games
 // played by real DevTools mouse and touch events at the buttons as drawn, whose event lines equal
-// krodwell-sim's; a game that plays itself with fast frames; the best score across a reload; the
+// krodwell-sim's (also with another finger resting on the background); a game that plays itself
+// with fast frames; the best score across a reload; the scores card of the games played; the
 // menu's pixels against the native screenshot tool's; the letterbox; and with the extras on (as
 // for a player), sounds through WebAudio at their lines, pause, typed answers and the help card.
 //
@@ -138,11 +139,14 @@ const byMouse = async (page, touch) => {
   }
 };
 
+// Each press by a finger of its own: the touchscreen's touchEnd lifts the finger that went down
+// first, which is not the pressing one while another finger rests.
+const fingers = new WeakMap();
 const byFinger = async (page, touch) => {
   if (touch.phase === 'began') {
-    await page.touchscreen.touchStart(touch.x, touch.y);
+    fingers.set(page, await page.touchscreen.touchStart(touch.x, touch.y));
   } else if (touch.phase === 'ended') {
-    await page.touchscreen.touchEnd();
+    await fingers.get(page).end();
   }
 };
 
@@ -195,6 +199,24 @@ async function watchAudio(page) {
   });
 }
 
+const stepFrames = (page, frames) =>
+    page.evaluate((n) => Module.ccall('krodwell_step', 'number', ['number'], [n]), frames);
+const pageView = async (page) =>
+    JSON.parse(await page.evaluate(() => Module.ccall('krodwell_view', 'string', [], [])));
+// A frame pixel of the canvas as a point of the page.
+const pagePoint = (page, [x, y]) => page.$eval('#canvas', (canvas, x, y) => {
+  const box = canvas.getBoundingClientRect();
+  return {x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height};
+}, x, y);
+// A click as a press in one frame and its release in the next.
+async function clickInFrames(page, point) {
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await stepFrames(page, 1);
+  await page.mouse.up();
+  await stepFrames(page, 1);
+}
+
 function pixel(image, x, y) {
   const i = (Math.round(y) * image.width + Math.round(x)) * 4;
   return image.data.slice(i, i + 4);
@@ -240,6 +262,24 @@ test('a seeded game played with fingers on a scaled canvas gives krodwell-sim\'s
   await context.close();
 });
 
+test('a finger resting on the background changes nothing: the other finger\'s presses reach ' +
+     'their buttons in the frames they were made in', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(
+      context, 'seed=77&window=540x960&autoplay=RWRRW&think=0.5&then=close&step=manual',
+      {width: 360, height: 640, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  // Down beside the menu's buttons and held through the game, beside its board and buttons.
+  const resting = await page.touchscreen.touchStart(12, 300);
+  await playByHand(page, byFinger);
+  await resting.end();
+  const expected = simLines(['--seed', '77', '--window', '540x960', '--answers', 'RWRRW',
+                             '--think', '0.5', '--then', 'close']);
+  assert.deepEqual(withoutExit(await eventLines(page)), withoutExit(expected));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a game that plays itself with fast frames, and the best score after a reload', async (t) => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -277,6 +317,61 @@ test('a game that plays itself with fast frames, and the best score after a relo
   await page.evaluate(() => Module.ccall('krodwell_step', 'number', ['number'], [1]));
   await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
   assert.deepEqual(await eventLines(page), [`{"t": 0.5, "event": "exit", "best": "${best}"}`]);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the scores button shows the games played on a card that a click or the back key takes ' +
+     'down', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(
+      context, 'seed=7&window=360x640&autoplay=RRWR&then=retry,close&fast',
+      {width: 360, height: 640});
+  await page.waitForFunction(() => document.title === 'done', {timeout: 120000});
+  const played = await eventLines(page);
+  assert.deepEqual(played, simLines(['--seed', '7', '--window', '360x640', '--answers', 'RRWR',
+                                     '--then', 'retry,close']));
+  const scores = played.map((line) => JSON.parse(line)).filter((e) => e.event === 'gameover')
+                     .map((e) => e.score).sort((a, b) => b - a);
+  assert.equal(scores.length, 2);
+
+  // Reloaded: the book is back from IndexedDB.
+  await page.goto(`${address}?step=manual`);
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  await stepFrames(page, 60);
+  const menu = (await pageView(page)).menu;
+  const [scoresButton, playButton] = [menu[0], menu[1]];
+  const inPanel = await pagePoint(page, [30, 320]); // inside the card's panel, beside its rows
+  const before = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
+  await clickInFrames(page, await pagePoint(page, scoresButton));
+  const card = (await pageView(page)).scores;
+  assert.equal(card.length, 4);
+  assert.equal(card[0], 'Best games');
+  scores.forEach((score, i) => {
+    assert.match(card[i + 1], new RegExp(`^ ${i + 1}\\. +${score}   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$`));
+  });
+  assert.equal(card[3], 'Tap to close');
+  const [r, g, b] = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
+  assert.ok(b > r + 20 && b > g + 15 && r < 90, `the card's blue panel: ${[r, g, b]}`);
+  assert.notDeepEqual([r, g, b], [...before].slice(0, 3));
+
+  // A click on the play button under the card takes the card down, and the game stays on the menu.
+  await clickInFrames(page, await pagePoint(page, playButton));
+  assert.deepEqual((await pageView(page)).scores, []);
+  await stepFrames(page, 60);
+  assert.equal((await pageView(page)).menu.length, 5);
+  // Up again, the back key takes it down without leaving; then the back key leaves.
+  await clickInFrames(page, await pagePoint(page, scoresButton));
+  assert.equal((await pageView(page)).scores.length, 4);
+  await page.keyboard.press('Escape');
+  await stepFrames(page, 1);
+  assert.deepEqual((await pageView(page)).scores, []);
+  await page.keyboard.press('Escape');
+  await stepFrames(page, 1);
+  await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
+  const lines = (await eventLines(page)).map((line) => JSON.parse(line));
+  assert.deepEqual(lines.map((e) => e.call ?? e.event), ['showLeaderBoard', 'showLeaderBoard', 'exit']);
+  assert.equal(lines[2].best, String(scores[0]));
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -1,21 +1,23 @@
-// The desktop host's cards over the game, on the scene runner's overlay: the scores card (the
-// ten best games of the data folder, modal: the next tap or Escape takes it down) and short
-// notices ("Copied", a page that did not open), which show for a moment and take no touch.
+// The hosts' cards over the game, on the scene runner's overlay, the same on the desktop and the
+// web: the scores card (the ten best games of the data folder, modal: the next tap or the back
+// key takes it down) and short notices ("Copied", a page that did not open), which show for a
+// moment and take no touch. Drawn with the game's bitmap fonts, so a host needs no font library.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "drive/FrameInput.hpp"
+#include "drive/ScoreBook.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/nodes/Node.hpp"
-#include "host/native/ScoreBook.hpp"
 
 namespace engine {
 class SceneRunner;
 }
 
-namespace host {
+namespace drive {
 
 class HostCards {
 public:
@@ -34,6 +36,17 @@ public:
     void showNotice(std::string_view text);
     [[nodiscard]] bool noticeUp() const;
 
+    // While a modal card is up (any on the overlay, not only these) the touches are the cards':
+    // a frame's touches go to them and out of the frame, so that neither the game nor its replay
+    // sees them and a replay plays the same without cards.
+    [[nodiscard]] bool takeTouches() const;
+    void routeTouches(std::vector<TouchInput>& touches);
+    // The back key closes the scores card first; true when it did.
+    bool back();
+    // While the scores card is up a key is its own (the back key closes it): true when it took
+    // the key. Other cards (pause, help) leave keys to whoever put them up.
+    bool takeKey(bool isBack);
+
     // What a card says, its labels' texts in drawing order (empty when it is not up).
     [[nodiscard]] std::vector<std::string> scoresText() const;
     [[nodiscard]] std::vector<std::string> noticeText() const;
@@ -47,4 +60,4 @@ private:
 // The rows of the scores card: "1.  12  2026-12-24 13:05", or one line when there are none.
 [[nodiscard]] std::vector<std::string> scoreLines(const std::vector<ScoreEntry>& best);
 
-} // namespace host
+} // namespace drive

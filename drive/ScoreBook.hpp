@@ -1,6 +1,7 @@
-// The desktop's own scores: the ten best games played with this data folder, each with the date
-// it ended, in a file of their own ("scores.txt", saved whole by the settings store's atomic
-// replace). The game knows only its best score; this is what the scores button shows here.
+// A host's own scores: the ten best games played with its data folder (the desktop's, or the
+// page's in the browser's keeping), each with the date it ended, in a file of their own
+// ("scores.txt", saved whole by the settings store's atomic replace). The game knows only its best
+// score; this is what the scores button shows on the desktop and the web.
 #pragma once
 
 #include <ctime>
@@ -11,7 +12,7 @@
 #include "engine/core/Result.hpp"
 #include "engine/resources/SettingsStore.hpp"
 
-namespace host {
+namespace drive {
 
 struct ScoreEntry {
     int score = 0;
@@ -43,4 +44,4 @@ private:
 // "YYYY-MM-DD HH:MM" in local time.
 [[nodiscard]] std::string formatDate(std::time_t when);
 
-} // namespace host
+} // namespace drive

@@ -1,13 +1,13 @@
 // One setting holds every kept game, a line each ("12 2026-12-24 13:05"), so a save replaces the
 // whole list at once.
-#include "host/native/ScoreBook.hpp"
+#include "drive/ScoreBook.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <string_view>
 
-namespace host {
+namespace drive {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::string formatDate(std::time_t when) {
     return text;
 }
 
-} // namespace host
+} // namespace drive

@@ -1,6 +1,6 @@
 // Cards built from the engine's own nodes, sized from the design resolution so that every tier
 // shows them alike; the fonts are the game's shared ones.
-#include "host/native/HostCards.hpp"
+#include "drive/HostCards.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "engine/nodes/Layer.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
-namespace host {
+namespace drive {
 
 namespace {
 
@@ -130,6 +130,38 @@ bool HostCards::noticeUp() const {
     return notice_ && runner_.overlay().isUp(notice_.get());
 }
 
+bool HostCards::takeTouches() const {
+    return runner_.overlay().isModal();
+}
+
+void HostCards::routeTouches(std::vector<TouchInput>& touches) {
+    if (!takeTouches()) {
+        return;
+    }
+    for (const TouchInput& touch : touches) {
+        runner_.handleTouch(touch.phase, touch.id, touch.window);
+    }
+    touches.clear();
+}
+
+bool HostCards::back() {
+    if (!scoresUp()) {
+        return false;
+    }
+    closeScores();
+    return true;
+}
+
+bool HostCards::takeKey(bool isBack) {
+    if (!scoresUp()) {
+        return false;
+    }
+    if (isBack) {
+        closeScores();
+    }
+    return true;
+}
+
 std::vector<std::string> HostCards::scoresText() const {
     std::vector<std::string> out;
     if (scoresUp()) {
@@ -146,4 +178,4 @@ std::vector<std::string> HostCards::noticeText() const {
     return out;
 }
 
-} // namespace host
+} // namespace drive

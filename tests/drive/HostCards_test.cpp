@@ -1,0 +1,113 @@
+// The hosts' scores card over the real game, headless: its rows, the touches it takes while it is
+// up (the game and its replay never see them), and the back key, which closes it first.
+#include "drive/HostCards.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runner/SceneRunner.hpp"
+#include "scenes/Main.hpp"
+#include "tests/engine/ResourceFixtures.hpp"
+#include "tools/sim/Session.hpp"
+#include "widgets/KAVButton.hpp"
+
+namespace drive {
+namespace {
+
+class HostCardsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SessionConfig config;
+        config.windowWidth = 480;
+        config.windowHeight = 800;
+        config.resources = KRODWELL_RESOURCE_DIR;
+        config.settings = folder.path() / "settings.txt";
+        config.seed = 5;
+        session = std::make_unique<sim::Session>(config);
+        ASSERT_TRUE(session->launch());
+        session->advance(0.5);
+        ASSERT_NE(session->menu(), nullptr);
+        cards = std::make_unique<HostCards>(session->runner());
+    }
+    void TearDown() override {
+        cards.reset();
+        session.reset();
+    }
+
+    engine::testing::TempFolder folder;
+    std::unique_ptr<sim::Session> session;
+    std::unique_ptr<HostCards> cards;
+};
+
+TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
+    std::vector<ScoreEntry> best;
+    for (int i = 0; i < 10; ++i) {
+        best.push_back({120 - 13 * i, "2026-12-24 10:0" + std::to_string(i)});
+    }
+    cards->showScores(best);
+    const std::vector<std::string> text = cards->scoresText();
+    ASSERT_EQ(text.size(), 12u);
+    EXPECT_EQ(text.front(), "Best games");
+    EXPECT_EQ(text[1], " 1.  120   2026-12-24 10:00");
+    EXPECT_EQ(text[10], "10.    3   2026-12-24 10:09");
+    EXPECT_EQ(text.back(), "Tap to close");
+
+    cards->showScores({});
+    EXPECT_EQ(cards->scoresText(),
+              (std::vector<std::string>{"Best games", "No games yet", "Tap to close"}));
+}
+
+TEST_F(HostCardsTest, WhileUpItTakesTheTouchesOfAFrameAndATapOrTheBackKeyTakesItDown) {
+    EXPECT_FALSE(cards->back()) << "no card to close";
+    cards->showScores({{7, "2026-12-24 10:00"}});
+    ASSERT_TRUE(cards->takeTouches());
+    const std::size_t eventsBefore = session->events().size();
+
+    // A tap on the play button under the card: the card's, and out of the frame.
+    const engine::Vec2 play = session->windowPointOf(*nthButton(*session->menu(), 1));
+    FrameInput input;
+    input.touches = {{engine::TouchPhase::Began, 1, play}, {engine::TouchPhase::Ended, 1, play}};
+    cards->routeTouches(input.touches);
+    EXPECT_TRUE(input.touches.empty());
+    session->frame(input);
+    EXPECT_FALSE(cards->scoresUp());
+    EXPECT_TRUE(session->run().replay().frames.back().touches.empty());
+
+    // Down, the touches are the game's again; the back key closes the card before anything else.
+    input.touches = {{engine::TouchPhase::Began, 1, play}};
+    cards->routeTouches(input.touches);
+    EXPECT_EQ(input.touches.size(), 1u);
+    cards->showScores({});
+    EXPECT_TRUE(cards->back());
+    EXPECT_FALSE(cards->scoresUp());
+    EXPECT_FALSE(cards->takeTouches());
+
+    session->advance(0.5);
+    EXPECT_NE(session->menu(), nullptr) << "the game never started";
+    EXPECT_EQ(session->events().size(), eventsBefore);
+}
+
+TEST_F(HostCardsTest, KeysAreTheScoresCardsWhileItIsUpAndNotAnotherModalCards) {
+    EXPECT_FALSE(cards->takeKey(false));
+    EXPECT_FALSE(cards->takeKey(true)) << "nothing up: the back key is the game's";
+
+    cards->showScores({});
+    EXPECT_TRUE(cards->takeKey(false));
+    EXPECT_TRUE(cards->scoresUp()) << "a key other than back leaves it up";
+    EXPECT_TRUE(cards->takeKey(true));
+    EXPECT_FALSE(cards->scoresUp());
+
+    // A modal card of somebody else's (the pause card, say) takes the touches, not the keys:
+    // its owner takes it down on a key.
+    engine::RefPtr<engine::Node> other(engine::Node::create());
+    session->runner().overlay().show(other.get());
+    ASSERT_TRUE(cards->takeTouches());
+    EXPECT_FALSE(cards->takeKey(false));
+    EXPECT_FALSE(cards->takeKey(true));
+    session->runner().overlay().hide(other.get());
+}
+
+} // namespace
+} // namespace drive

@@ -1,0 +1,58 @@
+// The book of a host's best games: the ten best kept, best first, saved whole; a damaged line
+// costs only itself.
+#include "drive/ScoreBook.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/engine/ResourceFixtures.hpp"
+
+namespace drive {
+namespace {
+
+TEST(ScoreBookTest, KeepsTheTenBestGamesBestFirstAndEarlierFirstAmongEquals) {
+    engine::testing::TempFolder folder;
+    const auto file = folder.path() / "scores.txt";
+    {
+        ScoreBook book(file);
+        EXPECT_TRUE(book.best().empty());
+        const int scores[] = {5, 9, 5, 0, 12, 7, 7, 3, 1, 2, 4, 6, 0};
+        int minute = 0;
+        for (const int score : scores) {
+            char date[32];
+            std::snprintf(date, sizeof date, "2026-12-24 10:%02d", minute++);
+            ASSERT_TRUE(book.add(score, date));
+        }
+    }
+    const ScoreBook again(file); // what was saved
+    const std::vector<ScoreEntry> expected = {
+        {12, "2026-12-24 10:04"}, {9, "2026-12-24 10:01"}, {7, "2026-12-24 10:05"},
+        {7, "2026-12-24 10:06"},  {6, "2026-12-24 10:11"}, {5, "2026-12-24 10:00"},
+        {5, "2026-12-24 10:02"},  {4, "2026-12-24 10:10"}, {3, "2026-12-24 10:07"},
+        {2, "2026-12-24 10:09"},
+    };
+    EXPECT_EQ(again.best(), expected);
+}
+
+TEST(ScoreBookTest, LinesThatDoNotReadAreLeftOutAndTheRestKept) {
+    engine::testing::TempFolder folder;
+    const auto file = folder.path() / "scores.txt";
+    {
+        engine::SettingsStore store(file);
+        ASSERT_TRUE(store.setString("best_games", "8 2026-12-24 10:00\n"
+                                                  "x 2026-12-24 10:01\n"
+                                                  "-3 2026-12-24 10:02\n"
+                                                  "9 yesterday\n"
+                                                  "9 2026-12-24 10:0\n"
+                                                  "\n"
+                                                  "11 2026-12-24 10:05\n"));
+    }
+    const ScoreBook book(file);
+    EXPECT_EQ(book.best(),
+              (std::vector<ScoreEntry>{{11, "2026-12-24 10:05"}, {8, "2026-12-24 10:00"}}));
+    EXPECT_EQ(formatDate(0).size(), 16u);
+}
+
+} // namespace
+} // namespace drive
