@@ -59,6 +59,13 @@ public:
     // after the first success the name costs no file-system call while they stay the same, so
     // a file added later in a more specific folder is not seen. What labels use.
     const BitmapFont* loadByName(std::string_view fontFile, const FileLookup& lookup);
+    // loadByName's font, shared, with the name as the cache keeps it, so that a label holding
+    // both needs no copy of either. Both null on failure.
+    struct NamedFont {
+        std::shared_ptr<const BitmapFont> font;
+        std::shared_ptr<const std::string> name;
+    };
+    NamedFont shareByName(std::string_view fontFile, const FileLookup& lookup);
     [[nodiscard]] const std::string& lastError() const { return lastError_; }
     [[nodiscard]] std::size_t size() const { return fonts_.size(); }
     void clear() {
@@ -76,10 +83,14 @@ private:
     struct Resolved {
         std::filesystem::path root;
         std::vector<std::string> folders;
-        const BitmapFont* font = nullptr;
+        std::shared_ptr<const BitmapFont> font;
+        std::shared_ptr<const std::string> name;
     };
 
-    std::unordered_map<std::string, std::unique_ptr<const BitmapFont>> fonts_;
+    std::shared_ptr<const BitmapFont> loadShared(std::string_view fontFile,
+                                                 const FileLookup& lookup);
+
+    std::unordered_map<std::string, std::shared_ptr<const BitmapFont>> fonts_;
     std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> byName_;
     std::string lastError_;
 };

@@ -82,14 +82,25 @@ Status SpriteFrameCache::addSheet(std::string_view plistName, std::string_view t
     }
     for (SpriteFrame& frame : sheet.value().frames) {
         std::string key = frame.name;
-        frames_.insert_or_assign(std::move(key), std::move(frame));
+        frames_.insert_or_assign(std::move(key), Entry{std::move(frame), nullptr});
     }
     return {};
 }
 
 const SpriteFrame* SpriteFrameCache::find(std::string_view name) const {
     const auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : &it->second;
+    return it == frames_.end() ? nullptr : &it->second.frame;
+}
+
+std::shared_ptr<const SpriteFrame> SpriteFrameCache::share(std::string_view name) const {
+    const auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        return nullptr;
+    }
+    if (!it->second.shared) {
+        it->second.shared = std::make_shared<const SpriteFrame>(it->second.frame);
+    }
+    return it->second.shared;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,10 @@ public:
 
     // Null when unknown. The pointer stays valid until clear(); re-adding the name updates it.
     [[nodiscard]] const SpriteFrame* find(std::string_view name) const;
+    // The frame as sprites hold it: one copy made on first use and shared by all of them, so
+    // giving a sprite a frame copies no path. Re-adding the name leaves the copies already
+    // given as they were. Null when unknown.
+    [[nodiscard]] std::shared_ptr<const SpriteFrame> share(std::string_view name) const;
     [[nodiscard]] std::size_t size() const { return frames_.size(); }
     void clear() { frames_.clear(); }
 
@@ -35,7 +40,11 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    std::unordered_map<std::string, SpriteFrame, NameHash, std::equal_to<>> frames_;
+    struct Entry {
+        SpriteFrame frame;
+        mutable std::shared_ptr<const SpriteFrame> shared; // of `frame`, made on first share()
+    };
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> frames_;
 };
 
 } // namespace engine
