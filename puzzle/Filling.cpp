@@ -9,7 +9,9 @@
 
 namespace puzzle {
 
-std::optional<int> answerValue(double result) {
+namespace {
+
+[[gnu::always_inline]] inline std::optional<int> answerOf(double result) {
     // Converting NaN, infinities or out-of-range values to float or int is undefined; anything
     // this large is rejected by the magnitude test anyway.
     if (!(std::fabs(result) < 1.0e9)) {
@@ -26,16 +28,24 @@ std::optional<int> answerValue(double result) {
     return static_cast<int>(x);
 }
 
+} // namespace
+
+std::optional<int> answerValue(double result) {
+    return answerOf(result);
+}
+
 namespace {
 
-// acceptedValue's tests on an evaluation already made.
-std::optional<int> acceptedEvaluation(const SchemaProgram& program, const SlotDraw& draw,
-                                      const Evaluation& evaluation, std::span<const int> excluded,
-                                      bool limited, int centre, std::int64_t tolerance) {
+// acceptedValue's tests on an evaluation already made; inlined into the filling's loop, where
+// it runs once an attempt.
+[[gnu::always_inline]] inline std::optional<int>
+acceptedEvaluation(const SchemaProgram& program, const SlotDraw& draw, const Evaluation& evaluation,
+                   std::span<const int> excluded, bool limited, int centre,
+                   std::int64_t tolerance) {
     if (evaluation.dividesByZero) {
         return std::nullopt;
     }
-    const std::optional<int> value = answerValue(evaluation.value);
+    const std::optional<int> value = answerOf(evaluation.value);
     if (!value) {
         return std::nullopt;
     }
