@@ -13,13 +13,37 @@ namespace engine {
 namespace fs = std::filesystem;
 
 float BitmapFont::kerning(char32_t first, char32_t second) const {
+    if (asciiIndexed_ && first < kAscii && !asciiStartsKerning_[first]) {
+        return 0.0f;
+    }
     const auto it = kernings.find(kerningKey(first, second));
     return it == kernings.end() ? 0.0f : it->second;
 }
 
 const Glyph* BitmapFont::glyph(char32_t codePoint) const {
+    if (asciiIndexed_ && codePoint < kAscii) {
+        return asciiHasGlyph_[codePoint] ? &asciiGlyphs_[codePoint] : nullptr;
+    }
     const auto it = glyphs.find(codePoint);
     return it == glyphs.end() ? nullptr : &it->second;
+}
+
+void BitmapFont::indexAscii() {
+    asciiHasGlyph_.fill(false);
+    asciiStartsKerning_.fill(false);
+    for (const auto& [codePoint, glyph] : glyphs) {
+        if (codePoint < kAscii) {
+            asciiHasGlyph_[codePoint] = true;
+            asciiGlyphs_[codePoint] = glyph;
+        }
+    }
+    for (const auto& [key, amount] : kernings) {
+        const auto first = static_cast<std::uint64_t>(key >> 32);
+        if (first < kAscii) {
+            asciiStartsKerning_[first] = true;
+        }
+    }
+    asciiIndexed_ = true;
 }
 
 namespace {
@@ -348,6 +372,7 @@ std::shared_ptr<const BitmapFont> FontCache::loadShared(std::string_view fontFil
     for (const fs::path& page : parsed.pages) {
         parsed.pageTextures.push_back(TextureHandle::intern(page.native()));
     }
+    parsed.indexAscii();
     auto stored = std::make_shared<const BitmapFont>(std::move(parsed));
     fonts_.emplace(key, stored);
     return stored;

@@ -38,8 +38,10 @@ public:
         if (!placed) {
             return x_;
         }
-        const float left = x_ + kern(c) + placed->xOffset;
-        x_ = after(c);
+        // One look-up of the glyph and its kerning; the sums are after()'s.
+        const float kerned = x_ + kern(c);
+        const float left = kerned + placed->xOffset;
+        x_ = kerned + placed->xAdvance;
         previous_ = c;
         hasPrevious_ = true;
         return left;
