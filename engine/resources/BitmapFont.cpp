@@ -21,26 +21,16 @@ float BitmapFont::kerning(char32_t first, char32_t second) const {
 }
 
 const Glyph* BitmapFont::glyph(char32_t codePoint) const {
-    if (asciiIndexed_ && codePoint < kAscii) {
-        return asciiHasGlyph_[codePoint] ? &asciiGlyphs_[codePoint] : nullptr;
-    }
     const auto it = glyphs.find(codePoint);
     return it == glyphs.end() ? nullptr : &it->second;
 }
 
 void BitmapFont::indexAscii() {
-    asciiHasGlyph_.fill(false);
-    asciiStartsKerning_.fill(false);
-    for (const auto& [codePoint, glyph] : glyphs) {
-        if (codePoint < kAscii) {
-            asciiHasGlyph_[codePoint] = true;
-            asciiGlyphs_[codePoint] = glyph;
-        }
-    }
+    asciiStartsKerning_.reset();
     for (const auto& [key, amount] : kernings) {
         const auto first = static_cast<std::uint64_t>(key >> 32);
         if (first < kAscii) {
-            asciiStartsKerning_[first] = true;
+            asciiStartsKerning_.set(first);
         }
     }
     asciiIndexed_ = true;

@@ -2,7 +2,7 @@
 // metrics and kerning, plus a cache so every label of a font shares one copy.
 #pragma once
 
-#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,17 +45,15 @@ struct BitmapFont {
     [[nodiscard]] float kerning(char32_t first, char32_t second) const;
     [[nodiscard]] const Glyph* glyph(char32_t codePoint) const;
 
-    // Copies the ASCII glyphs into a table, and notes which ASCII characters start a kerning
-    // pair, so that the look-ups of ASCII text skip the hash tables. For a font that is complete:
-    // glyphs and kernings changed afterwards are not seen for ASCII. The font cache does it.
+    // Notes which ASCII characters start a kerning pair, so that the kerning look-ups of the
+    // others skip the hash table. For a font that is complete: kernings added afterwards are
+    // not seen after an ASCII character. The font cache does it.
     void indexAscii();
 
 private:
     static constexpr std::size_t kAscii = 128;
     bool asciiIndexed_ = false;
-    std::array<bool, kAscii> asciiHasGlyph_{};
-    std::array<bool, kAscii> asciiStartsKerning_{};
-    std::array<Glyph, kAscii> asciiGlyphs_{};
+    std::bitset<kAscii> asciiStartsKerning_;
 };
 
 // Reads the text format; page files are taken relative to fontDir and may not climb out of it.

@@ -82,14 +82,17 @@ Status SpriteFrameCache::addSheet(std::string_view plistName, std::string_view t
     }
     for (SpriteFrame& frame : sheet.value().frames) {
         std::string key = frame.name;
-        frames_.insert_or_assign(std::move(key), Entry{std::move(frame), nullptr});
+        const auto [it, added] = frames_.insert_or_assign(std::move(key), std::move(frame));
+        if (!added) {
+            shared_.erase(&it->second); // sprites keep the copy they were given
+        }
     }
     return {};
 }
 
 const SpriteFrame* SpriteFrameCache::find(std::string_view name) const {
     const auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : &it->second.frame;
+    return it == frames_.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<const SpriteFrame> SpriteFrameCache::share(std::string_view name) const {
@@ -97,10 +100,11 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::share(std::string_view name
     if (it == frames_.end()) {
         return nullptr;
     }
-    if (!it->second.shared) {
-        it->second.shared = std::make_shared<const SpriteFrame>(it->second.frame);
+    std::shared_ptr<const SpriteFrame>& copy = shared_[&it->second];
+    if (!copy) {
+        copy = std::make_shared<const SpriteFrame>(it->second);
     }
-    return it->second.shared;
+    return copy;
 }
 
 } // namespace engine

@@ -31,7 +31,10 @@ public:
     // given as they were. Null when unknown.
     [[nodiscard]] std::shared_ptr<const SpriteFrame> share(std::string_view name) const;
     [[nodiscard]] std::size_t size() const { return frames_.size(); }
-    void clear() { frames_.clear(); }
+    void clear() {
+        shared_.clear();
+        frames_.clear();
+    }
 
 private:
     struct NameHash {
@@ -40,11 +43,10 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    struct Entry {
-        SpriteFrame frame;
-        mutable std::shared_ptr<const SpriteFrame> shared; // of `frame`, made on first share()
-    };
-    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> frames_;
+    std::unordered_map<std::string, SpriteFrame, NameHash, std::equal_to<>> frames_;
+    // The copies share() made, by the cached frame they copy; made when sprites first ask, so
+    // a sheet costs nothing more while it loads.
+    mutable std::unordered_map<const SpriteFrame*, std::shared_ptr<const SpriteFrame>> shared_;
 };
 
 } // namespace engine

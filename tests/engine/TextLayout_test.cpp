@@ -141,7 +141,6 @@ TEST(TextLayout, AnAsciiIndexedFontLaysOutAsItsTables) {
     BitmapFont indexed = smallFont();
     indexed.indexAscii();
     const BitmapFont plain = smallFont();
-    EXPECT_EQ(indexed.glyph(U'z'), nullptr);
     EXPECT_EQ(indexed.kerning(U'a', U'b'), -1.0f);
     EXPECT_EQ(indexed.kerning(U'b', U'a'), 0.0f);
     const char* const texts[] = {"ab",
