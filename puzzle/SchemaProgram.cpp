@@ -74,6 +74,7 @@ SchemaProgram SchemaProgram::compile(std::string_view schema) {
     if (depth != 0) {
         reject(schema, schema.size(), "unclosed \"(\"");
     }
+    program.operands_ = static_cast<std::size_t>(operands);
     program.buildSequences();
     return program;
 }
@@ -144,6 +145,58 @@ Evaluation SchemaProgram::evaluate(const SlotDraw& draw) const {
         values[next++] = sum + sign * term;
     }
     return {values[next - 1], zeroDivisor};
+}
+
+namespace {
+
+// Two doubles and two 64-bit masks, one per lane: the width of the baseline vector registers
+// (SSE2, NEON), so the compiler keeps them in registers. Each operation is the IEEE operation
+// of every lane.
+using Lanes = double __attribute__((vector_size(16)));
+using Masks = std::int64_t __attribute__((vector_size(16)));
+static_assert(sizeof(Lanes) / sizeof(double) == SchemaProgram::kLanes);
+
+} // namespace
+
+void SchemaProgram::evaluateLanes(const std::array<SlotDraw, kLanes>& draws,
+                                  std::array<Evaluation, kLanes>& out) const {
+    std::array<Lanes, kGroupBase + kMaxPairs + 1> values;
+    for (std::size_t slot = 1; slot < kGroupBase; ++slot) {
+        values[slot] = Lanes{static_cast<double>(draws[0].digit[slot]),
+                             static_cast<double>(draws[1].digit[slot])};
+    }
+    const Lanes plus = {1.0, 1.0};
+    const Lanes minus = {-1.0, -1.0};
+    const Lanes zero = {0.0, 0.0};
+    Masks zeroDivisor = {0, 0};
+    std::size_t next = kGroupBase;
+    for (const Sequence& run : sequences_) {
+        // The fold of evaluate(), with both outcomes of each choice worked out and one kept.
+        const Element* element = elements_.data() + run.first;
+        Lanes sum = {-0.0, -0.0};
+        Lanes sign = plus;
+        Lanes term = values[element[0].value];
+        for (std::size_t i = 1; i < run.count; ++i) {
+            const std::size_t opSlot = element[i].opSlot;
+            // The operator codes as doubles: comparing doubles needs nothing beyond the
+            // baseline instruction set, comparing 64-bit integers does.
+            const Lanes op = {static_cast<double>(draws[0].op[opSlot] & 3),
+                              static_cast<double>(draws[1].op[opSlot] & 3)};
+            const Lanes x = values[element[i].value];
+            const Masks divides = op == 3.0;
+            const Masks additive = op < 2.0;
+            const Lanes product = divides ? term / x : term * x;
+            zeroDivisor |= divides & (x == zero);
+            sum = additive ? sum + sign * term : sum;
+            sign = additive ? (op == 0.0 ? plus : minus) : sign;
+            term = additive ? x : product;
+        }
+        values[next++] = sum + sign * term;
+    }
+    const Lanes result = values[next - 1];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        out[lane] = {result[lane], zeroDivisor[lane] != 0};
+    }
 }
 
 std::optional<Fraction> SchemaProgram::exactValue(const SlotDraw& draw) const {

@@ -43,6 +43,13 @@ public:
     // grouping, left to right, "*" and "/" before "+" and "-".
     [[nodiscard]] Evaluation evaluate(const SlotDraw& draw) const;
 
+    // evaluate() of kLanes draws at once, each lane bit for bit what evaluate gives for its
+    // draw: the lanes run side by side and every operator is chosen without a branch, so one
+    // lane's divisions do not wait for another's and no guess about an operator goes wrong.
+    static constexpr std::size_t kLanes = 2;
+    void evaluateLanes(const std::array<SlotDraw, kLanes>& draws,
+                       std::array<Evaluation, kLanes>& out) const;
+
     // The exact value of format(draw) in fractions; nothing when a divisor is exactly 0.
     // Single digits and at most eight operators keep every numerator and denominator below
     // 2^8 * 9^9 < 2^37, so 64 bits never overflow.
@@ -52,6 +59,9 @@ public:
     [[nodiscard]] std::string format(const SlotDraw& draw) const;
 
     static constexpr int kMaxPairs = 32;
+
+    // The template's operands a1 ... a(n): the slots above them are never read.
+    [[nodiscard]] std::size_t operandCount() const { return operands_; }
 
 private:
     enum class Kind : std::uint8_t { Operand, Operator, Open, Close };
@@ -77,6 +87,7 @@ private:
     std::vector<Step> steps_;         // the template's tokens, for format()
     std::vector<Sequence> sequences_; // innermost runs first, the whole expression last
     std::vector<Element> elements_;
+    std::size_t operands_ = 0;
 };
 
 } // namespace puzzle

@@ -4,6 +4,8 @@
 #include "puzzle/Filling.hpp"
 #include "puzzle/ReplaceAll.hpp"
 
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace puzzle {
@@ -40,9 +42,15 @@ StepQuestion buildStepQuestion(const SchemaGroups& groups, int category, int gro
     step.filled = std::move(question.text);
     step.display = displayText(step.filled);
 
+    // 100 swaps, two draws each, drawn 20 swaps at a time.
+    std::array<std::uint32_t, 40> block{};
     for (int round = 0; round < 100; ++round) {
-        const auto i = static_cast<unsigned long>(draws.next()) % step.answers.size();
-        const auto j = static_cast<unsigned long>(draws.next()) % step.answers.size();
+        const std::size_t at = static_cast<std::size_t>(round % 20) * 2;
+        if (at == 0) {
+            draws.nextBlock(block);
+        }
+        const std::size_t i = block[at] % step.answers.size();
+        const std::size_t j = block[at + 1] % step.answers.size();
         std::swap(step.answers[i], step.answers[j]);
     }
     return step;

@@ -155,16 +155,21 @@ void onFirstStep(benchmark::State& state, Body body) {
 
 // One step start on a running game screen at the first difficulty: the old panels sent off, the
 // question, twelve buttons and the question label built. The frames between steps, which take
-// the old panels away, are not timed.
+// the old panels away, are not timed. The heap allocations of each start are counted.
 void BM_StepStart(benchmark::State& state) {
     onFirstStep(state, [&state](sim::Session& session) {
         GameScene* game = session.game();
+        double allocated = 0;
         for (auto _ : state) {
+            const std::uint64_t before = allocations.load();
             game->startNewStep();
+            allocated += static_cast<double>(allocations.load() - before);
             state.PauseTiming();
             session.advance(0.2);
             state.ResumeTiming();
         }
+        state.counters["allocs_per_step"] =
+            allocated / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     });
 }
 

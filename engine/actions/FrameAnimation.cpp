@@ -10,10 +10,26 @@
 
 namespace engine {
 
+namespace {
+
+double secondsOrZero(float secondsPerFrame) {
+    return std::isfinite(secondsPerFrame) && secondsPerFrame > 0.0f
+               ? static_cast<double>(secondsPerFrame)
+               : 0.0;
+}
+
+} // namespace
+
 FrameAnimation::FrameAnimation(std::vector<SpriteFrame> frames, float secondsPerFrame)
-    : frames_(std::move(frames)), perFrame_(std::isfinite(secondsPerFrame) && secondsPerFrame > 0.0f
-                                                ? static_cast<double>(secondsPerFrame)
-                                                : 0.0) {}
+    : perFrame_(secondsOrZero(secondsPerFrame)) {
+    frames_.reserve(frames.size());
+    for (SpriteFrame& frame : frames) {
+        frames_.push_back(std::make_shared<const SpriteFrame>(std::move(frame)));
+    }
+}
+
+FrameAnimation::FrameAnimation(Frames frames, double perFrame)
+    : frames_(std::move(frames)), perFrame_(perFrame) {}
 
 std::unique_ptr<FrameAnimation> FrameAnimation::create(std::vector<SpriteFrame> frames,
                                                        float secondsPerFrame) {
@@ -22,21 +38,23 @@ std::unique_ptr<FrameAnimation> FrameAnimation::create(std::vector<SpriteFrame> 
 
 std::unique_ptr<FrameAnimation>
 FrameAnimation::createWithFrameNames(const std::vector<std::string>& names, float secondsPerFrame) {
-    std::vector<SpriteFrame> frames;
+    Frames frames;
     Application* app = Application::instance();
     for (const auto& name : names) {
-        const SpriteFrame* frame = app != nullptr ? app->spriteFrameCache().find(name) : nullptr;
+        std::shared_ptr<const SpriteFrame> frame =
+            app != nullptr ? app->spriteFrameCache().share(name) : nullptr;
         if (frame == nullptr) {
             logFormat(LogPriority::Error, "engine", "animation: frame %s not found", name.c_str());
             continue;
         }
-        frames.push_back(*frame);
+        frames.push_back(std::move(frame));
     }
-    return create(std::move(frames), secondsPerFrame);
+    return std::unique_ptr<FrameAnimation>(
+        new FrameAnimation(std::move(frames), secondsOrZero(secondsPerFrame)));
 }
 
 std::unique_ptr<Action> FrameAnimation::clone() const {
-    auto copy = std::make_unique<FrameAnimation>(frames_, static_cast<float>(perFrame_));
+    auto copy = std::unique_ptr<FrameAnimation>(new FrameAnimation(frames_, perFrame_));
     copy->setTag(tag());
     return copy;
 }
@@ -54,9 +72,7 @@ void FrameAnimation::onStart() {
         logWrite(LogPriority::Error, "engine", "animation run on a node that is not a sprite");
         return;
     }
-    if (const SpriteFrame* current = sprite->spriteFrame()) {
-        original_ = *current;
-    }
+    original_ = sprite->sharedSpriteFrame();
     if (!frames_.empty()) {
         show(0);
     }
@@ -91,7 +107,7 @@ void FrameAnimation::show(std::size_t index) {
 
 void FrameAnimation::restore() {
     if (onSprite_ && original_) {
-        static_cast<Sprite*>(target())->setSpriteFrame(*original_);
+        static_cast<Sprite*>(target())->setSpriteFrame(original_);
     }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,16 @@ private:
     void show(std::size_t index);
     void restore();
 
-    std::vector<SpriteFrame> frames_;
+    using Frames = std::vector<std::shared_ptr<const SpriteFrame>>;
+    FrameAnimation(Frames frames, double perFrame);
+
+    // Shared with the sprites that show them and with clones: showing one copies nothing.
+    Frames frames_;
     double perFrame_;
     double elapsed_ = 0.0;
     std::size_t shown_ = 0;
     bool onSprite_ = false;
-    std::optional<SpriteFrame> original_;
+    std::shared_ptr<const SpriteFrame> original_;
 };
 
 } // namespace engine

@@ -25,12 +25,17 @@ bool Label::initWithBMFont(std::string_view fontFile, std::string_view text,
     if (!Node::init()) {
         return false;
     }
-    fontFile_ = std::string(fontFile);
+    Application* app = Application::instance();
+    FontCache::NamedFont named;
+    if (app != nullptr) {
+        named = app->fontCache().shareByName(fontFile, app->fileLookup());
+    }
+    fontFile_ = named.name ? std::move(named.name) : std::make_shared<const std::string>(fontFile);
     text_ = std::string(text);
     alignment_ = alignment;
     maxLineWidth_ = maxLineWidth > 0 ? static_cast<float>(maxLineWidth) : 0.0f;
     imageOffset_ = imageOffset;
-    relayout();
+    relayoutWith(std::move(named.font));
     return true;
 }
 
@@ -55,26 +60,22 @@ void Label::setContentSize(Size size) {
 }
 
 void Label::relayout() {
-    layout_ = TextLayout{};
-    pages_.clear();
     Application* app = Application::instance();
-    const BitmapFont* font =
-        app != nullptr ? app->fontCache().loadByName(fontFile_, app->fileLookup()) : nullptr;
-    hasFont_ = font != nullptr;
-    if (font == nullptr) {
-        if (app == nullptr) {
+    relayoutWith(app != nullptr ? app->fontCache().shareByName(*fontFile_, app->fileLookup()).font
+                                : nullptr);
+}
+
+void Label::relayoutWith(std::shared_ptr<const BitmapFont> font) {
+    layout_ = TextLayout{};
+    font_ = std::move(font);
+    hasFont_ = font_ != nullptr;
+    if (font_ == nullptr) {
+        if (Application::instance() == nullptr) {
             logFormat(LogPriority::Error, "engine", "label: no application to load font %s",
-                      fontFile_.c_str());
+                      fontFile_->c_str());
         }
     } else {
-        layout_ = layoutText(*font, text_, alignment_, maxLineWidth_);
-        if (font->pageTextures.size() == font->pages.size()) {
-            pages_ = font->pageTextures;
-        } else {
-            for (const auto& page : font->pages) {
-                pages_.push_back(TextureHandle::intern(page.native()));
-            }
-        }
+        layout_ = layoutText(*font_, text_, alignment_, maxLineWidth_);
     }
     if (!boxed_) {
         Node::setContentSize(layout_.contentSize);
@@ -95,14 +96,18 @@ Vec2 Label::textOrigin() const {
 }
 
 void Label::draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity) const {
+    if (font_ == nullptr) {
+        return;
+    }
+    const std::vector<TextureHandle>& pages = font_->pageTextures;
     const Vec2 origin = textOrigin();
     for (const auto& glyph : layout_.quads) {
-        if (glyph.page < 0 || static_cast<std::size_t>(glyph.page) >= pages_.size()) {
+        if (glyph.page < 0 || static_cast<std::size_t>(glyph.page) >= pages.size()) {
             continue;
         }
         const Vec2 at = origin + glyph.position;
         DrawQuad quad;
-        quad.texture = pages_[static_cast<std::size_t>(glyph.page)];
+        quad.texture = pages[static_cast<std::size_t>(glyph.page)];
         quad.textureRect = glyph.textureRect;
         quad.size = glyph.textureRect.size;
         quad.transform = world * AffineTransform{1, 0, 0, 1, at.x, at.y};

@@ -3,12 +3,12 @@
 // becomes a box that the text is aligned in horizontally and centred in vertically.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/drawing/TextureHandle.hpp"
 #include "engine/nodes/Node.hpp"
+#include "engine/resources/BitmapFont.hpp"
 #include "engine/resources/TextLayout.hpp"
 
 namespace engine {
@@ -45,8 +45,11 @@ protected:
 
 private:
     void relayout();
+    void relayoutWith(std::shared_ptr<const BitmapFont> font);
 
-    std::string fontFile_;
+    // The font cache's copy of the name when it knew the font, else the label's own. Never null
+    // after set-up.
+    std::shared_ptr<const std::string> fontFile_;
     std::string text_;
     TextAlignment alignment_ = TextAlignment::Left;
     float maxLineWidth_ = 0.0f;
@@ -54,7 +57,8 @@ private:
     bool boxed_ = false;
     bool hasFont_ = false;
     TextLayout layout_;
-    std::vector<TextureHandle> pages_;
+    // Kept while the label shows its glyphs: its page textures name them. Null without a font.
+    std::shared_ptr<const BitmapFont> font_;
 };
 
 } // namespace engine

@@ -2,9 +2,11 @@
 #include "engine/nodes/Node.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "engine/actions/Action.hpp"
 #include "engine/actions/ActionClock.hpp"
@@ -13,6 +15,42 @@
 #include "engine/input/TouchListener.hpp"
 
 namespace engine {
+
+namespace {
+
+// The children as a walk found them, each kept alive until the walk is over even when a step of
+// it removes them. Most nodes have a few children: those are held in place, not on the heap.
+// Released first to last, as a copied vector would release them.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<RefPtr<Node>>& children) : size_(children.size()) {
+        if (size_ <= kInPlace) {
+            std::copy(children.begin(), children.end(), inPlace_.begin());
+        } else {
+            onHeap_ = children;
+        }
+    }
+    ~ChildSnapshot() {
+        for (std::size_t i = 0; i < size_ && size_ <= kInPlace; ++i) {
+            inPlace_[i].reset();
+        }
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    [[nodiscard]] std::span<const RefPtr<Node>> nodes() const {
+        return size_ <= kInPlace ? std::span<const RefPtr<Node>>(inPlace_.data(), size_)
+                                 : std::span<const RefPtr<Node>>(onHeap_);
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 8;
+    std::size_t size_;
+    std::array<RefPtr<Node>, kInPlace> inPlace_;
+    std::vector<RefPtr<Node>> onHeap_;
+};
+
+} // namespace
 
 Node::~Node() {
     for (auto& child : children_) {
@@ -248,8 +286,8 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
 
 void Node::onEnter() {
     running_ = true;
-    const std::vector<RefPtr<Node>> snapshot = children_;
-    for (const auto& child : snapshot) {
+    const ChildSnapshot snapshot(children_);
+    for (const auto& child : snapshot.nodes()) {
         if (child->parent_ == this && !child->running_) {
             child->onEnter();
         }
@@ -261,8 +299,8 @@ void Node::onExit() {
     for (auto& listener : listeners_) {
         ++listener->departures_; // claims made while on stage lapse, silently
     }
-    const std::vector<RefPtr<Node>> snapshot = children_;
-    for (const auto& child : snapshot) {
+    const ChildSnapshot snapshot(children_);
+    for (const auto& child : snapshot.nodes()) {
         if (child->parent_ == this && child->running_) {
             child->onExit();
         }
@@ -275,8 +313,8 @@ void Node::cleanup() {
         listener->node_ = nullptr;
     }
     listeners_.clear();
-    const std::vector<RefPtr<Node>> snapshot = children_;
-    for (const auto& child : snapshot) {
+    const ChildSnapshot snapshot(children_);
+    for (const auto& child : snapshot.nodes()) {
         child->cleanup();
     }
 }

@@ -58,13 +58,18 @@ bool Sprite::initWithFile(std::string_view file) {
 
 bool Sprite::initWithSpriteFrameName(std::string_view frameName) {
     Application* app = Application::instance();
-    const SpriteFrame* frame = app != nullptr ? app->spriteFrameCache().find(frameName) : nullptr;
+    std::shared_ptr<const SpriteFrame> frame =
+        app != nullptr ? app->spriteFrameCache().share(frameName) : nullptr;
     if (frame == nullptr) {
         logFormat(LogPriority::Error, "engine", "sprite: frame %.*s not found",
                   static_cast<int>(frameName.size()), frameName.data());
         return Node::init();
     }
-    return initWithSpriteFrame(*frame);
+    if (!Node::init()) {
+        return false;
+    }
+    setSpriteFrame(std::move(frame));
+    return true;
 }
 
 bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
@@ -76,22 +81,33 @@ bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
-    frame_ = frame;
-    if (frame_->handle.empty()) {
-        frame_->handle = TextureHandle::intern(frame_->texture.native());
+    setSpriteFrame(std::make_shared<const SpriteFrame>(frame));
+}
+
+void Sprite::setSpriteFrame(std::shared_ptr<const SpriteFrame> frame) {
+    if (frame == nullptr) {
+        return;
     }
-    setContentSize(frame.originalSize);
+    if (frame->handle.empty()) {
+        auto named = std::make_shared<SpriteFrame>(*frame);
+        named->handle = TextureHandle::intern(named->texture.native());
+        frame = std::move(named);
+    }
+    const Size size = frame->originalSize;
+    frame_ = std::move(frame);
+    setContentSize(size);
 }
 
 bool Sprite::setSpriteFrame(std::string_view frameName) {
     Application* app = Application::instance();
-    const SpriteFrame* frame = app != nullptr ? app->spriteFrameCache().find(frameName) : nullptr;
+    std::shared_ptr<const SpriteFrame> frame =
+        app != nullptr ? app->spriteFrameCache().share(frameName) : nullptr;
     if (frame == nullptr) {
         logFormat(LogPriority::Error, "engine", "sprite: frame %.*s not found",
                   static_cast<int>(frameName.size()), frameName.data());
         return false;
     }
-    setSpriteFrame(*frame);
+    setSpriteFrame(std::move(frame));
     return true;
 }
 

@@ -3,7 +3,7 @@
 // not the picture, which stays where the frame puts it.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string_view>
 
 #include "engine/nodes/Node.hpp"
@@ -28,10 +28,15 @@ public:
 
     // Shows another frame; the content size becomes the frame's original size.
     void setSpriteFrame(const SpriteFrame& frame);
+    // The same with a frame that is shared, not copied (null is ignored).
+    void setSpriteFrame(std::shared_ptr<const SpriteFrame> frame);
     // Keeps the current frame (and logs) when the name is unknown.
     bool setSpriteFrame(std::string_view frameName);
     // Null for an empty sprite.
-    [[nodiscard]] const SpriteFrame* spriteFrame() const { return frame_ ? &*frame_ : nullptr; }
+    [[nodiscard]] const SpriteFrame* spriteFrame() const { return frame_.get(); }
+    [[nodiscard]] const std::shared_ptr<const SpriteFrame>& sharedSpriteFrame() const {
+        return frame_;
+    }
 
     // The frame's picture as it sits in the sprite's space.
     [[nodiscard]] Rect pictureRect() const;
@@ -40,7 +45,8 @@ protected:
     void draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity) const override;
 
 private:
-    std::optional<SpriteFrame> frame_;
+    // Never changed in place: sprites showing the same frame share it.
+    std::shared_ptr<const SpriteFrame> frame_;
 };
 
 } // namespace engine

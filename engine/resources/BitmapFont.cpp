@@ -13,6 +13,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 float BitmapFont::kerning(char32_t first, char32_t second) const {
+    if (asciiIndexed_ && first < kAscii && !asciiStartsKerning_[first]) {
+        return 0.0f;
+    }
     const auto it = kernings.find(kerningKey(first, second));
     return it == kernings.end() ? 0.0f : it->second;
 }
@@ -20,6 +23,17 @@ float BitmapFont::kerning(char32_t first, char32_t second) const {
 const Glyph* BitmapFont::glyph(char32_t codePoint) const {
     const auto it = glyphs.find(codePoint);
     return it == glyphs.end() ? nullptr : &it->second;
+}
+
+void BitmapFont::indexAscii() {
+    asciiStartsKerning_.reset();
+    for (const auto& [key, amount] : kernings) {
+        const auto first = static_cast<std::uint64_t>(key >> 32);
+        if (first < kAscii) {
+            asciiStartsKerning_.set(first);
+        }
+    }
+    asciiIndexed_ = true;
 }
 
 namespace {
@@ -317,6 +331,11 @@ Result<BitmapFont> parseBitmapFont(std::string_view text, const fs::path& fontDi
 }
 
 const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& lookup) {
+    return loadShared(fontFile, lookup).get();
+}
+
+std::shared_ptr<const BitmapFont> FontCache::loadShared(std::string_view fontFile,
+                                                        const FileLookup& lookup) {
     const std::optional<fs::path> path = lookup.resolve(fontFile);
     if (!path) {
         lastError_ = "bitmap font " + std::string(fontFile) + ": file not found";
@@ -325,7 +344,7 @@ const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& l
     }
     const std::string key = path->lexically_normal().string();
     if (const auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second.get();
+        return it->second;
     }
     const std::optional<std::string> text = FileLookup::readPath(*path);
     if (!text) {
@@ -343,32 +362,39 @@ const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& l
     for (const fs::path& page : parsed.pages) {
         parsed.pageTextures.push_back(TextureHandle::intern(page.native()));
     }
-    auto stored = std::make_unique<const BitmapFont>(std::move(parsed));
-    const BitmapFont* result = stored.get();
-    fonts_.emplace(key, std::move(stored));
-    return result;
+    parsed.indexAscii();
+    auto stored = std::make_shared<const BitmapFont>(std::move(parsed));
+    fonts_.emplace(key, stored);
+    return stored;
 }
 
 const BitmapFont* FontCache::loadByName(std::string_view fontFile, const FileLookup& lookup) {
+    return shareByName(fontFile, lookup).font.get();
+}
+
+FontCache::NamedFont FontCache::shareByName(std::string_view fontFile, const FileLookup& lookup) {
     const auto it = byName_.find(fontFile);
     if (it != byName_.end() && it->second.root.native() == lookup.resourceRoot().native() &&
         it->second.folders == lookup.resolutionFolders()) {
-        return it->second.font;
+        return {it->second.font, it->second.name};
     }
-    const BitmapFont* font = load(fontFile, lookup);
+    std::shared_ptr<const BitmapFont> font = loadShared(fontFile, lookup);
     if (font == nullptr) {
         if (it != byName_.end()) {
             byName_.erase(it);
         }
-        return nullptr;
+        return {};
     }
-    Resolved resolved{lookup.resourceRoot(), lookup.resolutionFolders(), font};
     if (it != byName_.end()) {
-        it->second = std::move(resolved);
-    } else {
-        byName_.emplace(std::string(fontFile), std::move(resolved));
+        it->second.root = lookup.resourceRoot();
+        it->second.folders = lookup.resolutionFolders();
+        it->second.font = font;
+        return {std::move(font), it->second.name};
     }
-    return font;
+    auto name = std::make_shared<const std::string>(fontFile);
+    byName_.emplace(std::string(fontFile),
+                    Resolved{lookup.resourceRoot(), lookup.resolutionFolders(), font, name});
+    return {std::move(font), std::move(name)};
 }
 
 } // namespace engine

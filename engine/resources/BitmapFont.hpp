@@ -2,6 +2,8 @@
 // metrics and kerning, plus a cache so every label of a font shares one copy.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,6 +44,16 @@ struct BitmapFont {
     // Extra pen movement between two glyphs; 0 when the pair has none.
     [[nodiscard]] float kerning(char32_t first, char32_t second) const;
     [[nodiscard]] const Glyph* glyph(char32_t codePoint) const;
+
+    // Notes which ASCII characters start a kerning pair, so that the kerning look-ups of the
+    // others skip the hash table. For a font that is complete: kernings added afterwards are
+    // not seen after an ASCII character. The font cache does it.
+    void indexAscii();
+
+private:
+    static constexpr std::size_t kAscii = 128;
+    bool asciiIndexed_ = false;
+    std::bitset<kAscii> asciiStartsKerning_;
 };
 
 // Reads the text format; page files are taken relative to fontDir and may not climb out of it.
@@ -59,6 +71,13 @@ public:
     // after the first success the name costs no file-system call while they stay the same, so
     // a file added later in a more specific folder is not seen. What labels use.
     const BitmapFont* loadByName(std::string_view fontFile, const FileLookup& lookup);
+    // loadByName's font, shared, with the name as the cache keeps it, so that a label holding
+    // both needs no copy of either. Both null on failure.
+    struct NamedFont {
+        std::shared_ptr<const BitmapFont> font;
+        std::shared_ptr<const std::string> name;
+    };
+    NamedFont shareByName(std::string_view fontFile, const FileLookup& lookup);
     [[nodiscard]] const std::string& lastError() const { return lastError_; }
     [[nodiscard]] std::size_t size() const { return fonts_.size(); }
     void clear() {
@@ -76,10 +95,14 @@ private:
     struct Resolved {
         std::filesystem::path root;
         std::vector<std::string> folders;
-        const BitmapFont* font = nullptr;
+        std::shared_ptr<const BitmapFont> font;
+        std::shared_ptr<const std::string> name;
     };
 
-    std::unordered_map<std::string, std::unique_ptr<const BitmapFont>> fonts_;
+    std::shared_ptr<const BitmapFont> loadShared(std::string_view fontFile,
+                                                 const FileLookup& lookup);
+
+    std::unordered_map<std::string, std::shared_ptr<const BitmapFont>> fonts_;
     std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> byName_;
     std::string lastError_;
 };

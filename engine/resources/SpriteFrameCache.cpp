@@ -82,7 +82,10 @@ Status SpriteFrameCache::addSheet(std::string_view plistName, std::string_view t
     }
     for (SpriteFrame& frame : sheet.value().frames) {
         std::string key = frame.name;
-        frames_.insert_or_assign(std::move(key), std::move(frame));
+        const auto [it, added] = frames_.insert_or_assign(std::move(key), std::move(frame));
+        if (!added) {
+            shared_.erase(&it->second); // sprites keep the copy they were given
+        }
     }
     return {};
 }
@@ -90,6 +93,18 @@ Status SpriteFrameCache::addSheet(std::string_view plistName, std::string_view t
 const SpriteFrame* SpriteFrameCache::find(std::string_view name) const {
     const auto it = frames_.find(name);
     return it == frames_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const SpriteFrame> SpriteFrameCache::share(std::string_view name) const {
+    const auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        return nullptr;
+    }
+    std::shared_ptr<const SpriteFrame>& copy = shared_[&it->second];
+    if (!copy) {
+        copy = std::make_shared<const SpriteFrame>(it->second);
+    }
+    return copy;
 }
 
 } // namespace engine

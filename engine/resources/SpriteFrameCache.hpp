@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,8 +26,15 @@ public:
 
     // Null when unknown. The pointer stays valid until clear(); re-adding the name updates it.
     [[nodiscard]] const SpriteFrame* find(std::string_view name) const;
+    // The frame as sprites hold it: one copy made on first use and shared by all of them, so
+    // giving a sprite a frame copies no path. Re-adding the name leaves the copies already
+    // given as they were. Null when unknown.
+    [[nodiscard]] std::shared_ptr<const SpriteFrame> share(std::string_view name) const;
     [[nodiscard]] std::size_t size() const { return frames_.size(); }
-    void clear() { frames_.clear(); }
+    void clear() {
+        shared_.clear();
+        frames_.clear();
+    }
 
 private:
     struct NameHash {
@@ -36,6 +44,9 @@ private:
         }
     };
     std::unordered_map<std::string, SpriteFrame, NameHash, std::equal_to<>> frames_;
+    // The copies share() made, by the cached frame they copy; made when sprites first ask, so
+    // a sheet costs nothing more while it loads.
+    mutable std::unordered_map<const SpriteFrame*, std::shared_ptr<const SpriteFrame>> shared_;
 };
 
 } // namespace engine

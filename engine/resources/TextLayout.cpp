@@ -38,8 +38,10 @@ public:
         if (!placed) {
             return x_;
         }
-        const float left = x_ + kern(c) + placed->xOffset;
-        x_ = after(c);
+        // One look-up of the glyph and its kerning; the sums are after()'s.
+        const float kerned = x_ + kern(c);
+        const float left = kerned + placed->xOffset;
+        x_ = kerned + placed->xAdvance;
         previous_ = c;
         hasPrevious_ = true;
         return left;
@@ -106,8 +108,11 @@ void wrapParagraph(const BitmapFont& font, const std::u32string& text, Span para
 
 } // namespace
 
-std::u32string decodeUtf8(std::string_view utf8) {
-    std::u32string out;
+namespace {
+
+// Decodes into `out`, replacing what it held.
+void decodeInto(std::string_view utf8, std::u32string& out) {
+    out.clear();
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -159,17 +164,39 @@ std::u32string decodeUtf8(std::string_view utf8) {
         out.push_back(valid ? value : replacement);
         i += consumed;
     }
+}
+
+} // namespace
+
+std::u32string decodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    decodeInto(utf8, out);
     return out;
 }
 
 TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignment alignment,
                       float maxLineWidth) {
     TextLayout layout;
-    const std::u32string text = decodeUtf8(utf8);
+    // Scratch kept by the thread between calls: labels lay out often, mostly short texts. A
+    // long text's buffers are let go afterwards rather than kept for the thread's life.
+    thread_local std::u32string text;
+    thread_local std::vector<Span> lines;
+    struct Trim {
+        ~Trim() {
+            constexpr std::size_t kKept = 1024;
+            if (text.capacity() > kKept) {
+                std::u32string().swap(text);
+            }
+            if (lines.capacity() > kKept) {
+                std::vector<Span>().swap(lines);
+            }
+        }
+    } trim;
+    decodeInto(utf8, text);
     if (text.empty()) {
         return layout;
     }
-    std::vector<Span> lines;
+    lines.clear();
     std::size_t start = 0;
     while (true) {
         const std::size_t end = std::min(text.find(U'\n', start), text.size());

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/resources/SpriteSheet.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 
@@ -181,6 +183,29 @@ TEST_F(SpriteFrameCacheTest, ALaterSheetReplacesAFrameOfTheSameName) {
     EXPECT_EQ(before->rect, (Rect{{100, 100}, {5, 5}}));
     EXPECT_EQ(before->originalSize, (Size{5, 5}));
     EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(SpriteFrameCacheTest, SpritesShareOneCopyThatALaterSheetLeavesAlone) {
+    folder.write("hi/big.png", testing::pngHeader(256, 256));
+    folder.write("hi/sheet.plist", sheetXml(frameIn(1), metadata(1)));
+    folder.write("hi/other.plist",
+                 sheetXml("<key>a.png</key><dict><key>frame</key><string>{{100,100},{5,5}}"
+                          "</string></dict>",
+                          metadata(1)));
+    ASSERT_TRUE(cache.addSheet("sheet.plist", "", lookup));
+    const std::shared_ptr<const SpriteFrame> first = cache.share("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.share("a.png"), first);
+    EXPECT_EQ(first->rect, cache.find("a.png")->rect);
+    const Rect before = first->rect;
+    ASSERT_TRUE(cache.addSheet("other.plist", "big.png", lookup));
+    EXPECT_EQ(first->rect, before);
+    const std::shared_ptr<const SpriteFrame> second = cache.share("a.png");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->rect, (Rect{{100, 100}, {5, 5}}));
+    EXPECT_EQ(cache.share("missing.png"), nullptr);
+    cache.clear();
+    EXPECT_EQ(second->rect, (Rect{{100, 100}, {5, 5}}));
 }
 
 TEST(SpriteSheet, ReadsPointAndRectStrings) {

@@ -136,6 +136,35 @@ TEST(TextLayout, RightAlignsWrappedLines) {
     EXPECT_EQ(layout.quads[2].position.x, 1.0f);
 }
 
+TEST(TextLayout, AnAsciiIndexedFontLaysOutAsItsTables) {
+    // Kerned and unkerned pairs, a character the font lacks, one beyond ASCII, and wrapping.
+    BitmapFont indexed = smallFont();
+    indexed.indexAscii();
+    const BitmapFont plain = smallFont();
+    EXPECT_EQ(indexed.kerning(U'a', U'b'), -1.0f);
+    EXPECT_EQ(indexed.kerning(U'b', U'a'), 0.0f);
+    const char* const texts[] = {"ab",
+                                 "ba ab",
+                                 "azb",
+                                 "a\xC3\xA9"
+                                 "b W",
+                                 "abab abab ab",
+                                 ""};
+    for (const char* text : texts) {
+        for (const float width : {0.0f, 12.0f}) {
+            const TextLayout a = layoutText(indexed, text, TextAlignment::Center, width);
+            const TextLayout b = layoutText(plain, text, TextAlignment::Center, width);
+            ASSERT_EQ(a.quads.size(), b.quads.size()) << text;
+            for (std::size_t i = 0; i < a.quads.size(); ++i) {
+                EXPECT_EQ(a.quads[i].position, b.quads[i].position) << text << " " << i;
+                EXPECT_EQ(a.quads[i].textureRect, b.quads[i].textureRect) << text << " " << i;
+            }
+            EXPECT_EQ(a.lineWidths, b.lineWidths) << text;
+            EXPECT_EQ(a.contentSize, b.contentSize) << text;
+        }
+    }
+}
+
 TEST(TextLayout, DecodesUtf8AndReplacesEachBadSequence) {
     const std::pair<const char*, std::u32string> cases[] = {
         {"a\xc3\xa9", U"a\u00e9"},

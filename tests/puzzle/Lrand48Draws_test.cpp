@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -52,6 +54,31 @@ TEST(Lrand48Draws, DrawsWhatTheLibraryDrawsAndHandsTheStreamBack) {
             }
             EXPECT_EQ(drand48(), expected.between[static_cast<std::size_t>(run)]) << run;
         }
+    }
+}
+
+TEST(Lrand48Draws, ABlockIsTheDrawsOneByOne) {
+    // Blocks of every length an attempt might ask for, some worked out only in part: the values
+    // given are those of next(), and the stream always moves on by the whole block.
+    const std::size_t wanted[] = {0, 1, 3, 17, 21, 22, 40};
+    srand48(4711);
+    const Reference expected = libraryAlone(4711, 1, 22 * 7 + 5);
+    srand48(4711);
+    puzzle::Lrand48Draws draws;
+    std::size_t at = 0;
+    for (const std::size_t n : wanted) {
+        SCOPED_TRACE(n);
+        std::array<std::uint32_t, 22> block{};
+        block.fill(7);
+        draws.nextBlock(block, n);
+        for (std::size_t k = 0; k < block.size(); ++k) {
+            EXPECT_EQ(block[k], k < n ? static_cast<std::uint32_t>(expected.draws[at + k]) : 7u)
+                << k;
+        }
+        at += block.size();
+    }
+    for (int i = 0; i < 5; ++i, ++at) {
+        EXPECT_EQ(draws.next(), expected.draws[at]);
     }
 }
 

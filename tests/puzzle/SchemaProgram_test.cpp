@@ -2,12 +2,16 @@
 // they refuse to compile.
 #include "puzzle/SchemaProgram.hpp"
 
+#include "tests/support/Bits.hpp"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -67,6 +71,49 @@ TEST(SchemaProgram, FormatsAndEvaluatesWithInfixGrouping) {
     const auto zero = puzzle::SchemaProgram::compile("a1o1a2").evaluate(drawOf({0, 0}, {Div}));
     EXPECT_TRUE(std::isnan(zero.value));
     EXPECT_TRUE(zero.dividesByZero);
+}
+
+TEST(SchemaProgram, LanesEvaluateEachDrawAsAloneBitForBit) {
+    // Shapes from flat to deeply nested, each lane drawn on its own so that the lanes take
+    // different operators, zero divisors and NaNs at the same element.
+    const char* const schemas[] = {"a1o1a2", "a1o1a2o2a3o3a4o4a5o5a6o6a7o7a8o8a9",
+                                   "(a1o1a2)o2(a3o3a4)", "a1o1(a2o2(a3o3(a4o4(a5o5a6))))",
+                                   "((a1o1a2)o2a3)o3(a4o4a5)o5a6"};
+    std::uint32_t stream = 12345;
+    const auto draw = [&stream](std::uint32_t below) {
+        stream = stream * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>((stream >> 16) % below);
+    };
+    constexpr std::size_t kLanes = puzzle::SchemaProgram::kLanes;
+    for (const char* schema : schemas) {
+        const auto program = puzzle::SchemaProgram::compile(schema);
+        int zeroDivisors = 0;
+        for (int round = 0; round < 2000; ++round) {
+            std::array<puzzle::SlotDraw, kLanes> draws{};
+            for (auto& lane : draws) {
+                for (std::size_t slot = 1; slot <= 11; ++slot) {
+                    // Mostly small digits and divisions, so zero divisors come often.
+                    lane.digit[slot] = draw(3);
+                    lane.op[slot] = draw(4);
+                }
+            }
+            std::array<puzzle::Evaluation, kLanes> lanes{};
+            program.evaluateLanes(draws, lanes);
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                const puzzle::Evaluation alone = program.evaluate(draws[lane]);
+                const std::string text = program.format(draws[lane]);
+                ASSERT_EQ(std::isnan(lanes[lane].value), std::isnan(alone.value)) << text;
+                if (!std::isnan(alone.value)) {
+                    ASSERT_EQ(testing_support::bitsOf(lanes[lane].value),
+                              testing_support::bitsOf(alone.value))
+                        << text;
+                }
+                ASSERT_EQ(lanes[lane].dividesByZero, alone.dividesByZero) << text;
+                zeroDivisors += alone.dividesByZero ? 1 : 0;
+            }
+        }
+        EXPECT_GT(zeroDivisors, 0) << schema;
+    }
 }
 
 TEST(SchemaProgram, ExactValueIsAFractionOrNothingForAZeroDivisor) {
