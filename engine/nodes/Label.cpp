@@ -55,6 +55,7 @@ void Label::setContentSize(Size size) {
 }
 
 void Label::relayout() {
+    markDrawStale();
     layout_ = TextLayout{};
     pages_.clear();
     Application* app = Application::instance();

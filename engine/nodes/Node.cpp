@@ -2,6 +2,7 @@
 #include "engine/nodes/Node.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -13,6 +14,11 @@
 #include "engine/input/TouchListener.hpp"
 
 namespace engine {
+
+std::uint64_t DrawPass::nextNumber() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Node::~Node() {
     for (auto& child : children_) {
@@ -57,6 +63,7 @@ bool Node::addChild(Node* child, int localZOrder, int tag) {
     child->parent_ = this;
     countActions(static_cast<std::ptrdiff_t>(child->subtreeActions_));
     child->markWorldDirty();
+    markDrawStale();
     if (running_) {
         child->onEnter();
     }
@@ -93,6 +100,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         children_.erase(it);
         countActions(-static_cast<std::ptrdiff_t>(child->subtreeActions_));
     }
+    markDrawStale();
     child->parent_ = nullptr;
     child->markWorldDirty();
 }
@@ -129,6 +137,7 @@ void Node::setLocalZOrder(int z) {
         const RefPtr<Node> self = *it;
         siblings.erase(it);
         parent_->insertChild(this);
+        parent_->markDrawStale();
     }
 }
 
@@ -188,14 +197,25 @@ std::uint8_t Node::displayedOpacity() const {
 void Node::markTransformDirty() {
     localDirty_ = true;
     markWorldDirty();
+    markDrawStale();
+}
+
+void Node::markDrawStale() {
+    // To the root every time: a hidden node is not visited, so it may stay stale below an
+    // ancestor drawn since.
+    for (const Node* n = this; n != nullptr; n = n->parent_) {
+        n->drawStale_ = true;
+    }
 }
 
 void Node::markWorldDirty() {
-    // A clean world transform implies clean ancestors, so a dirty node has a dirty subtree.
+    // A clean world transform implies clean ancestors, so a dirty node has a dirty subtree. A
+    // dirty world transform is a stale drawing too: the drawing clears both together.
     if (worldDirty_) {
         return;
     }
     worldDirty_ = true;
+    drawStale_ = true;
     for (auto& child : children_) {
         child->markWorldDirty();
     }
@@ -382,22 +402,55 @@ void Node::removeTouchListener(const TouchListener* listener) {
 
 void Node::draw(DrawList&, const AffineTransform&, std::uint8_t) const {}
 
-void Node::visit(DrawList& list, float inherited) const {
+std::size_t Node::drawnBefore(const DrawPass& pass) const {
+    return pass.previous != nullptr && pass.previousNumber != 0 && drawnPass_ == pass.previousNumber
+               ? drawnFirst_
+               : kNowhere;
+}
+
+void Node::visit(DrawPass& pass, float inherited, std::size_t before) const {
     if (!visible_) {
         return;
     }
-    const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
-    const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
-    const float passed = cascadeOpacity_ ? opacity : 255.0f;
-    const AffineTransform& world = nodeToWorldTransform();
-    std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(list, passed);
+    std::vector<DrawQuad>& quads = pass.list.quads;
+    const std::size_t first = quads.size();
+    if (!drawStale_ && before != kNowhere && inherited == drawnInherited_ && pass.record) {
+        const auto from = pass.previous->quads.begin() + static_cast<std::ptrdiff_t>(before);
+        quads.insert(quads.end(), from, from + static_cast<std::ptrdiff_t>(drawnCount_));
+    } else {
+        const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
+        const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
+        const float passed = cascadeOpacity_ ? opacity : 255.0f;
+        const AffineTransform& world = nodeToWorldTransform();
+        // A child last visited in the previous pass, or in this node's last full drawing that
+        // the previous pass copied along, is found there.
+        const auto childBefore = [&](const Node& child) {
+            const std::size_t direct = child.drawnBefore(pass);
+            if (direct != kNowhere || before == kNowhere || fullPass_ == 0 ||
+                child.drawnPass_ != fullPass_) {
+                return direct;
+            }
+            return before + (child.drawnFirst_ - fullFirst_);
+        };
+        std::size_t i = 0;
+        for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+            children_[i]->visit(pass, passed, childBefore(*children_[i]));
+        }
+        draw(pass.list, world, shown);
+        for (; i < children_.size(); ++i) {
+            children_[i]->visit(pass, passed, childBefore(*children_[i]));
+        }
+        if (!pass.record) {
+            return;
+        }
+        drawStale_ = false;
+        drawnInherited_ = inherited;
+        fullPass_ = pass.number;
+        fullFirst_ = first;
     }
-    draw(list, world, shown);
-    for (; i < children_.size(); ++i) {
-        children_[i]->visit(list, passed);
-    }
+    drawnPass_ = pass.number;
+    drawnFirst_ = first;
+    drawnCount_ = quads.size() - first;
 }
 
 } // namespace engine
