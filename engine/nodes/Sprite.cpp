@@ -76,7 +76,21 @@ bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
-    frame_ = frame;
+    markDrawStale();
+    if (frame_ && frame_->texture.native() == frame.texture.native()) {
+        // An animation's frames share their sheet's texture; a path is dear to copy (its parts
+        // are a list of their own), so the one in place stays.
+        SpriteFrame& shown = *frame_;
+        shown.name = frame.name;
+        shown.handle = frame.handle;
+        shown.textureSize = frame.textureSize;
+        shown.rect = frame.rect;
+        shown.rotated = frame.rotated;
+        shown.offset = frame.offset;
+        shown.originalSize = frame.originalSize;
+    } else {
+        frame_ = frame;
+    }
     if (frame_->handle.empty()) {
         frame_->handle = TextureHandle::intern(frame_->texture.native());
     }
