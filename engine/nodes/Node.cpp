@@ -408,38 +408,27 @@ std::size_t Node::drawnBefore(const DrawPass& pass) const {
                : kNowhere;
 }
 
+namespace {
+
+// std::lround for what an opacity can be (finite, not negative): in double, x + 0.5 is exact,
+// so truncating it rounds halves away from zero as lround does.
+std::uint8_t roundOpacity(float value) {
+    return static_cast<std::uint8_t>(static_cast<long>(static_cast<double>(value) + 0.5));
+}
+
+} // namespace
+
 void Node::visit(DrawPass& pass, float inherited, std::size_t before) const {
     if (!visible_) {
         return;
     }
     std::vector<DrawQuad>& quads = pass.list.quads;
     const std::size_t first = quads.size();
-    if (!drawStale_ && before != kNowhere && inherited == drawnInherited_ && pass.record) {
+    if (pass.record && !drawStale_ && before != kNowhere && inherited == drawnInherited_) {
         const auto from = pass.previous->quads.begin() + static_cast<std::ptrdiff_t>(before);
         quads.insert(quads.end(), from, from + static_cast<std::ptrdiff_t>(drawnCount_));
     } else {
-        const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
-        const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
-        const float passed = cascadeOpacity_ ? opacity : 255.0f;
-        const AffineTransform& world = nodeToWorldTransform();
-        // A child last visited in the previous pass, or in this node's last full drawing that
-        // the previous pass copied along, is found there.
-        const auto childBefore = [&](const Node& child) {
-            const std::size_t direct = child.drawnBefore(pass);
-            if (direct != kNowhere || before == kNowhere || fullPass_ == 0 ||
-                child.drawnPass_ != fullPass_) {
-                return direct;
-            }
-            return before + (child.drawnFirst_ - fullFirst_);
-        };
-        std::size_t i = 0;
-        for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-            children_[i]->visit(pass, passed, childBefore(*children_[i]));
-        }
-        draw(pass.list, world, shown);
-        for (; i < children_.size(); ++i) {
-            children_[i]->visit(pass, passed, childBefore(*children_[i]));
-        }
+        drawAll(pass, inherited, before);
         if (!pass.record) {
             return;
         }
@@ -451,6 +440,60 @@ void Node::visit(DrawPass& pass, float inherited, std::size_t before) const {
     drawnPass_ = pass.number;
     drawnFirst_ = first;
     drawnCount_ = quads.size() - first;
+}
+
+void Node::drawAll(DrawPass& pass, float inherited, std::size_t before) const {
+    std::vector<DrawQuad>& quads = pass.list.quads;
+    const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
+    const std::uint8_t shown = roundOpacity(opacity);
+    const float passed = cascadeOpacity_ ? opacity : 255.0f;
+    const AffineTransform& world = nodeToWorldTransform();
+    // Children that can be copied are gathered into runs of neighbours in the previous list,
+    // each run copied at once.
+    std::size_t runFrom = 0;
+    std::size_t runCount = 0;
+    const auto flush = [&] {
+        if (runCount != 0) {
+            const auto from = pass.previous->quads.begin() + static_cast<std::ptrdiff_t>(runFrom);
+            quads.insert(quads.end(), from, from + static_cast<std::ptrdiff_t>(runCount));
+            runCount = 0;
+        }
+    };
+    const auto child = [&](const Node& c) {
+        if (!c.visible_) {
+            return;
+        }
+        // A child last visited in the previous pass, or in this node's last full drawing that
+        // the previous pass copied along, is found there.
+        std::size_t at = c.drawnBefore(pass);
+        if (at == kNowhere && before != kNowhere && fullPass_ != 0 && c.drawnPass_ == fullPass_) {
+            at = before + (c.drawnFirst_ - fullFirst_);
+        }
+        if (pass.record && !c.drawStale_ && at != kNowhere && passed == c.drawnInherited_) {
+            if (runCount != 0 && runFrom + runCount != at) {
+                flush();
+            }
+            if (runCount == 0) {
+                runFrom = at;
+            }
+            c.drawnPass_ = pass.number;
+            c.drawnFirst_ = quads.size() + runCount;
+            runCount += c.drawnCount_;
+            return;
+        }
+        flush();
+        c.visit(pass, passed, at);
+    };
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        child(*children_[i]);
+    }
+    flush();
+    draw(pass.list, world, shown);
+    for (; i < children_.size(); ++i) {
+        child(*children_[i]);
+    }
+    flush();
 }
 
 } // namespace engine

@@ -175,6 +175,8 @@ private:
     // (0 to 255), `before` where the subtree's quads start in the previous pass's list (kNowhere
     // when they are not known to be there).
     void visit(DrawPass& pass, float inherited, std::size_t before) const;
+    // What the node draws itself and its children, drawn or copied; visit() keeps the record.
+    void drawAll(DrawPass& pass, float inherited, std::size_t before) const;
     // Where a root's quads start in the previous pass's list, or kNowhere.
     [[nodiscard]] std::size_t drawnBefore(const DrawPass& pass) const;
     static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
