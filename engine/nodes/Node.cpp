@@ -410,6 +410,9 @@ std::size_t Node::drawnBefore(const DrawPass& pass) const {
 
 namespace {
 
+// No pass has this number.
+constexpr std::uint64_t kNoPass = std::numeric_limits<std::uint64_t>::max();
+
 // std::lround for what an opacity can be (finite, not negative): in double, x + 0.5 is exact,
 // so truncating it rounds halves away from zero as lround does.
 std::uint8_t roundOpacity(float value) {
@@ -452,6 +455,8 @@ void Node::drawAll(DrawPass& pass, float inherited, std::size_t before) const {
     // each run copied at once.
     std::size_t runFrom = 0;
     std::size_t runCount = 0;
+    // The number of the previous pass; none (and so no record matches) without its list.
+    const std::uint64_t previous = pass.previous != nullptr ? pass.previousNumber : kNoPass;
     const auto flush = [&] {
         if (runCount != 0) {
             const auto from = pass.previous->quads.begin() + static_cast<std::ptrdiff_t>(runFrom);
@@ -465,8 +470,10 @@ void Node::drawAll(DrawPass& pass, float inherited, std::size_t before) const {
         }
         // A child last visited in the previous pass, or in this node's last full drawing that
         // the previous pass copied along, is found there.
-        std::size_t at = c.drawnBefore(pass);
-        if (at == kNowhere && before != kNowhere && fullPass_ != 0 && c.drawnPass_ == fullPass_) {
+        std::size_t at = kNowhere;
+        if (c.drawnPass_ == previous) {
+            at = c.drawnFirst_;
+        } else if (before != kNowhere && fullPass_ != 0 && c.drawnPass_ == fullPass_) {
             at = before + (c.drawnFirst_ - fullFirst_);
         }
         if (pass.record && !c.drawStale_ && at != kNowhere && passed == c.drawnInherited_) {

@@ -125,7 +125,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opa
         return;
     }
     const Rect picture = pictureRect();
-    DrawQuad quad;
+    DrawQuad& quad = list.quads.emplace_back();
     quad.texture = frame_->handle;
     quad.textureRect = frame_->rect;
     quad.rotated = frame_->rotated;
@@ -133,7 +133,6 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opa
     quad.transform = world * AffineTransform{1, 0, 0, 1, picture.origin.x, picture.origin.y};
     quad.color = color();
     quad.opacity = opacity;
-    list.quads.push_back(std::move(quad));
 }
 
 } // namespace engine
