@@ -438,11 +438,11 @@ void Node::visit(DrawPass& pass, float inherited, std::size_t before) const {
         drawStale_ = false;
         drawnInherited_ = inherited;
         fullPass_ = pass.number;
-        fullFirst_ = first;
+        fullFirst_ = static_cast<std::uint32_t>(first);
     }
     drawnPass_ = pass.number;
-    drawnFirst_ = first;
-    drawnCount_ = quads.size() - first;
+    drawnFirst_ = static_cast<std::uint32_t>(first);
+    drawnCount_ = static_cast<std::uint32_t>(quads.size() - first);
 }
 
 void Node::drawAll(DrawPass& pass, float inherited, std::size_t before) const {
@@ -484,7 +484,7 @@ void Node::drawAll(DrawPass& pass, float inherited, std::size_t before) const {
                 runFrom = at;
             }
             c.drawnPass_ = pass.number;
-            c.drawnFirst_ = quads.size() + runCount;
+            c.drawnFirst_ = static_cast<std::uint32_t>(quads.size() + runCount);
             runCount += c.drawnCount_;
             return;
         }

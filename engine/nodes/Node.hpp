@@ -213,9 +213,10 @@ private:
     mutable float drawnInherited_ = 0.0f;
     mutable std::uint64_t drawnPass_ = 0;
     mutable std::uint64_t fullPass_ = 0;
-    mutable std::size_t drawnFirst_ = 0;
-    mutable std::size_t fullFirst_ = 0;
-    mutable std::size_t drawnCount_ = 0;
+    // Places in a frame's list: 32 bits keep the node small, and no list comes near 2^32 quads.
+    mutable std::uint32_t drawnFirst_ = 0;
+    mutable std::uint32_t fullFirst_ = 0;
+    mutable std::uint32_t drawnCount_ = 0;
 
     bool running_ = false;
 
