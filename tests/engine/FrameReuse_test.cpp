@@ -182,10 +182,13 @@ TEST_F(FrameReuseTest, ACrossFadeAndARedrawTakeNothingStale) {
     (void)frame("first scene again");
     Scene* second = Scene::create();
     Tree two = build(*second);
-    runner().replaceScene(second, 0.05f);
+    runner().replaceScene(second, 0.2f);
     for (int i = 0; i < 6; ++i) {
         one.panel->setPosition(30.0f + static_cast<float>(i), 40.0f);
         (void)frame("during the fade");
+    }
+    for (int i = 0; i < 8; ++i) {
+        (void)frame("the fade ending"); // the first scene goes
     }
     // A drawing afresh records nothing; a redraw is a frame of its own.
     two.box->setOpacity(10);
