@@ -1,6 +1,9 @@
 // Finding the screens and their buttons in the running scene.
 #include "drive/GameView.hpp"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "engine/runner/SceneRunner.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Main.hpp"
@@ -10,15 +13,18 @@ namespace drive {
 
 namespace {
 
+// Asked several times a frame: a comparison of the exact type is what a cast to a final class
+// amounts to, without the cast's walk over the bases of the screen that is not asked for.
 template <typename Screen>
 Screen* runningScreen(const engine::SceneRunner& runner) {
+    static_assert(std::is_final_v<Screen>);
     engine::Scene* scene = runner.runningScene();
     if (scene == nullptr) {
         return nullptr;
     }
     for (const auto& child : scene->children()) {
-        if (auto* layer = dynamic_cast<Screen*>(child.get())) {
-            return layer;
+        if (engine::Node* node = child.get(); node != nullptr && typeid(*node) == typeid(Screen)) {
+            return static_cast<Screen*>(node);
         }
     }
     return nullptr;

@@ -14,7 +14,7 @@ namespace puzzle {
 struct CatalogueTables;
 }
 
-class GameScene : public engine::ColorLayer {
+class GameScene final : public engine::ColorLayer {
 public:
     // Node tags of the board.
     static constexpr int kTagBlueButton = 10; // + slot

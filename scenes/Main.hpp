@@ -5,7 +5,7 @@
 #include "engine/nodes/Layer.hpp"
 #include "engine/nodes/Scene.hpp"
 
-class Main : public engine::ColorLayer {
+class Main final : public engine::ColorLayer {
 public:
     // A scene with a new menu on it; the scene without a layer when the menu cannot be made.
     [[nodiscard]] static engine::Scene* createScene();

@@ -23,18 +23,17 @@ void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
     std::vector<RefPtr<Node>> nodes;
     nodes.swap(walkList_);
     const auto collect = [&nodes](auto& self, Node& node) -> void {
-        if (node.subtreeActions_ == 0) {
-            return;
-        }
         if (!node.actions_.empty()) {
             nodes.emplace_back(&node);
         }
         for (const auto& child : node.children()) {
-            self(self, *child);
+            if (child->subtreeActions_ != 0) {
+                self(self, *child);
+            }
         }
     };
     for (Node* root : roots) {
-        if (root != nullptr) {
+        if (root != nullptr && root->subtreeActions_ != 0) {
             collect(collect, *root);
         }
     }
@@ -108,7 +107,13 @@ void ActionClock::walk(Node& node, double dt) {
         }
     }
     walking_ = nullptr;
-    node.purgeActions();
+    // Most steps end no action: the list is purged only when one has ended or been stopped.
+    for (const auto& action : node.actions_) {
+        if (!action->isRunning()) {
+            node.purgeActions();
+            break;
+        }
+    }
 }
 
 void ActionClock::catchUp(Node& node) {

@@ -66,6 +66,7 @@ void Label::relayout() {
 }
 
 void Label::relayoutWith(std::shared_ptr<const BitmapFont> font) {
+    markDrawStale();
     layout_ = TextLayout{};
     font_ = std::move(font);
     hasFont_ = font_ != nullptr;
@@ -106,14 +107,13 @@ void Label::draw(DrawList& list, const AffineTransform& world, std::uint8_t opac
             continue;
         }
         const Vec2 at = origin + glyph.position;
-        DrawQuad quad;
+        DrawQuad& quad = list.quads.emplace_back();
         quad.texture = pages[static_cast<std::size_t>(glyph.page)];
         quad.textureRect = glyph.textureRect;
         quad.size = glyph.textureRect.size;
         quad.transform = world * AffineTransform{1, 0, 0, 1, at.x, at.y};
         quad.color = color();
         quad.opacity = opacity;
-        list.quads.push_back(std::move(quad));
     }
 }
 

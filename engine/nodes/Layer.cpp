@@ -57,12 +57,11 @@ bool ColorLayer::initWithColor(Color4B color, Size size) {
 }
 
 void ColorLayer::draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity) const {
-    DrawQuad quad;
+    DrawQuad& quad = list.quads.emplace_back();
     quad.size = contentSize();
     quad.transform = world;
     quad.color = color();
     quad.opacity = opacity;
-    list.quads.push_back(std::move(quad));
 }
 
 } // namespace engine

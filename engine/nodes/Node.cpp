@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -51,6 +52,10 @@ private:
 };
 
 } // namespace
+std::uint64_t DrawPass::nextNumber() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Node::~Node() {
     for (auto& child : children_) {
@@ -95,6 +100,7 @@ bool Node::addChild(Node* child, int localZOrder, int tag) {
     child->parent_ = this;
     countActions(static_cast<std::ptrdiff_t>(child->subtreeActions_));
     child->markWorldDirty();
+    markDrawStale();
     if (running_) {
         child->onEnter();
     }
@@ -131,6 +137,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         children_.erase(it);
         countActions(-static_cast<std::ptrdiff_t>(child->subtreeActions_));
     }
+    markDrawStale();
     child->parent_ = nullptr;
     child->markWorldDirty();
 }
@@ -167,6 +174,7 @@ void Node::setLocalZOrder(int z) {
         const RefPtr<Node> self = *it;
         siblings.erase(it);
         parent_->insertChild(this);
+        parent_->markDrawStale();
     }
 }
 
@@ -226,14 +234,25 @@ std::uint8_t Node::displayedOpacity() const {
 void Node::markTransformDirty() {
     localDirty_ = true;
     markWorldDirty();
+    markDrawStale();
+}
+
+void Node::markDrawStale() {
+    // To the root every time: a hidden node is not visited, so it may stay stale below an
+    // ancestor drawn since.
+    for (const Node* n = this; n != nullptr; n = n->parent_) {
+        n->drawStale_ = true;
+    }
 }
 
 void Node::markWorldDirty() {
-    // A clean world transform implies clean ancestors, so a dirty node has a dirty subtree.
+    // A clean world transform implies clean ancestors, so a dirty node has a dirty subtree. A
+    // dirty world transform is a stale drawing too: the drawing clears both together.
     if (worldDirty_) {
         return;
     }
     worldDirty_ = true;
+    drawStale_ = true;
     for (auto& child : children_) {
         child->markWorldDirty();
     }
@@ -420,22 +439,105 @@ void Node::removeTouchListener(const TouchListener* listener) {
 
 void Node::draw(DrawList&, const AffineTransform&, std::uint8_t) const {}
 
-void Node::visit(DrawList& list, float inherited) const {
+std::size_t Node::drawnBefore(const DrawPass& pass) const {
+    return pass.previous != nullptr && pass.previousNumber != 0 && drawnPass_ == pass.previousNumber
+               ? drawnFirst_
+               : kNowhere;
+}
+
+namespace {
+
+// No pass has this number.
+constexpr std::uint64_t kNoPass = std::numeric_limits<std::uint64_t>::max();
+
+// std::lround for what an opacity can be (finite, not negative): in double, x + 0.5 is exact,
+// so truncating it rounds halves away from zero as lround does.
+std::uint8_t roundOpacity(float value) {
+    return static_cast<std::uint8_t>(static_cast<long>(static_cast<double>(value) + 0.5));
+}
+
+} // namespace
+
+void Node::visit(DrawPass& pass, float inherited, std::size_t before) const {
     if (!visible_) {
         return;
     }
+    std::vector<DrawQuad>& quads = pass.list.quads;
+    const std::size_t first = quads.size();
+    if (pass.record && !drawStale_ && before != kNowhere && inherited == drawnInherited_) {
+        const auto from = pass.previous->quads.begin() + static_cast<std::ptrdiff_t>(before);
+        quads.insert(quads.end(), from, from + static_cast<std::ptrdiff_t>(drawnCount_));
+    } else {
+        drawAll(pass, inherited, before);
+        if (!pass.record) {
+            return;
+        }
+        drawStale_ = false;
+        drawnInherited_ = inherited;
+        fullPass_ = pass.number;
+        fullFirst_ = static_cast<std::uint32_t>(first);
+    }
+    drawnPass_ = pass.number;
+    drawnFirst_ = static_cast<std::uint32_t>(first);
+    drawnCount_ = static_cast<std::uint32_t>(quads.size() - first);
+}
+
+void Node::drawAll(DrawPass& pass, float inherited, std::size_t before) const {
+    std::vector<DrawQuad>& quads = pass.list.quads;
     const float opacity = inherited * static_cast<float>(opacity_) / 255.0f;
-    const auto shown = static_cast<std::uint8_t>(std::lround(opacity));
+    const std::uint8_t shown = roundOpacity(opacity);
     const float passed = cascadeOpacity_ ? opacity : 255.0f;
     const AffineTransform& world = nodeToWorldTransform();
+    // Children that can be copied are gathered into runs of neighbours in the previous list,
+    // each run copied at once.
+    std::size_t runFrom = 0;
+    std::size_t runCount = 0;
+    // The number of the previous pass; none (and so no record matches) without its list.
+    const std::uint64_t previous = pass.previous != nullptr ? pass.previousNumber : kNoPass;
+    const auto flush = [&] {
+        if (runCount != 0) {
+            const auto from = pass.previous->quads.begin() + static_cast<std::ptrdiff_t>(runFrom);
+            quads.insert(quads.end(), from, from + static_cast<std::ptrdiff_t>(runCount));
+            runCount = 0;
+        }
+    };
+    const auto child = [&](const Node& c) {
+        if (!c.visible_) {
+            return;
+        }
+        // A child last visited in the previous pass, or in this node's last full drawing that
+        // the previous pass copied along, is found there.
+        std::size_t at = kNowhere;
+        if (c.drawnPass_ == previous) {
+            at = c.drawnFirst_;
+        } else if (before != kNowhere && fullPass_ != 0 && c.drawnPass_ == fullPass_) {
+            at = before + (c.drawnFirst_ - fullFirst_);
+        }
+        if (pass.record && !c.drawStale_ && at != kNowhere && passed == c.drawnInherited_) {
+            if (runCount != 0 && runFrom + runCount != at) {
+                flush();
+            }
+            if (runCount == 0) {
+                runFrom = at;
+            }
+            c.drawnPass_ = pass.number;
+            c.drawnFirst_ = static_cast<std::uint32_t>(quads.size() + runCount);
+            runCount += c.drawnCount_;
+            return;
+        }
+        flush();
+        c.visit(pass, passed, at);
+    };
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(list, passed);
+        child(*children_[i]);
     }
-    draw(list, world, shown);
+    flush();
+    draw(pass.list, world, shown);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(list, passed);
+        child(*children_[i]);
     }
+    flush();
 }
 
 } // namespace engine

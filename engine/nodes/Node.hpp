@@ -18,6 +18,22 @@ namespace engine {
 class TouchListener;
 struct DrawList;
 
+// One drawing of the scenes into a list, and what it may take over from the drawing before it:
+// a subtree that has not changed since then copies its quads from the earlier list.
+struct DrawPass {
+    DrawList& list;
+    // The list of the pass before (null for none) and the numbers of both passes.
+    const DrawList* previous = nullptr;
+    std::uint64_t previousNumber = 0;
+    std::uint64_t number = 0;
+    // False for a drawing that every node draws afresh and that leaves the records of the
+    // drawings alone (to check what they copied against).
+    bool record = true;
+
+    // A number no pass has had, from 1 up; safe from any thread.
+    [[nodiscard]] static std::uint64_t nextNumber();
+};
+
 class Node : public Ref {
 public:
     Node() = default;
@@ -78,15 +94,27 @@ public:
 
     // --- Look. A node's opacity is its own; it reaches the children only while the node
     // cascades it (off by default), and then multiplies what they show.
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) {
+        visible_ = visible;
+        markDrawStale();
+    }
     [[nodiscard]] bool isVisible() const { return visible_; }
-    void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(std::uint8_t opacity) {
+        opacity_ = opacity;
+        markDrawStale();
+    }
     [[nodiscard]] std::uint8_t opacity() const { return opacity_; }
-    void setCascadeOpacityEnabled(bool cascade) { cascadeOpacity_ = cascade; }
+    void setCascadeOpacityEnabled(bool cascade) {
+        cascadeOpacity_ = cascade;
+        markDrawStale();
+    }
     [[nodiscard]] bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     // The opacity drawn: the node's own times what its cascading ancestors pass down.
     [[nodiscard]] std::uint8_t displayedOpacity() const;
-    void setColor(Color3B color) { color_ = color; }
+    void setColor(Color3B color) {
+        color_ = color;
+        markDrawStale();
+    }
     [[nodiscard]] Color3B color() const { return color_; }
 
     // --- Transforms: node space to parent space, node space to design (scene) space.
@@ -124,8 +152,12 @@ public:
 
 protected:
     void setPlacedByCorner(bool byCorner);
-    // Appends what this node itself shows; `world` maps node space to design space.
+    // Appends what this node itself shows; `world` maps node space to design space. An override
+    // that draws from state of its own calls markDrawStale() whenever that state changes: until
+    // then the quads of the last drawing are used again.
     virtual void draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity) const;
+    // What the node and its subtree show may have changed since they were last drawn.
+    void markDrawStale();
 
 private:
     friend class SceneRunner;
@@ -140,8 +172,14 @@ private:
     // Adds to the action count of this node and its ancestors.
     void countActions(std::ptrdiff_t change);
     // Appends the visible subtree in drawing order; `inherited` is what the ancestors pass down
-    // (0 to 255).
-    void visit(DrawList& list, float inherited) const;
+    // (0 to 255), `before` where the subtree's quads start in the previous pass's list (kNowhere
+    // when they are not known to be there).
+    void visit(DrawPass& pass, float inherited, std::size_t before) const;
+    // What the node draws itself and its children, drawn or copied; visit() keeps the record.
+    void drawAll(DrawPass& pass, float inherited, std::size_t before) const;
+    // Where a root's quads start in the previous pass's list, or kNowhere.
+    [[nodiscard]] std::size_t drawnBefore(const DrawPass& pass) const;
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
@@ -165,6 +203,20 @@ private:
     mutable AffineTransform world_;
     mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;
+
+    // The record of the subtree's last drawing. While nothing under it changes (drawStale_ false)
+    // and it inherits the same opacity, its quads are those of that drawing, which later passes
+    // copy along whole. drawnPass_ and drawnFirst_ tell where the node itself was last visited;
+    // fullPass_ and fullFirst_ where it last drew itself and visited its children, whose records
+    // are then placed relative to fullFirst_ for as long as the subtree is copied along.
+    mutable bool drawStale_ = true;
+    mutable float drawnInherited_ = 0.0f;
+    mutable std::uint64_t drawnPass_ = 0;
+    mutable std::uint64_t fullPass_ = 0;
+    // Places in a frame's list: 32 bits keep the node small, and no list comes near 2^32 quads.
+    mutable std::uint32_t drawnFirst_ = 0;
+    mutable std::uint32_t fullFirst_ = 0;
+    mutable std::uint32_t drawnCount_ = 0;
 
     bool running_ = false;
 

@@ -88,6 +88,7 @@ void Sprite::setSpriteFrame(std::shared_ptr<const SpriteFrame> frame) {
     if (frame == nullptr) {
         return;
     }
+    markDrawStale();
     if (frame->handle.empty()) {
         auto named = std::make_shared<SpriteFrame>(*frame);
         named->handle = TextureHandle::intern(named->texture.native());
@@ -127,7 +128,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opa
         return;
     }
     const Rect picture = pictureRect();
-    DrawQuad quad;
+    DrawQuad& quad = list.quads.emplace_back();
     quad.texture = frame_->handle;
     quad.textureRect = frame_->rect;
     quad.rotated = frame_->rotated;
@@ -135,7 +136,6 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opa
     quad.transform = world * AffineTransform{1, 0, 0, 1, picture.origin.x, picture.origin.y};
     quad.color = color();
     quad.opacity = opacity;
-    list.quads.push_back(std::move(quad));
 }
 
 } // namespace engine

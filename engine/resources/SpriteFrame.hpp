@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Sprite::setSpriteFrame copies the members one by one: a new member is copied there too.
 struct SpriteFrame {
     std::string name;
     std::filesystem::path texture; // resolved file of the sheet's texture

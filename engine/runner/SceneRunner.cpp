@@ -164,16 +164,34 @@ bool SceneRunner::redraw() {
 }
 
 void SceneRunner::draw() {
-    DrawList& list = frame_;
+    const DrawList& previous = lists_[current_];
+    current_ ^= 1;
+    DrawPass pass{lists_[current_], drawnPass_ != 0 ? &previous : nullptr, drawnPass_,
+                  DrawPass::nextNumber()};
+    drawnPass_ = pass.number;
+    fill(pass);
+    backend_->render(pass.list);
+}
+
+DrawList SceneRunner::drawnAfresh() const {
+    DrawList list;
+    DrawPass pass{list};
+    pass.record = false;
+    fill(pass);
+    return list;
+}
+
+void SceneRunner::fill(DrawPass& pass) const {
+    DrawList& list = pass.list;
     list.quads.clear();
     list.groups.clear();
     list.designSize = view_ ? view_->designResolutionSize() : Size{};
     list.frameSize = view_ ? view_->frameSize() : Size{};
     // Each scene is one group, so the backend fades whole scenes rather than every quad.
-    const auto group = [&list](const Node* root, float opacity, GroupBlend blend) {
+    const auto group = [&list, &pass](const Node* root, float opacity, GroupBlend blend) {
         DrawGroup drawn{list.quads.size(), 0, opacity, blend};
         if (root != nullptr) {
-            root->visit(list, 255.0f);
+            root->visit(pass, 255.0f, root->drawnBefore(pass));
         }
         drawn.quadCount = list.quads.size() - drawn.firstQuad;
         list.groups.push_back(drawn);
@@ -190,7 +208,6 @@ void SceneRunner::draw() {
     if (overlay_.hasCards()) {
         group(&overlay_.root(), 1.0f, GroupBlend::Over);
     }
-    backend_->render(list);
 }
 
 void SceneRunner::handleTouch(TouchPhase phase, int touchId, Vec2 windowPoint) {

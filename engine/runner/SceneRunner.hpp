@@ -66,6 +66,10 @@ public:
     // Draws the frame of this moment again, without any time passing or any action running (a
     // screenshot of the last frame once its buffer has been swapped away). False inside a tick.
     bool redraw();
+    // The list of this moment with every node drawn afresh, the records of the frames left as
+    // they are: what the last frame's list, which copies the subtrees unchanged since the frame
+    // before, must equal.
+    [[nodiscard]] DrawList drawnAfresh() const;
     // Seconds of virtual time since the runner was made.
     [[nodiscard]] double time() const { return time_; }
     [[nodiscard]] std::uint64_t frames() const { return frames_; }
@@ -106,10 +110,16 @@ private:
     static void leave(RefPtr<Scene>& scene);
     void applyPendingScene();
     void draw();
+    // The scenes' groups, and the cards', into the pass's list.
+    void fill(DrawPass& pass) const;
 
     AutoreleasePool pool_;
-    // Filled anew each frame; kept so that its capacity serves the next one.
-    DrawList frame_;
+    // Filled in turn, one frame each: the other holds the frame before, whose unchanged
+    // subtrees the new frame copies. Both keep their capacity from frame to frame.
+    DrawList lists_[2];
+    std::size_t current_ = 0;
+    // The number of the pass that filled lists_[current_]; 0 before the first.
+    std::uint64_t drawnPass_ = 0;
     std::unique_ptr<GlView> view_;
     std::unique_ptr<RenderBackend> backend_;
     TouchDispatcher touches_;
