@@ -204,6 +204,7 @@ private:
         run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
             return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
         });
+        run_->setKeepEvents(false); // the listener shows them; the frames stay for the replay
         run_->addListener([this](const drive::Event& event) {
             showEventLine(drive::toJsonLine(event).c_str());
             if (event.kind == drive::Event::Kind::GameOver) {
