@@ -1,8 +1,8 @@
 // Resolution-folder lookup over the file system.
 #include "engine/resources/FileLookup.hpp"
 
+#include <array>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -72,7 +72,13 @@ std::optional<std::string> FileLookup::readPath(const fs::path& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time through the stream's iterators was most of a font's read.
+    std::string content;
+    std::array<char, 16384> block;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        content.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return std::nullopt;
     }
