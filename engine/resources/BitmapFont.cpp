@@ -334,20 +334,23 @@ Result<BitmapFont> parseBitmapFont(std::string_view text, const fs::path& fontDi
 namespace {
 
 // Every cache of the process shares one parse of a file: each game's set-up used to parse the
-// same fonts again. Kept by the path as resolved and the whole text read, so a file whose text
-// changed is parsed anew; failures are not kept and come out the same each time. A stored
-// font is complete and is never written again.
-Result<std::shared_ptr<const BitmapFont>> parsedOnce(const fs::path& path, std::string text) {
+// same fonts again. Kept by the path as resolved and the length and hash of the text read (not
+// the text, which would outlive the parse), so a file whose text changed is parsed anew;
+// failures are not kept and come out the same each time. A stored font is complete and is
+// never written again.
+Result<std::shared_ptr<const BitmapFont>> parsedOnce(const fs::path& path, std::string_view text) {
     struct Parsed {
-        std::string text;
+        std::size_t length = 0;
+        std::size_t hash = 0;
         std::shared_ptr<const BitmapFont> font;
     };
     static std::mutex mutex;
     static std::unordered_map<std::string, Parsed> parsed;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
     {
         const std::lock_guard lock(mutex);
         if (const auto it = parsed.find(path.native());
-            it != parsed.end() && it->second.text == text) {
+            it != parsed.end() && it->second.length == text.size() && it->second.hash == hash) {
             return it->second.font;
         }
     }
@@ -362,7 +365,7 @@ Result<std::shared_ptr<const BitmapFont>> parsedOnce(const fs::path& path, std::
     complete.indexAscii();
     auto stored = std::make_shared<const BitmapFont>(std::move(complete));
     const std::lock_guard lock(mutex);
-    parsed.insert_or_assign(path.native(), Parsed{std::move(text), stored});
+    parsed.insert_or_assign(path.native(), Parsed{text.size(), hash, stored});
     return stored;
 }
 
@@ -390,7 +393,7 @@ std::shared_ptr<const BitmapFont> FontCache::loadShared(std::string_view fontFil
         logWrite(LogPriority::Warn, "engine", lastError_);
         return nullptr;
     }
-    Result<std::shared_ptr<const BitmapFont>> font = parsedOnce(*path, std::move(*text));
+    Result<std::shared_ptr<const BitmapFont>> font = parsedOnce(*path, *text);
     if (!font) {
         lastError_ = std::string(fontFile) + ": " + font.error();
         logWrite(LogPriority::Warn, "engine", lastError_);
