@@ -1,8 +1,8 @@
 // Resolution-folder lookup over the file system.
 #include "engine/resources/FileLookup.hpp"
 
-#include <array>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -72,13 +72,19 @@ std::optional<std::string> FileLookup::readPath(const fs::path& path) {
     if (!in) {
         return std::nullopt;
     }
-    // In blocks: a character at a time through the stream's iterators was most of a font's read.
+    // Its size read first, then the whole at once: a character at a time through the stream's
+    // iterators was most of the cost of reading a font. What a file gained meanwhile follows.
     std::string content;
-    std::array<char, 16384> block;
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        content.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        content.resize(static_cast<std::size_t>(size));
+        in.read(content.data(), static_cast<std::streamsize>(size));
+        content.resize(static_cast<std::size_t>(in.gcount()));
     }
+    in.clear(in.rdstate() & std::ios::badbit);
+    content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         return std::nullopt;
     }
