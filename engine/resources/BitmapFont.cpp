@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/Log.hpp"
@@ -330,6 +331,46 @@ Result<BitmapFont> parseBitmapFont(std::string_view text, const fs::path& fontDi
     return std::move(reader.font);
 }
 
+namespace {
+
+// Every cache of the process shares one parse of a file: each game's set-up used to parse the
+// same fonts again. Kept by the path as resolved and the length and hash of the text read (not
+// the text, which would outlive the parse), so a file whose text changed is parsed anew;
+// failures are not kept and come out the same each time. A stored font is complete and is
+// never written again.
+Result<std::shared_ptr<const BitmapFont>> parsedOnce(const fs::path& path, std::string_view text) {
+    struct Parsed {
+        std::size_t length = 0;
+        std::size_t hash = 0;
+        std::shared_ptr<const BitmapFont> font;
+    };
+    static std::mutex mutex;
+    static std::unordered_map<std::string, Parsed> parsed;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = parsed.find(path.native());
+            it != parsed.end() && it->second.length == text.size() && it->second.hash == hash) {
+            return it->second.font;
+        }
+    }
+    Result<BitmapFont> font = parseBitmapFont(text, path.parent_path());
+    if (!font) {
+        return Failure{font.error()};
+    }
+    BitmapFont& complete = font.value();
+    for (const fs::path& page : complete.pages) {
+        complete.pageTextures.push_back(TextureHandle::intern(page.native()));
+    }
+    complete.indexAscii();
+    auto stored = std::make_shared<const BitmapFont>(std::move(complete));
+    const std::lock_guard lock(mutex);
+    parsed.insert_or_assign(path.native(), Parsed{text.size(), hash, stored});
+    return stored;
+}
+
+} // namespace
+
 const BitmapFont* FontCache::load(std::string_view fontFile, const FileLookup& lookup) {
     return loadShared(fontFile, lookup).get();
 }
@@ -352,20 +393,14 @@ std::shared_ptr<const BitmapFont> FontCache::loadShared(std::string_view fontFil
         logWrite(LogPriority::Warn, "engine", lastError_);
         return nullptr;
     }
-    Result<BitmapFont> font = parseBitmapFont(*text, path->parent_path());
+    Result<std::shared_ptr<const BitmapFont>> font = parsedOnce(*path, *text);
     if (!font) {
         lastError_ = std::string(fontFile) + ": " + font.error();
         logWrite(LogPriority::Warn, "engine", lastError_);
         return nullptr;
     }
-    BitmapFont& parsed = font.value();
-    for (const fs::path& page : parsed.pages) {
-        parsed.pageTextures.push_back(TextureHandle::intern(page.native()));
-    }
-    parsed.indexAscii();
-    auto stored = std::make_shared<const BitmapFont>(std::move(parsed));
-    fonts_.emplace(key, stored);
-    return stored;
+    fonts_.emplace(key, font.value());
+    return std::move(font.value());
 }
 
 const BitmapFont* FontCache::loadByName(std::string_view fontFile, const FileLookup& lookup) {

@@ -166,6 +166,38 @@ TEST(FontCache, RemembersAFontByTheNameAskedForWithItsRootAndFolders) {
     (void)::testing::internal::GetCapturedStderr();
 }
 
+// Every game's application has a cache of its own; they share one parse of a file, but only
+// while its text stays the same.
+TEST(FontCache, CachesShareAParseOfTheSameTextOnly) {
+    const testing::TempFolder folder;
+    folder.write("white.fnt", fontText);
+    FileLookup lookup;
+    lookup.setResourceRoot(folder.path());
+    FontCache first;
+    const BitmapFont* shared = first.load("white.fnt", lookup);
+    ASSERT_NE(shared, nullptr) << first.lastError();
+    EXPECT_EQ(FontCache{}.load("white.fnt", lookup), shared);
+
+    std::string other(fontText);
+    other.replace(other.find("lineHeight=44"), 13, "lineHeight=50");
+    folder.write("white.fnt", other);
+    FontCache second;
+    const BitmapFont* changed = second.load("white.fnt", lookup);
+    ASSERT_NE(changed, nullptr) << second.lastError();
+    EXPECT_EQ(changed->lineHeight, 50);
+    EXPECT_EQ(shared->lineHeight, 44) << "a font already handed out stays as it was";
+
+    folder.write("white.fnt", "common lineHeight=0\n");
+    FontCache third;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(third.load("white.fnt", lookup), nullptr);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(third.lastError(), HasSubstr("white.fnt: bitmap font: line 1"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(FontCache{}.load("white.fnt", lookup), nullptr) << "a failure is not kept as a font";
+    (void)::testing::internal::GetCapturedStderr();
+}
+
 TEST(FontCache, LogsAFontThatCannotBeLoaded) {
     const testing::TempFolder folder;
     folder.write("broken.fnt", "common lineHeight=0\n");
