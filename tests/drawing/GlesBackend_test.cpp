@@ -516,16 +516,37 @@ public:
     explicit TwinBackend(offscreen::OffscreenContext& context) : context_(context) {
         whole_.setKeepScenes(false);
     }
+    void setTargetArea(Size surface, engine::Rect area, engine::Color3B bars) {
+        kept_.setTargetArea(surface, area, bars);
+        whole_.setTargetArea(surface, area, bars);
+    }
     void render(const engine::DrawList& frame) override {
         kept_.render(frame);
         const offscreen::Image kept = readBack();
         whole_.render(frame);
-        EXPECT_EQ(kept.pixels, readBack().pixels) << "frame " << frames;
+        const offscreen::Image whole = readBack();
+        if (roundingAllowed == 0) {
+            EXPECT_EQ(kept.pixels, whole.pixels) << "frame " << frames;
+        } else {
+            int differing = 0;
+            for (std::size_t i = 0; i < whole.pixels.size(); i += 4) {
+                differing += std::equal(whole.pixels.begin() + i, whole.pixels.begin() + i + 4,
+                                        kept.pixels.begin() + i)
+                                 ? 0
+                                 : 1;
+            }
+            EXPECT_LE(differing, roundingAllowed) << "frame " << frames;
+        }
         ++frames;
         keptScenes += kept_.lastFrameStats().keptScenes;
+        overStaleCopies += kept_.lastFrameStats().staleBoxes > 0 ? 1 : 0;
     }
+    // Pixels a frame may differ in: a picture drawn at the origin and copied into an area
+    // elsewhere may round a slanted edge's pixel the other way than a drawing straight there.
+    int roundingAllowed = 0;
     int frames = 0;
     std::size_t keptScenes = 0; // drawn from a kept picture, all frames together
+    int overStaleCopies = 0;    // frames that drew boxes over an out-of-date picture's copy
 
 private:
     offscreen::Image readBack() const {
@@ -538,9 +559,18 @@ private:
 };
 
 // Scenes that move a little every frame, through a cross-fade in which the old one still moves,
-// under a card, at a scale of uneven pixels: kept or drawn whole, every pixel is the same.
-TEST(GlesBackendKeptScenesTest, KeptScenesShowThePixelsOfScenesDrawnWhole) {
-    Canvas canvas{{120, 200}, kSquare};
+// under a card, at a scale of uneven pixels, alone on the frame or letterboxed in a larger one:
+// kept or drawn whole, every pixel is the same.
+class GlesBackendKeptScenesTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GlesBackendKeptScenesTest, KeptScenesShowThePixelsOfScenesDrawnWhole) {
+    const bool letterboxed = GetParam();
+    const Size frame{120, 200};
+    const Size surface = letterboxed ? Size{170, 230} : frame;
+    Canvas canvas{surface, kSquare};
+    if (letterboxed) {
+        ASSERT_TRUE(canvas.app.sceneRunner().glView()->setFrameSize(frame));
+    }
     canvas.writePicture("quad.png", 20, 20, [](int x, int y) { return quadrant(x, y, 20, 20); });
     canvas.writePicture("glass.png", 10, 10, [](int x, int y) {
         return Rgba{0, 255, 0, (x + y) % 3 == 0 ? 0 : 140};
@@ -551,6 +581,10 @@ TEST(GlesBackendKeptScenesTest, KeptScenesShowThePixelsOfScenesDrawnWhole) {
     });
     auto owned = std::make_unique<TwinBackend>(canvas.context());
     TwinBackend& twin = *owned;
+    if (letterboxed) {
+        twin.setTargetArea(surface, {{30, 20}, frame}, {100, 110, 120});
+        twin.roundingAllowed = 8;
+    }
     engine::SceneRunner& runner = canvas.app.sceneRunner();
     runner.setRenderBackend(std::move(owned));
 
@@ -593,9 +627,19 @@ TEST(GlesBackendKeptScenesTest, KeptScenesShowThePixelsOfScenesDrawnWhole) {
     canvas.app.advance(0.25);
     leaving->removeFromParent();
     canvas.app.advance(0.25);
+    // Everything else at rest, one small sprite creeps: its picture stays out of date a while.
+    canvas.app.advance(1.0);
+    engine::Sprite* creeper = engine::Sprite::create("glass.png");
+    creeper->setPosition(50, 50);
+    creeper->runAction(engine::MoveTo::create(0.5f, {58, 53}));
+    next->addChild(creeper);
+    canvas.app.advance(0.6);
     EXPECT_GT(twin.frames, 100);
     EXPECT_GT(twin.keptScenes, 50u) << "the pictures were hardly ever kept";
+    EXPECT_GT(twin.overStaleCopies, 20) << "a picture was hardly ever left out of date";
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneOrLetterboxed, GlesBackendKeptScenesTest, ::testing::Bool());
 
 TEST(OffscreenContextTest, SizesItCannotMakeAndEmptyPicturesAreClearErrors) {
     for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{20000, 10}}) {

@@ -32,6 +32,10 @@ void pointAttributesAt(std::size_t firstQuad) {
                           at(offsetof(Vertex, r)));
 }
 
+// A kept picture stays out of date while the boxes where it is cover at most this share of the
+// frame (one in so many pixels); they are drawn on the target every frame until it is redrawn.
+constexpr long long kMostStaleShare = 8;
+
 // Premultiplied colour over what is below.
 void blendOver() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -220,20 +224,33 @@ void GlesBackend::render(const DrawList& frame) {
     const long long framePixels = static_cast<long long>(width) * height;
     const std::vector<PixelBox> wholeFrame = {{0, 0, width, height}};
     bool firstKept = false;
+    // Where the first scene's kept picture is out of date, drawn over its copy on the target.
+    std::vector<PixelBox> staleBoxes;
     if ((keepScenes_ || mixing) && straight(groups[0]) && !cacheRefused_) {
         SceneCache& cache = scenes_[0];
         const auto now = quads.subspan(groups[0].firstQuad, groups[0].quadCount);
-        const std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
+        std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
         long long changed = 0;
         for (const PixelBox& box : boxes) {
             changed += box.area();
         }
-        cache.remember(now, design, width, height);
-        if (mixing || changed * 3 <= framePixels) {
-            firstKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame, batches[0],
-                                covered[0], true, width, height);
+        if (!mixing && cache.drawn && keepScenes_ && changed * kMostStaleShare <= framePixels &&
+            cache.picture.prepare(width, height)) {
+            // The picture stays as it is and the few boxes where the scene moved since are drawn
+            // on the target after its copy: one pass over the target, no render-texture pass
+            // before it. Once they grow, the picture is brought up to date instead.
+            staleBoxes = std::move(boxes);
+            firstKept = true;
+            ++stats_.keptScenes;
+            stats_.staleBoxes = staleBoxes.size();
+        } else {
+            cache.remember(now, design, width, height);
+            if (mixing || changed * 3 <= framePixels) {
+                firstKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame,
+                                    batches[0], covered[0], true, width, height);
+            }
+            cache.drawn = firstKept && keepScenes_;
         }
-        cache.drawn = firstKept && keepScenes_;
     }
     // The new scene of a cross-fade is always drawn into a picture to be mixed in.
     bool secondKept = false;
@@ -299,6 +316,20 @@ void GlesBackend::render(const DrawList& frame) {
     } else if (firstKept) {
         // The picture holds the scene over black: copied as it is, alpha included.
         drawBatches({Batch{scenes_[0].picture.texture(), screenQuad, 1, false, true}});
+        if (!staleBoxes.empty()) {
+            // The same drawing as a refresh of the picture gives there, straight on the target.
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelBox& box : staleBoxes) {
+                glScissor(left + box.x, bottom + box.y, box.width, box.height);
+                if (!covered[0]) {
+                    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+                blendOver();
+                drawBatches(batches[0]);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
         next = 1;
     }
     for (std::size_t i = next; i < groups.size(); ++i) {

@@ -6,7 +6,7 @@
 // (exact fit). Quads are batched by texture in drawing order from one vertex buffer filled once
 // a frame. During a cross-fade each scene is kept in a texture of its own (SceneCache.hpp) and
 // the two are mixed by the fade's progress in one pass; a scene shown alone is kept so too once
-// it moves little, and copied to the frame.
+// it moves little, and copied to the frame with what moved since drawn over the copy.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,7 @@ struct FrameStats {
     std::size_t quads = 0;      // quads drawn
     std::size_t drawCalls = 0;  // glDrawElements calls, cross-fade blends included
     std::size_t keptScenes = 0; // scenes drawn from their kept picture, redrawn where they moved
+    std::size_t staleBoxes = 0; // boxes drawn over the copy of a picture left out of date
 };
 
 class GlesBackend final : public RenderBackend {
