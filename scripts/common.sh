@@ -49,8 +49,28 @@ krodwell_need_packages() {
     fi
     krodwell_log "installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || return 1
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+    krodwell_apt update -qq || return 1
+    krodwell_apt install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}
+
+# apt-get, waiting up to ten minutes for the lock of another apt (a fresh machine may be running
+# its own first-boot upgrades); any other failure is at once.
+krodwell_apt() {
+    local tries=0 errors rc
+    errors=$(mktemp)
+    while :; do
+        rc=0
+        apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$errors" || rc=$?
+        if [ $rc -ne 0 ] && grep -q 'Could not get lock' "$errors" && [ $tries -lt 60 ]; then
+            [ $tries -eq 0 ] && krodwell_log "another apt holds its lock: waiting"
+            tries=$((tries + 1))
+            sleep 10
+            continue
+        fi
+        cat "$errors" >&2
+        rm -f "$errors"
+        return $rc
+    done
 }
 
 # Configures (once) and builds one preset.
