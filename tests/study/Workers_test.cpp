@@ -1,11 +1,16 @@
 // The worker processes of a study, with rows that are only text: every row once and in order
-// whatever the jobs, and a failed row or a dead worker reported as such.
+// whatever the jobs, a failed row or a dead worker reported as such, and a stop asked for by a
+// signal.
 #include "tools/study/Workers.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,73 @@ TEST(Workers, AWorkerThatDiesIsReported) {
     ASSERT_FALSE(out.status);
     EXPECT_EQ(out.status.error(), "a worker process exited with status 3");
     EXPECT_LT(out.lines.size(), 9u);
+}
+
+// Each case in a process of its own (the signal handling and the stop stay with the process):
+// exit status 0 when the study stopped as it should, a message on standard error otherwise.
+void expectStopped(int jobs, int signal, const PlayRow& play, std::size_t mostLines) {
+    const auto study = [&] {
+        stopOnSignals();
+        const Outcome out = run(1000, jobs, play);
+        const std::string wanted = "stopped by signal " + std::to_string(signal);
+        bool good = !out.status && out.status.error() == wanted && out.lines.size() <= mostLines;
+        if (!good) {
+            std::fprintf(stderr, "status \"%s\", %zu lines\n",
+                         out.status ? "ok" : out.status.error().c_str(), out.lines.size());
+        }
+        for (std::size_t i = 0; i < out.lines.size(); ++i) {
+            good = good && out.lines[i] == std::to_string(i);
+        }
+        // Every worker was waited for.
+        if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) {
+            std::fprintf(stderr, "a worker was left behind\n");
+            good = false;
+        }
+        std::_Exit(good ? 0 : 1);
+    };
+    EXPECT_EXIT(study(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(WorkersStop, ASignalToTheStudyStopsItsWorkersAndFails) {
+    // Row 7's worker asks the study to stop, as `kill PID` would, and goes on playing rows of a
+    // millisecond each: far fewer than the thousand come in.
+    expectStopped(
+        3, SIGTERM,
+        [](int row) -> engine::Result<std::string> {
+            if (row == 7) {
+                ::kill(::getppid(), SIGTERM);
+            }
+            ::usleep(1000);
+            return std::to_string(row);
+        },
+        100);
+}
+
+TEST(WorkersStop, ACtrlCEndsTheWorkersAtOnceAndStopsTheStudy) {
+    // As the terminal does: the signal goes to every process of the group, the workers end by
+    // it, and the study fails with the stop rather than with the workers' deaths.
+    expectStopped(
+        3, SIGINT,
+        [](int row) -> engine::Result<std::string> {
+            if (row == 7) {
+                ::kill(::getppid(), SIGINT);
+                ::raise(SIGINT);
+            }
+            return std::to_string(row);
+        },
+        999);
+}
+
+TEST(WorkersStop, OneJobStopsAfterTheRowItWasAskedIn) {
+    expectStopped(
+        1, SIGHUP,
+        [](int row) -> engine::Result<std::string> {
+            if (row == 2) {
+                ::raise(SIGHUP);
+            }
+            return std::to_string(row);
+        },
+        3);
 }
 
 } // namespace

@@ -92,5 +92,49 @@ errors() {
     grep -q 'log-normal' "$work/out" || fail "errors: --help does not describe the model"
 }
 
+# Stopped by a signal once its first row is out, it ends as the signal would and leaves neither
+# its scratch folder nor a part of its table behind.
+interrupted() {
+    for signal in TERM INT; do
+        mkdir -p "$work/tmp-$signal"
+        coproc STUDY {
+            TMPDIR="$work/tmp-$signal" exec "$study" --seed 3 --games 1000000 --jobs 2 --quiet \
+                2>"$work/err"
+        }
+        local pid=$STUDY_PID first=""
+        read -r first <&"${STUDY[0]}"
+        kill -"$signal" "$pid"
+        cat <&"${STUDY[0]}" >"$work/rest"
+        wait "$pid"
+        local rc=$? expected
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$rc" -eq "$expected" ] || fail "interrupted: $signal: exit code $rc, expected $expected"
+        grep -q '^{"row": 0, ' <<<"$first" || fail "interrupted: $signal: first line: $first"
+        [ "$(wc -l <"$work/rest")" -lt 999999 ] || fail "interrupted: $signal: every row came"
+        grep -qx "krodwell-study: stopped by signal $(kill -l "$signal")" "$work/err" ||
+            fail "interrupted: $signal: $(cat "$work/err")"
+        [ -z "$(ls -A "$work/tmp-$signal")" ] ||
+            fail "interrupted: $signal: left $(ls -A "$work/tmp-$signal")"
+    done
+    # Into a file: its part goes too. The part is made a pipe beforehand, so that the test can
+    # wait for the first rows in it.
+    mkdir -p "$work/tmp-file"
+    mkfifo "$work/table.part"
+    TMPDIR="$work/tmp-file" "$study" --seed 3 --games 1000000 --jobs 2 --quiet \
+        --out "$work/table" 2>"$work/err" &
+    local pid=$!
+    exec {part}<"$work/table.part"
+    read -r first <&"$part"
+    kill -TERM "$pid"
+    cat <&"$part" >/dev/null
+    exec {part}<&-
+    wait "$pid"
+    [ $? -eq 143 ] || fail "interrupted: into a file: not ended by the signal"
+    grep -q '^{"row": 0, ' <<<"$first" || fail "interrupted: into a file: first line: $first"
+    [ -e "$work/table.part" ] && fail "interrupted: into a file: table.part left behind"
+    [ -e "$work/table" ] && fail "interrupted: into a file: a table was written"
+    [ -z "$(ls -A "$work/tmp-file")" ] || fail "interrupted: into a file: scratch left behind"
+}
+
 "$group"
 exit $((failures > 0))

@@ -18,6 +18,19 @@ namespace study {
 
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t stopAsked = 0;
+bool stopping = false; // stopOnSignals() was called
+struct sigaction before[std::size(kStopSignals)];
+
+extern "C" void askStop(int signal) {
+    stopAsked = signal;
+}
+
+std::string stoppedBy() {
+    return "stopped by signal " + std::to_string(static_cast<int>(stopAsked));
+}
+
 // A worker's lines: "ROW LINE" for a played row, "ROW !MESSAGE" for a failed one.
 bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -61,11 +74,29 @@ std::string describe(int status) {
 
 } // namespace
 
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = askStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no restart: the wait for the workers wakes up
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        ::sigaction(kStopSignals[i], &action, stopping ? nullptr : &before[i]);
+    }
+    stopping = true;
+}
+
+int stopSignal() {
+    return stopAsked;
+}
+
 engine::Status playRows(int rows, int jobs, const PlayRow& play,
                         const std::function<void(const std::string&)>& sink,
                         const std::function<void(int played)>& progress) {
     if (jobs <= 1) {
         for (int row = 0; row < rows; ++row) {
+            if (stopAsked != 0) {
+                return engine::Failure{stoppedBy()};
+            }
             const engine::Result<std::string> line = play(row);
             if (!line) {
                 return engine::Failure{line.error()};
@@ -77,6 +108,15 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
     }
 
     std::fflush(nullptr); // nothing buffered is written twice by the children
+    // The stop signals wait while the workers start and lines are taken; the wait for lines
+    // lets them in, so none comes between a look at the flag and the wait.
+    sigset_t stops;
+    sigset_t unblocked;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) {
+        sigaddset(&stops, signal);
+    }
+    ::sigprocmask(SIG_BLOCK, &stops, &unblocked);
     std::vector<Worker> workers;
     std::string failure;
     for (int w = 0; w < jobs && w < rows; ++w) {
@@ -93,6 +133,12 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
             break;
         }
         if (pid == 0) {
+            if (stopping) {
+                for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+                    ::sigaction(kStopSignals[i], &before[i], nullptr);
+                }
+                ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+            }
             ::close(ends[0]);
             for (const Worker& other : workers) {
                 ::close(other.fd);
@@ -129,13 +175,17 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
 
     std::size_t open = workers.size();
     while (open > 0 && failure.empty()) {
+        if (stopAsked != 0) {
+            failure = stoppedBy();
+            break;
+        }
         std::vector<pollfd> polled;
         for (const Worker& worker : workers) {
             if (worker.fd >= 0) {
                 polled.push_back({worker.fd, POLLIN, 0});
             }
         }
-        if (::poll(polled.data(), polled.size(), -1) < 0) {
+        if (::ppoll(polled.data(), polled.size(), nullptr, &unblocked) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -172,6 +222,9 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
         }
     }
 
+    if (failure.empty() && stopAsked != 0) {
+        failure = stoppedBy(); // the workers may have ended by it first
+    }
     for (Worker& worker : workers) {
         if (!failure.empty() && worker.fd >= 0) {
             ::kill(worker.pid, SIGTERM); // a failed study stops its own workers
@@ -186,6 +239,7 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
             failure = "a worker process " + describe(status);
         }
     }
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     if (failure.empty() && next != rows) {
         failure =
             "the workers sent " + std::to_string(next) + " of " + std::to_string(rows) + " rows";

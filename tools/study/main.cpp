@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const study::StudyPlan& plan = options->plan;
+    // Interrupted, it still removes its scratch folder and FILE.part.
+    study::stopOnSignals();
     ScratchFolder scratch("krodwell-study");
     if (scratch.path().empty()) {
         return fail("cannot create a temporary folder");
@@ -167,7 +169,9 @@ int main(int argc, char** argv) {
         plan.games, jobs, play, [&](const std::string& line) { table.write(line); },
         [&](int played) { progress.update(played); });
     if (!done) {
-        return fail(done.error());
+        fail(done.error());
+        // As the shell tells a process ended by the signal.
+        return study::stopSignal() != 0 ? 128 + study::stopSignal() : 1;
     }
     const std::string closed = table.close();
     return closed.empty() ? 0 : fail(closed);
