@@ -102,7 +102,7 @@ void Extras::launched(bool firstRunCard) {
     engine::SettingsStore& settings = run_.app().settings();
     soundOn_ = settings.getString(kSoundKey, "on") != "off";
     if (firstRunCard && settings.getString(kHelpSeenKey).empty()) {
-        showCard(helpCard_, "help.png", kHelpShare);
+        showHelp();
     }
 }
 
@@ -172,8 +172,30 @@ void Extras::track(const Event& event) {
     }
 }
 
-void Extras::showCard(engine::RefPtr<engine::Node>& card, const char* picture, float share) {
+void Extras::showHelp() {
+    showCard(helpCard_, helpPicture_, "help", kHelpShare);
+}
+
+void Extras::showPause() {
+    showCard(pauseCard_, pausePicture_, "paused", kPauseShare);
+}
+
+std::string Extras::cardShown() const {
+    if (helpShown()) {
+        return helpPicture_;
+    }
+    return paused() ? pausePicture_ : std::string();
+}
+
+void Extras::showCard(engine::RefPtr<engine::Node>& card, std::string& shownPicture,
+                      const char* name, float share) {
+    const std::string wanted = std::string(name) + (touchHints_ ? "-touch.png" : ".png");
+    if (card && shownPicture != wanted && !isUp(card.get())) {
+        card.reset(); // made for the other input
+    }
     if (!card) {
+        const char* picture = wanted.c_str();
+        shownPicture = wanted;
         engine::Node* made = engine::Node::create();
         const engine::Size design = run_.runner().designSize();
         made->addChild(engine::ColorLayer::create({0, 0, 0, 150}, design));
@@ -213,7 +235,7 @@ void Extras::closeCards() {
 
 void Extras::focusLost() {
     if (!cardUp()) {
-        showCard(pauseCard_, "paused.png", kPauseShare);
+        showPause();
     }
 }
 
@@ -297,10 +319,10 @@ void Extras::key(HostKey key) {
         back_ = true;
         break;
     case Kind::Pause:
-        showCard(pauseCard_, "paused.png", kPauseShare);
+        showPause();
         break;
     case Kind::Help:
-        showCard(helpCard_, "help.png", kHelpShare);
+        showHelp();
         break;
     case Kind::Mute:
         soundOn_ = !soundOn_;
@@ -383,8 +405,8 @@ void Extras::decorate() {
         overlay.hide(typedLabel_.get());
     }
 
-    // The Enter key's cap on the button it presses.
-    const engine::Node* confirm = cardUp() ? nullptr : confirmButton(runner);
+    // The Enter key's cap on the button it presses, for a player with keys.
+    const engine::Node* confirm = cardUp() || touchHints_ ? nullptr : confirmButton(runner);
     if (confirm != nullptr) {
         if (!hint_) {
             hint_ = engine::RefPtr<engine::Node>(engine::Sprite::create("enterkey.png"));

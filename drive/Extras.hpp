@@ -75,6 +75,12 @@ public:
     // no new player) or it was seen before, shows the help card.
     void launched(bool firstRunCard);
 
+    // Whether the player is taken to touch the screen rather than to use keys and a mouse: the
+    // cards shown from now on say "Tap" where they said "Click or press a key" (and list no keys),
+    // and no Enter cap is put on buttons. Off by default; the page switches it with the input.
+    void setTouchHints(bool touch) { touchHints_ = touch; }
+    [[nodiscard]] bool touchHints() const { return touchHints_; }
+
     // A key went down; it acts in the next frame.
     void key(HostKey key);
     // The window lost the focus: the game pauses.
@@ -91,6 +97,8 @@ public:
     [[nodiscard]] bool newBestShown() const;
     // The Enter cap is up on the button Enter presses (play, retry).
     [[nodiscard]] bool enterHintShown() const { return hint_ && isUp(hint_.get()); }
+    // The picture of the card that is up ("help.png", "paused-touch.png" ...), else empty.
+    [[nodiscard]] std::string cardShown() const;
 
     // Each cue as it is played, at its moment (only while the sound is on); it is also in the
     // run's events as a sound event.
@@ -101,8 +109,12 @@ private:
     void pressed(const KAVButton& button);
     void cue(Cue cue);
     void type(char c);
+    // `picture` without ".png" ("help"), for the keys or the touch version as the hints are;
     // `share`: the most of the screen's width the picture may take.
-    void showCard(engine::RefPtr<engine::Node>& card, const char* picture, float share);
+    void showCard(engine::RefPtr<engine::Node>& card, std::string& shownPicture,
+                  const char* picture, float share);
+    void showHelp();
+    void showPause();
     void closeCards();
     [[nodiscard]] bool isUp(const engine::Node* card) const;
     [[nodiscard]] bool cardUp() const { return paused() || helpShown(); }
@@ -119,8 +131,11 @@ private:
     std::optional<engine::Vec2> typedHeld_; // its touch, released in the next frame
     bool back_ = false;
     std::optional<double> ribbonAt_;
+    bool touchHints_ = false;
     engine::RefPtr<engine::Node> helpCard_;
     engine::RefPtr<engine::Node> pauseCard_;
+    std::string helpPicture_; // what each card was made from
+    std::string pausePicture_;
     engine::RefPtr<engine::Node> ribbon_;
     engine::RefPtr<engine::Node> hint_;
     engine::RefPtr<engine::Label> typedLabel_;

@@ -3,6 +3,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "drive/KeyTouches.hpp"
 #include "platform/web/WebStorage.hpp"
 
 namespace web {
@@ -30,6 +31,11 @@ EM_JS(void, resumeAudioOnGesture, (), {
         window.addEventListener(type, Module.krodwellAudioResumer, true);
     }
 });
+
+// Whether the page's main pointer is a finger.
+EM_JS(int, coarsePointer, (), {
+    return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
 // clang-format on
 
 } // namespace
@@ -38,6 +44,7 @@ PageExtras::PageExtras(drive::GameRun& run, WebStorage& storage,
                        const std::filesystem::path& sounds)
     : extras_(run), sounds_(sounds), storage_(storage) {
     extras_.onCue = [this](drive::Cue cue) { sounds_.play(drive::cueName(cue)); };
+    extras_.setTouchHints(coarsePointer() != 0);
     if (sounds_.usable()) {
         resumeAudioOnGesture();
     }
@@ -50,11 +57,19 @@ void PageExtras::launched(bool firstRunCard) {
 }
 
 void PageExtras::key(drive::HostKey key) {
+    extras_.setTouchHints(false);
     extras_.key(key);
     keepSettings();
 }
 
 void PageExtras::frame(const drive::FrameInput& input) {
+    for (const drive::TouchInput& touch : input.touches) {
+        // The mouse is 0, fingers from 1 (TouchIds); keys press with ids of their own.
+        if (touch.phase == engine::TouchPhase::Began && touch.id >= 0 &&
+            touch.id < drive::KeyTouches::kTouchId) {
+            extras_.setTouchHints(touch.id != 0);
+        }
+    }
     extras_.frame(input);
     keepSettings();
 }

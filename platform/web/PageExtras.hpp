@@ -25,7 +25,10 @@ public:
     void hidden() { extras_.focusLost(); }
     // While the help or pause card is up the game is not ticked, nor is a script asked.
     [[nodiscard]] bool cardUp() const { return extras_.paused() || extras_.helpShown(); }
+    // The cards and the Enter cap speak to the input used last: a finger, or a mouse or a key
+    // (at first, to a coarse pointer: a phone or a tablet).
     void frame(const drive::FrameInput& input);
+    [[nodiscard]] const drive::Extras& extras() const { return extras_; }
 
 private:
     // Writes the settings back when the sound was switched or the help card seen.

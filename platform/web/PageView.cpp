@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "drive/Extras.hpp"
 #include "drive/GameView.hpp"
 #include "drive/HostCards.hpp"
 #include "drive/Json.hpp"
@@ -11,7 +12,8 @@
 
 namespace web {
 
-std::string pageView(const engine::SceneRunner& runner, const drive::HostCards& cards) {
+std::string pageView(const engine::SceneRunner& runner, const drive::HostCards& cards,
+                     const drive::Extras* extras) {
     std::string scores = "[";
     for (const std::string& line : cards.scoresText()) {
         scores += (scores.size() > 1 ? ", " : "") + drive::jsonString(line);
@@ -26,7 +28,13 @@ std::string pageView(const engine::SceneRunner& runner, const drive::HostCards& 
                        : "null";
         }
     }
-    return drive::JsonObject().addRaw("scores", scores + "]").addRaw("menu", menu + "]").str();
+    drive::JsonObject view;
+    view.addRaw("scores", scores + "]").addRaw("menu", menu + "]");
+    if (extras != nullptr) {
+        view.add("card", extras->cardShown())
+            .addRaw("enterHint", extras->enterHintShown() ? "true" : "false");
+    }
+    return view.str();
 }
 
 } // namespace web

@@ -131,7 +131,9 @@ public:
 
     // What a test sees beside the event lines (the scores card, the menu's buttons).
     [[nodiscard]] const std::string& view() {
-        view_ = run_ ? web::pageView(run_->runner(), *cards_) : "{}";
+        view_ = run_
+                    ? web::pageView(run_->runner(), *cards_, extras_ ? &extras_->extras() : nullptr)
+                    : "{}";
         return view_;
     }
 

@@ -324,10 +324,9 @@ TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
         int width;
         int height; // in the large family
     };
-    const Card cards[] = {{"help.png", 660, 1000},
-                          {"paused.png", 560, 300},
-                          {"newbest.png", 440, 120},
-                          {"enterkey.png", 118, 52}};
+    const Card cards[] = {{"help.png", 660, 1000},   {"help-touch.png", 660, 1000},
+                          {"paused.png", 560, 300},  {"paused-touch.png", 560, 300},
+                          {"newbest.png", 440, 120}, {"enterkey.png", 118, 52}};
     for (const FamilyCase& family : familyCases()) {
         SCOPED_TRACE(family.folder);
         const double share = std::string(family.folder) == "480X320_KT" ? 0.5 : 1.0;

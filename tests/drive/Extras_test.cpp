@@ -218,6 +218,37 @@ TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
     EXPECT_FALSE(second.extras()->helpShown());
 }
 
+// For a touch screen the cards say "Tap" (their touch pictures) and no Enter cap is put on the
+// buttons; back to keys, the next card and the cap are the keyboard's again.
+TEST_F(ExtrasTest, TouchHintsShowTheTouchCardsAndNoEnterCap) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    s->extras()->setTouchHints(true);
+    s->extras()->launched(true);
+    EXPECT_EQ(s->extras()->cardShown(), "help-touch.png");
+    const engine::Vec2 middle = s->windowPointOf(*sim::nthButton(*s->menu(), 1));
+    FrameInput tap;
+    tap.touches = {{engine::TouchPhase::Began, 1, middle}, {engine::TouchPhase::Ended, 1, middle}};
+    s->frame(tap);
+    EXPECT_EQ(s->extras()->cardShown(), "");
+    frames(*s, 2);
+    EXPECT_FALSE(s->extras()->enterHintShown());
+    s->extras()->focusLost();
+    EXPECT_EQ(s->extras()->cardShown(), "paused-touch.png");
+    s->frame(tap);
+    frames(*s, 2);
+
+    s->extras()->setTouchHints(false);
+    frames(*s, 1);
+    EXPECT_TRUE(s->extras()->enterHintShown());
+    s->extras()->key({Kind::Help});
+    EXPECT_EQ(s->extras()->cardShown(), "help.png");
+    s->extras()->key({Kind::Other});
+    s->extras()->key({Kind::Pause});
+    EXPECT_EQ(s->extras()->cardShown(), "paused.png");
+    EXPECT_TRUE(s->extras()->paused());
+}
+
 TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     auto s = session();
     ASSERT_TRUE(s->launch());

@@ -3,7 +3,8 @@
 // krodwell-sim's (also with another finger resting on the background); a game that plays itself
 // with fast frames; the best score across a reload; the scores card of the games played; the
 // menu's pixels against the native screenshot tool's; the letterbox; and with the extras on (as
-// for a player), sounds through WebAudio at their lines, pause, typed answers and the help card.
+// for a player), sounds through WebAudio at their lines, pause, typed answers and the help card,
+// and the cards' words for a phone.
 //
 // Environment: KRODWELL_SITE (the built site), KRODWELL_SIM, KRODWELL_SCREENSHOT,
 // KRODWELL_RESOURCES, KRODWELL_PUPPETEER (puppeteer-core's folder), KRODWELL_ROOT.
@@ -597,6 +598,42 @@ test('a player\'s first visit shows the help card, which a click takes down pres
   const events = (await lines()).map((line) => JSON.parse(line).event);
   assert.deepEqual(events, ['step']);
   assert.deepEqual(await page.evaluate(() => audioStarts), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('on a phone the cards say tap and no Enter cap shows; a key brings the keyboard\'s back',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(context, 'window=360x640&step=manual&extras=on',
+                                          {width: 360, height: 640, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+  await steps(page, 30);
+  assert.equal((await pageView(page)).card, 'help-touch.png');
+  const finger = await page.touchscreen.touchStart(180, 320);
+  await steps(page, 1);
+  await finger.end();
+  await steps(page, 30);
+  let view = await pageView(page);
+  assert.equal(view.card, '');
+  assert.equal(view.enterHint, false);
+  assert.equal(view.menu.length, 5);
+
+  await page.keyboard.press('p');
+  await steps(page, 1);
+  assert.equal((await pageView(page)).card, 'paused.png');
+  await page.keyboard.press('p');
+  await steps(page, 2);
+  view = await pageView(page);
+  assert.equal(view.card, '');
+  assert.equal(view.enterHint, true);
+  // A finger again: the cap goes.
+  const again = await page.touchscreen.touchStart(12, 300);
+  await steps(page, 1);
+  await again.end();
+  await steps(page, 2);
+  assert.equal((await pageView(page)).enterHint, false);
+  assert.deepEqual(await eventLines(page).then((lines) => lines.filter((line) => line)), []);
   assert.deepEqual(problems, []);
   await context.close();
 });

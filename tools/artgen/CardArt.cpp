@@ -109,7 +109,10 @@ double unitOf(const Family& f) {
     return f.background.width / 720.0;
 }
 
-Canvas helpCard(const Family& f, const Fonts& fonts) {
+// Said to a player with a keyboard and a mouse, or to one with a touch screen.
+enum class Input { Keys, Touch };
+
+Canvas helpCard(const Family& f, const Fonts& fonts, Input input) {
     const double u = unitOf(f);
     const int w = static_cast<int>(660 * u);
     const int h = static_cast<int>(1000 * u);
@@ -135,14 +138,21 @@ Canvas helpCard(const Family& f, const Fonts& fonts) {
            "wrong ones pull it closer."},
           ink, fonts.regular);
     lines({"The fourth bite ends the game."}, accent, fonts.bold);
-    lines({"Keys:", "  type the answer's value (and -)", "  Enter  play, retry, exact answer",
-           "  Esc  back      P  pause", "  M  sound on/off   F1 or H  help"},
-          keyInk, fonts.regular);
-    centredText(cr, fonts.bold, 36 * u, cx, h - 60 * u, "Click or press a key to start", accent);
+    if (input == Input::Keys) {
+        lines({"Keys:", "  type the answer's value (and -)", "  Enter  play, retry, exact answer",
+               "  Esc  back      P  pause", "  M  sound on/off   F1 or H  help"},
+              keyInk, fonts.regular);
+    } else {
+        lines({"Touches:", "  tap the answer you pick", "  back leaves the game",
+               "  the game pauses while out of sight"},
+              keyInk, fonts.regular);
+    }
+    centredText(cr, fonts.bold, 36 * u, cx, h - 60 * u,
+                input == Input::Keys ? "Click or press a key to start" : "Tap to start", accent);
     return c;
 }
 
-Canvas pausedCard(const Family& f, const Fonts& fonts) {
+Canvas pausedCard(const Family& f, const Fonts& fonts, Input input) {
     const double u = unitOf(f);
     const int w = static_cast<int>(560 * u);
     const int h = static_cast<int>(300 * u);
@@ -150,7 +160,8 @@ Canvas pausedCard(const Family& f, const Fonts& fonts) {
     cairo_t* cr = c.cr();
     cardBody(cr, w, h, u);
     centredText(cr, fonts.bold, 84 * u, w / 2.0, 150 * u, "Paused", accent);
-    centredText(cr, fonts.regular, 34 * u, w / 2.0, 225 * u, "Click or press a key to go on", ink);
+    centredText(cr, fonts.regular, 34 * u, w / 2.0, 225 * u,
+                input == Input::Keys ? "Click or press a key to go on" : "Tap to go on", ink);
     return c;
 }
 
@@ -208,8 +219,10 @@ Canvas enterKey(const Family& f, const Fonts& fonts) {
 PictureList cardPictures(const Family& family, const std::filesystem::path& fontDir) {
     const Fonts fonts{Face(fontDir / "DejaVuSans.ttf"), Face(fontDir / "DejaVuSans-Bold.ttf")};
     PictureList pictures;
-    pictures.push_back({"help.png", helpCard(family, fonts)});
-    pictures.push_back({"paused.png", pausedCard(family, fonts)});
+    pictures.push_back({"help.png", helpCard(family, fonts, Input::Keys)});
+    pictures.push_back({"help-touch.png", helpCard(family, fonts, Input::Touch)});
+    pictures.push_back({"paused.png", pausedCard(family, fonts, Input::Keys)});
+    pictures.push_back({"paused-touch.png", pausedCard(family, fonts, Input::Touch)});
     pictures.push_back({"newbest.png", newBestRibbon(family, fonts)});
     pictures.push_back({"enterkey.png", enterKey(family, fonts)});
     return pictures;

@@ -10,7 +10,8 @@
 
 namespace artgen {
 
-// "help.png", "paused.png", "newbest.png" and "enterkey.png".
+// "help.png", "paused.png", "newbest.png" and "enterkey.png"; "help-touch.png" and
+// "paused-touch.png" say the same to a player with a touch screen.
 [[nodiscard]] PictureList cardPictures(const Family& family, const std::filesystem::path& fontDir);
 
 } // namespace artgen
