@@ -525,9 +525,9 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
-    // Per family two sheets of two files, three pictures and four cards; the fonts; six sounds;
+    // Per family two sheets of two files, three pictures and six cards; the fonts; six sounds;
     // five icon sizes.
-    EXPECT_EQ(first.size(), 2u * (4 + 3 + 4) + 2u * fontNames.size() + 6u + 5u);
+    EXPECT_EQ(first.size(), 2u * (4 + 3 + 6) + 2u * fontNames.size() + 6u + 5u);
     // The build's own tree, the default resource root, came from the same generator.
     const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {

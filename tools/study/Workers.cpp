@@ -108,8 +108,8 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
     }
 
     std::fflush(nullptr); // nothing buffered is written twice by the children
-    // The stop signals wait while the workers start and lines are taken; the wait for lines
-    // lets them in, so none comes between a look at the flag and the wait.
+    // The stop signals wait while the workers start and lines are taken, and are let in before
+    // each look at the flag and during the wait for lines, so none slips between the two.
     sigset_t stops;
     sigset_t unblocked;
     sigemptyset(&stops);
@@ -175,6 +175,10 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
 
     std::size_t open = workers.size();
     while (open > 0 && failure.empty()) {
+        // A stop that came while lines were taken is let in here: the wait below lets it in only
+        // when no worker has anything to say.
+        ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+        ::sigprocmask(SIG_BLOCK, &stops, nullptr);
         if (stopAsked != 0) {
             failure = stoppedBy();
             break;
