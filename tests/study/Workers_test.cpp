@@ -110,18 +110,19 @@ void expectStopped(int jobs, int signal, const PlayRow& play, std::size_t mostLi
 }
 
 TEST(WorkersStop, ASignalToTheStudyStopsItsWorkersAndFails) {
-    // Row 7's worker asks the study to stop, as `kill PID` would, and goes on playing rows of a
-    // millisecond each: far fewer than the thousand come in.
+    // Row 7's worker asks the study to stop, as `kill PID` would, and goes on playing rows of
+    // two milliseconds each: far fewer than the thousand come in (half of them only if the study
+    // were kept from running for a third of a second).
     expectStopped(
         3, SIGTERM,
         [](int row) -> engine::Result<std::string> {
             if (row == 7) {
                 ::kill(::getppid(), SIGTERM);
             }
-            ::usleep(1000);
+            ::usleep(2000);
             return std::to_string(row);
         },
-        100);
+        500);
 }
 
 TEST(WorkersStop, ACtrlCEndsTheWorkersAtOnceAndStopsTheStudy) {
