@@ -116,6 +116,15 @@ interrupted() {
         [ -z "$(ls -A "$work/tmp-$signal")" ] ||
             fail "interrupted: $signal: left $(ls -A "$work/tmp-$signal")"
     done
+    # Its reader gone (`| head`): it stops as SIGPIPE would end it, and says nothing.
+    mkdir -p "$work/tmp-pipe"
+    TMPDIR="$work/tmp-pipe" "$study" --seed 3 --games 1000000 --jobs 2 --quiet 2>"$work/err" |
+        head -n 1 >"$work/first"
+    local statuses=("${PIPESTATUS[@]}")
+    [ "${statuses[0]}" -eq 141 ] || fail "interrupted: a closed pipe: exit code ${statuses[0]}"
+    grep -q '^{"row": 0, ' "$work/first" || fail "interrupted: a closed pipe: $(cat "$work/first")"
+    [ -s "$work/err" ] && fail "interrupted: a closed pipe: said $(cat "$work/err")"
+    [ -z "$(ls -A "$work/tmp-pipe")" ] || fail "interrupted: a closed pipe: scratch left behind"
     # Into a file: its part goes too. The part is made a pipe beforehand, so that the test can
     # wait for the first rows in it.
     mkdir -p "$work/tmp-file"

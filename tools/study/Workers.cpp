@@ -18,7 +18,8 @@ namespace study {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: the reader of the table went away (`krodwell-study | head`).
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 volatile std::sig_atomic_t stopAsked = 0;
 bool stopping = false; // stopOnSignals() was called
 struct sigaction before[std::size(kStopSignals)];

@@ -13,9 +13,9 @@ namespace study {
 // The line of a row, or what went wrong with it.
 using PlayRow = std::function<engine::Result<std::string>(int row)>;
 
-// From now on SIGINT, SIGTERM and SIGHUP ask the study to stop rather than end the process at
-// once: playRows stops its workers and fails with "stopped by signal N", so that the caller can
-// remove what it made. The workers keep the handling the process had before.
+// From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE ask the study to stop rather than end the
+// process at once: playRows stops its workers and fails with "stopped by signal N", so that the
+// caller can remove what it made. The workers keep the handling the process had before.
 void stopOnSignals();
 // The signal that asked the study to stop, or 0.
 [[nodiscard]] int stopSignal();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -169,9 +170,12 @@ int main(int argc, char** argv) {
         plan.games, jobs, play, [&](const std::string& line) { table.write(line); },
         [&](int played) { progress.update(played); });
     if (!done) {
-        fail(done.error());
+        const int stop = study::stopSignal();
+        if (stop != SIGPIPE) { // whoever read the table has gone: nobody to tell
+            fail(done.error());
+        }
         // As the shell tells a process ended by the signal.
-        return study::stopSignal() != 0 ? 128 + study::stopSignal() : 1;
+        return stop != 0 ? 128 + stop : 1;
     }
     const std::string closed = table.close();
     return closed.empty() ? 0 : fail(closed);
