@@ -118,6 +118,12 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
         sigaddset(&stops, signal);
     }
     ::sigprocmask(SIG_BLOCK, &stops, &unblocked);
+    // A stop that came while lines were taken: the wait below lets it in only when no worker
+    // has anything to say.
+    const auto letStopsIn = [&] {
+        ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+        ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+    };
     std::vector<Worker> workers;
     std::string failure;
     for (int w = 0; w < jobs && w < rows; ++w) {
@@ -176,10 +182,7 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
 
     std::size_t open = workers.size();
     while (open > 0 && failure.empty()) {
-        // A stop that came while lines were taken is let in here: the wait below lets it in only
-        // when no worker has anything to say.
-        ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
-        ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+        letStopsIn();
         if (stopAsked != 0) {
             failure = stoppedBy();
             break;
@@ -227,6 +230,7 @@ engine::Status playRows(int rows, int jobs, const PlayRow& play,
         }
     }
 
+    letStopsIn();
     if (failure.empty() && stopAsked != 0) {
         failure = stoppedBy(); // the workers may have ended by it first
     }
