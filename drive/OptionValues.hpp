@@ -1,5 +1,5 @@
 // Values of command-line options shared by the programs that drive the game: the pop-up choices
-// of a script and the range of seeds (numbers are read by tools/support/Arguments.hpp).
+// of a script and the range of seeds (numbers are read by engine/core/Arguments.hpp).
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,7 @@
 #include "drive/GameRun.hpp"
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
+#include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -38,7 +39,6 @@
 #include "platform/desktop/Display.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
-#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -155,7 +155,7 @@ std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
     }
     const engine::SettingsStore store(file);
     const auto side = [&store](const char* key) {
-        return tools::wholeValue(store.getString(key), kSmallestSide, 8192);
+        return engine::cli::wholeValue(store.getString(key), kSmallestSide, 8192);
     };
     const auto width = side("width");
     const auto height = side("height");

@@ -11,8 +11,8 @@
 
 #include "drive/OptionValues.hpp"
 #include "drive/ScriptedPlayer.hpp"
+#include "engine/core/Arguments.hpp"
 #include "engine/core/Result.hpp"
-#include "tools/support/Arguments.hpp"
 
 namespace host {
 
@@ -31,7 +31,7 @@ parseHostOptions(const std::vector<std::string>& args) {
     drive::Script script;
     bool scripted = false;
     bool autoplay = false;
-    const std::vector<tools::Option> rules = {
+    const std::vector<engine::cli::Option> rules = {
         {"--fast", [&out] { out.fast = true; }},
         {"--events", [&out] { out.events = true; }},
         {"--autoplay",
@@ -45,7 +45,7 @@ parseHostOptions(const std::vector<std::string>& args) {
          }},
         {"--think",
          [&](const std::string& value) -> std::optional<std::string> {
-             const auto think = tools::decimalValue(value, 0.0, 86400.0);
+             const auto think = engine::cli::decimalValue(value, 0.0, 86400.0);
              if (!think) {
                  return "seconds from 0 to 86400";
              }
@@ -55,7 +55,7 @@ parseHostOptions(const std::vector<std::string>& args) {
          }},
         {"--seed",
          [&](const std::string& value) -> std::optional<std::string> {
-             const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+             const auto seed = engine::cli::wholeValue(value, 0, drive::kLargestSeed);
              if (!seed) {
                  return "a whole number of seconds from 0 to 2147483647";
              }
@@ -82,7 +82,7 @@ parseHostOptions(const std::vector<std::string>& args) {
          }},
         {"--until",
          [&](const std::string& value) -> std::optional<std::string> {
-             const auto until = tools::decimalValue(value, 0.0, 86400.0);
+             const auto until = engine::cli::decimalValue(value, 0.0, 86400.0);
              if (!until || *until <= 0.0) {
                  return "seconds above 0, at most 86400";
              }
@@ -90,8 +90,12 @@ parseHostOptions(const std::vector<std::string>& args) {
              return std::nullopt;
          }},
     };
-    if (const engine::Status read = tools::readArguments(args, rules); !read) {
+    const auto read = engine::cli::readArguments(args, rules);
+    if (!read) {
         return engine::Failure{read.error()};
+    }
+    if (*read != engine::cli::Asked::Run) {
+        return engine::Failure{"--help and --version are the Java host's to answer"};
     }
     if (scripted && !autoplay) {
         return engine::Failure{"--think and --then go with --autoplay"};

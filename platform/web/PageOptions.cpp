@@ -4,7 +4,7 @@
 #include <set>
 
 #include "drive/OptionValues.hpp"
-#include "tools/support/Arguments.hpp"
+#include "engine/core/Arguments.hpp"
 
 namespace web {
 
@@ -88,13 +88,13 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             }
             extras = value == "on";
         } else if (key == "seed") {
-            const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+            const auto seed = engine::cli::wholeValue(value, 0, drive::kLargestSeed);
             if (!seed) {
                 return refuse(key, value, "a whole number of seconds from 0 to 2147483647");
             }
             out.seed = *seed;
         } else if (key == "window") {
-            const auto size = tools::sizeValue(value, 1, kLargestWindow);
+            const auto size = engine::cli::sizeValue(value, 1, kLargestWindow);
             if (!size) {
                 return refuse(key, value, "WIDTHxHEIGHT in pixels, each 1 to 16384");
             }
@@ -107,7 +107,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             script.answers = value;
             out.autoplay = script;
         } else if (key == "think") {
-            const auto think = tools::decimalValue(value, 0.0, 86400.0);
+            const auto think = engine::cli::decimalValue(value, 0.0, 86400.0);
             if (!think) {
                 return refuse(key, value, "seconds from 0 to 86400");
             }

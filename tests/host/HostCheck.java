@@ -77,6 +77,12 @@ public final class HostCheck {
         expectRefused(new String[] {"--window", "\u0661\u0662\u0660x800"}, "is not WIDTHxHEIGHT");
         expectRefused(new String[] {"--window", "480x800\n"}, "\\u000a");
         expectRefused(new String[] {"--fullscreen"}, "unknown argument");
+        expectRefused(new String[] {"--bogus=1"}, "unknown argument");
+        // The natives' options in either form, handed on as given.
+        final java.util.List<String> natives = new java.util.ArrayList<>();
+        WindowSize.fromArguments(new String[] {"--seed=7", "--fast", "--think", "0.5"}, natives);
+        expect(natives.equals(java.util.List.of("--seed=7", "--fast", "--think", "0.5")),
+               "natives handed on: " + natives);
 
         // Data folder.
         expectEqual(GameActivity.dataFolder("/data/home", "/home/p"), Paths.get("/data/home/krodwell"), "XDG");

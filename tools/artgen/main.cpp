@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Arguments.hpp"
 #include "tools/artgen/ResourceTree.hpp"
 #include "tools/artgen/WebIcon.hpp"
-#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -21,18 +21,16 @@ std::string usage() {
            "  DejaVu Sans and DejaVu Sans Bold are read from DIR (default " +
            artgen::defaultFontDir.string() +
            ");\n"
-           "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n";
+           "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n"
+           "  --help, this text; --version, the version\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path fontDir = artgen::defaultFontDir;
-    bool help = false;
     bool icons = false;
-    const std::vector<tools::Option> rules = {
-        {"--help", [&help] { help = true; }},
-        {"-h", [&help] { help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--icons", [&icons] { icons = true; }},
         {"--fonts",
          [&fontDir](const std::string& value) -> std::optional<std::string> {
@@ -44,17 +42,13 @@ int main(int argc, char** argv) {
          }},
     };
     std::vector<std::string> words;
-    if (const engine::Status read =
-            tools::readArguments(tools::argumentList(argc, argv), rules, &words, 1);
-        !read) {
-        return tools::usageError("krodwell-artgen", read.error(), usage());
-    }
-    if (help) {
-        std::fputs(usage().c_str(), stdout);
-        return 0;
+    if (const auto exit = engine::cli::answered(
+            engine::cli::readArguments(engine::cli::argumentList(argc, argv), rules, &words, 1),
+            "krodwell-artgen", usage())) {
+        return *exit;
     }
     if (words.empty() || words.front().empty()) {
-        return tools::usageError("krodwell-artgen", "OUTDIR is missing", usage());
+        return engine::cli::usageError("krodwell-artgen", "OUTDIR is missing", usage());
     }
     const std::string& outDir = words.front();
     int status = 0;

@@ -1,7 +1,7 @@
 // krodwell-calc: runs the game's expression evaluator on standard input, one expression a line,
 // and prints each value or the evaluator's error.
 #include "calc/calculator.hpp"
-#include "tools/support/Arguments.hpp"
+#include "engine/core/Arguments.hpp"
 
 #include <cctype>
 #include <cerrno>
@@ -21,15 +21,15 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: krodwell-calc [--var NAME=VALUE]... [--help]\n"
+    "Usage: krodwell-calc [--var NAME=VALUE]... [--help] [--version]\n"
     "Reads one expression a line from standard input and prints its value (%.17g,\n"
     "\"nan\" for any not-a-number) or \"error: \" and the reason, one line each.\n"
     "  --var NAME=VALUE  sets a variable; NAME is letters and '_', VALUE a number.\n"
     "                    Repeatable; a later value for the same NAME wins.\n"
-    "  --help            prints this text.\n";
+    "  --help            prints this text; --version, the version.\n";
 
 struct Options {
-    bool help = false;
+    engine::cli::Asked asked = engine::cli::Asked::Run;
     bool haveVars = false;
     std::map<std::string, double> vars;
 };
@@ -62,8 +62,7 @@ struct Options {
 
 // Returns the reason when the arguments are bad.
 [[nodiscard]] std::optional<std::string> parseArguments(int argc, char** argv, Options& options) {
-    const std::vector<tools::Option> rules = {
-        {"--help", [&options] { options.help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--var",
          [&options](const std::string& assignment) -> std::optional<std::string> {
              const auto equals = assignment.find('=');
@@ -80,10 +79,11 @@ struct Options {
          },
          true},
     };
-    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
-        !read) {
+    const auto read = engine::cli::readArguments(engine::cli::argumentList(argc, argv), rules);
+    if (!read) {
         return read.error();
     }
+    options.asked = *read;
     return std::nullopt;
 }
 
@@ -152,9 +152,8 @@ int main(int argc, char** argv) try {
                      static_cast<int>(kUsage.size()), kUsage.data());
         return 2;
     }
-    if (options.help) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    if (options.asked != engine::cli::Asked::Run) {
+        return *engine::cli::answered(options.asked, "krodwell-calc", kUsage);
     }
     return run(options.haveVars ? &options.vars : nullptr);
 } catch (const std::exception& error) {

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Arguments.hpp"
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
 #include "tools/demo/ScratchFolder.hpp"
-#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -22,7 +22,8 @@ constexpr const char* kUsage = "usage: krodwell-demo [--seconds S] [--data DIR]\
                                "  --seconds S  virtual seconds to run, more than 0 and at most "
                                "3600 (default 4)\n"
                                "  --data DIR   keep resources and settings in DIR (default: a "
-                               "temporary folder, removed at the end)\n";
+                               "temporary folder, removed at the end)\n"
+                               "  --help       this text; --version, the version\n";
 
 struct Options {
     double seconds = 4.0;
@@ -31,13 +32,10 @@ struct Options {
 
 // Nothing (after a message) when the arguments are not understood.
 bool parse(int argc, char** argv, Options& options) {
-    bool help = false;
-    const std::vector<tools::Option> rules = {
-        {"--help", [&help] { help = true; }},
-        {"-h", [&help] { help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--seconds",
          [&options](const std::string& value) -> std::optional<std::string> {
-             const auto seconds = tools::decimalValue(value, 0.0, 3600.0);
+             const auto seconds = engine::cli::decimalValue(value, 0.0, 3600.0);
              if (!seconds || *seconds <= 0.0) {
                  return "a number in (0, 3600]";
              }
@@ -53,14 +51,13 @@ bool parse(int argc, char** argv, Options& options) {
              return std::nullopt;
          }},
     };
-    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
-        !read) {
-        (void)tools::usageError("krodwell-demo", read.error(), kUsage);
+    if (const auto exit = engine::cli::answered(
+            engine::cli::readArguments(engine::cli::argumentList(argc, argv), rules),
+            "krodwell-demo", kUsage)) {
+        if (*exit != engine::cli::kUsageExit) {
+            std::exit(*exit); // the usage or the version was asked for
+        }
         return false;
-    }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        std::exit(0);
     }
     return true;
 }

@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Arguments.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
 #include "tools/demo/DemoApp.hpp"
 #include "tools/demo/PlaceholderArt.hpp"
 #include "tools/demo/ScratchFolder.hpp"
-#include "tools/support/Arguments.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: krodwell-play [--size WxH]\n"
     "  --size WxH  window size in screen points, each from 100 to 4000 (default 360x540)\n"
+    "  --help      this text; --version, the version\n"
     "Escape or closing the window ends it.\n";
 
 } // namespace
@@ -27,13 +28,10 @@ int main(int argc, char** argv) {
     options.width = 360;
     options.height = 540;
     options.needDisplay = true;
-    bool help = false;
-    const std::vector<tools::Option> rules = {
-        {"--help", [&help] { help = true; }},
-        {"-h", [&help] { help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--size",
          [&options](const std::string& value) -> std::optional<std::string> {
-             const auto size = tools::sizeValue(value, 100, 4000);
+             const auto size = engine::cli::sizeValue(value, 100, 4000);
              if (!size) {
                  return "WxH, each from 100 to 4000";
              }
@@ -42,13 +40,10 @@ int main(int argc, char** argv) {
              return std::nullopt;
          }},
     };
-    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
-        !read) {
-        return tools::usageError("krodwell-play", read.error(), kUsage);
-    }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return 0;
+    if (const auto exit = engine::cli::answered(
+            engine::cli::readArguments(engine::cli::argumentList(argc, argv), rules),
+            "krodwell-play", kUsage)) {
+        return *exit;
     }
 
     const demo::ScratchFolder scratch;

@@ -1,10 +1,10 @@
 // krodwell-puzzle: prints the template catalogue or the generator's output, or builds seeded
 // questions at one difficulty as JSON lines, to inspect and reproduce the puzzle core.
+#include "engine/core/Arguments.hpp"
 #include "puzzle/GlobalArray.hpp"
 #include "puzzle/SchemaGenerator.hpp"
 #include "puzzle/SchemaGroups.hpp"
 #include "puzzle/StepQuestion.hpp"
-#include "tools/support/Arguments.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -30,10 +30,10 @@ constexpr const char* kUsage =
     "  --seed ...   N questions from srand48(S) at category C (0-7) and group G\n"
     "               (0-C), one JSON line each; S is 0 to 4294967295, the seeds\n"
     "               srand48 tells apart\n"
-    "  --help       this text\n";
+    "  --help       this text; --version, the version\n";
 
 struct Options {
-    enum class Mode { None, Catalogue, Generated, Questions, Help } mode = Mode::None;
+    enum class Mode { None, Catalogue, Generated, Questions, Help, Version } mode = Mode::None;
     std::optional<long> seed, category, group, count;
 };
 
@@ -48,7 +48,7 @@ struct Options {
     };
     const auto number = [](std::optional<long>& target, long low, long high) {
         return [&target, low, high](const std::string& value) -> std::optional<std::string> {
-            const auto read = tools::wholeValue(value, low, high);
+            const auto read = engine::cli::wholeValue(value, low, high);
             if (!read) {
                 return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
             }
@@ -56,10 +56,7 @@ struct Options {
             return std::nullopt;
         };
     };
-    bool help = false;
-    const std::vector<tools::Option> rules = {
-        {"--help", [&help] { help = true; }},
-        {"-h", [&help] { help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--catalogue", mode(Options::Mode::Catalogue)},
         {"--generated", mode(Options::Mode::Generated)},
         {"--seed", number(options.seed, 0, kMaxSeed)},
@@ -67,12 +64,13 @@ struct Options {
         {"--group", number(options.group, 0, puzzle::kGroupCount - 1)},
         {"--count", number(options.count, 0, 10'000'000)},
     };
-    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
-        !read) {
+    const auto read = engine::cli::readArguments(engine::cli::argumentList(argc, argv), rules);
+    if (!read) {
         return read.error();
     }
-    if (help) {
-        options.mode = Options::Mode::Help;
+    if (*read != engine::cli::Asked::Run) {
+        options.mode =
+            *read == engine::cli::Asked::Help ? Options::Mode::Help : Options::Mode::Version;
         return std::nullopt;
     }
     if (twoModes) {
@@ -137,12 +135,15 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto error = parse(argc, argv, options)) {
         std::cerr << "krodwell-puzzle: " << *error << "\n" << kUsage;
-        return tools::kUsageExit;
+        return engine::cli::kUsageExit;
     }
 
     switch (options.mode) {
     case Options::Mode::Help:
         std::cout << kUsage;
+        break;
+    case Options::Mode::Version:
+        std::cout << engine::cli::versionLine("krodwell-puzzle");
         break;
     case Options::Mode::Catalogue: {
         puzzle::GlobalArray catalogue;

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Arguments.hpp"
 #include "tools/screenshot/Screenshot.hpp"
 #include "tools/screenshot/ShotScenes.hpp"
-#include "tools/support/Arguments.hpp"
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "  --time SECONDS   virtual time since the scene started, 0 to 3600 (default 0)\n"
     "  --size WxH       frame size in pixels, each from 16 to 4096 (default 320x480)\n"
     "  --resources DIR  resource root for scenes that read the game's art\n"
-    "  --shrink N       save the frame N times smaller on each side, 1 to 8 (default 1)\n";
+    "  --shrink N       save the frame N times smaller on each side, 1 to 8 (default 1)\n"
+    "  --help           this text; --version, the version\n";
 
 } // namespace
 
@@ -31,11 +32,8 @@ int main(int argc, char** argv) {
     screenshot::ShotOptions options;
     std::string out;
     int shrinkBy = 1;
-    bool help = false;
     bool list = false;
-    const std::vector<tools::Option> rules = {
-        {"--help", [&help] { help = true; }},
-        {"-h", [&help] { help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--list", [&list] { list = true; }},
         {"--scene",
          [&](const std::string& value) -> std::optional<std::string> {
@@ -44,7 +42,7 @@ int main(int argc, char** argv) {
          }},
         {"--time",
          [&](const std::string& value) -> std::optional<std::string> {
-             const auto seconds = tools::decimalValue(value, 0.0, 3600.0);
+             const auto seconds = engine::cli::decimalValue(value, 0.0, 3600.0);
              if (!seconds) {
                  return "seconds from 0 to 3600";
              }
@@ -53,7 +51,7 @@ int main(int argc, char** argv) {
          }},
         {"--size",
          [&](const std::string& value) -> std::optional<std::string> {
-             const auto size = tools::sizeValue(value, 16, 4096);
+             const auto size = engine::cli::sizeValue(value, 16, 4096);
              if (!size) {
                  return "WxH, each from 16 to 4096";
              }
@@ -71,7 +69,7 @@ int main(int argc, char** argv) {
          }},
         {"--shrink",
          [&](const std::string& value) -> std::optional<std::string> {
-             const auto by = tools::wholeValue(value, 1, 8);
+             const auto by = engine::cli::wholeValue(value, 1, 8);
              if (!by) {
                  return "a whole number from 1 to 8";
              }
@@ -87,13 +85,10 @@ int main(int argc, char** argv) {
              return std::nullopt;
          }},
     };
-    if (const engine::Status read = tools::readArguments(tools::argumentList(argc, argv), rules);
-        !read) {
-        return tools::usageError(kProgram, read.error(), kUsage);
-    }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return 0;
+    if (const auto exit = engine::cli::answered(
+            engine::cli::readArguments(engine::cli::argumentList(argc, argv), rules), kProgram,
+            kUsage)) {
+        return *exit;
     }
     if (list) {
         for (const screenshot::ShotScene& scene : screenshot::shotScenes()) {
@@ -103,10 +98,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (out.empty()) {
-        return tools::usageError(kProgram, "--out is missing", kUsage);
+        return engine::cli::usageError(kProgram, "--out is missing", kUsage);
     }
     if (screenshot::findShotScene(options.scene) == nullptr) {
-        return tools::usageError(
+        return engine::cli::usageError(
             kProgram, "no scene called \"" + options.scene + "\" (--list names them)", kUsage);
     }
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "drive/OptionValues.hpp"
-#include "tools/support/Arguments.hpp"
+#include "engine/core/Arguments.hpp"
 
 namespace sim {
 
@@ -37,6 +37,7 @@ const char* simUsage() {
            "                    window, seed, best score and input come from the file\n"
            "  --extras          what the desktop and web hosts add: a sound line per cue, the\n"
            "                    new-best ribbon and the best score shown at once\n"
+           "  --help            this text; --version, the version\n"
            "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
 }
 
@@ -45,7 +46,7 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
     std::set<std::string> seen;
     // Records that the option was given (the replay refuses the script's options).
     const auto given = [&seen](const char* name, auto read) {
-        return tools::Option{
+        return engine::cli::Option{
             name, [&seen, name, read](const std::string& value) -> std::optional<std::string> {
                 seen.insert(name);
                 return read(value);
@@ -53,7 +54,7 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
     };
     const auto time = [](double& target, bool positive) {
         return [&target, positive](const std::string& value) -> std::optional<std::string> {
-            const auto at = tools::decimalValue(value, 0.0, kLongestRun);
+            const auto at = engine::cli::decimalValue(value, 0.0, kLongestRun);
             if (!at || (positive && *at <= 0.0)) {
                 return positive ? "seconds above 0, at most 86400" : "seconds from 0 to 86400";
             }
@@ -63,7 +64,7 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
     };
     const auto times = [](std::vector<double>& target) {
         return [&target](const std::string& value) -> std::optional<std::string> {
-            const auto at = tools::decimalValue(value, 0.0, kLongestRun);
+            const auto at = engine::cli::decimalValue(value, 0.0, kLongestRun);
             if (!at) {
                 return "seconds from 0 to 86400";
             }
@@ -81,13 +82,11 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
         };
     };
     double until = 0.0;
-    std::vector<tools::Option> rules = {
-        {"--help", [&options] { options.help = true; }},
-        {"-h", [&options] { options.help = true; }},
+    std::vector<engine::cli::Option> rules = {
         {"--extras", [&options] { options.extras = true; }},
         given("--seed",
               [&options](const std::string& value) -> std::optional<std::string> {
-                  const auto seed = tools::wholeValue(value, 0, drive::kLargestSeed);
+                  const auto seed = engine::cli::wholeValue(value, 0, drive::kLargestSeed);
                   if (!seed) {
                       return "a whole number of seconds from 0 to 2147483647";
                   }
@@ -96,7 +95,7 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
               }),
         given("--window",
               [&options](const std::string& value) -> std::optional<std::string> {
-                  const auto size = tools::sizeValue(value, 1, kLargestWindow);
+                  const auto size = engine::cli::sizeValue(value, 1, kLargestWindow);
                   if (!size) {
                       return "WIDTHxHEIGHT in pixels, each 1 to 16384";
                   }
@@ -135,8 +134,13 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
         {"--back", times(options.backs), true},
         {"--dump-scene", times(options.dumps), true},
     };
-    if (const engine::Status read = tools::readArguments(args, rules); !read) {
+    const auto read = engine::cli::readArguments(args, rules);
+    if (!read) {
         return engine::Failure{read.error()};
+    }
+    if (*read != engine::cli::Asked::Run) {
+        options.asked = *read;
+        return options;
     }
     if (!options.replay.empty()) {
         for (const char* scripted :

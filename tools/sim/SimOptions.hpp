@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drive/ScriptedPlayer.hpp"
+#include "engine/core/Arguments.hpp"
 #include "engine/core/Result.hpp"
 
 namespace sim {
@@ -26,7 +27,7 @@ struct SimOptions {
     std::optional<double> until;
     std::string replay;  // a replay file to play instead of a script
     bool extras = false; // what the hosts add: sound lines, typed answers, cards, the ribbon
-    bool help = false;
+    engine::cli::Asked asked = engine::cli::Asked::Run; // --help or --version
 };
 
 // Every error names the option and the value it refused.

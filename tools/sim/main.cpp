@@ -74,9 +74,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "krodwell-sim: %s\n%s", options.error().c_str(), sim::simUsage());
         return kUsageExit;
     }
-    if (options->help) {
-        std::fputs(sim::simUsage(), stdout);
-        return 0;
+    if (options->asked != engine::cli::Asked::Run) {
+        return *engine::cli::answered(options->asked, "krodwell-sim", sim::simUsage());
     }
 
     ScratchFolder scratch("krodwell-sim");

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "drive/PlayerModel.hpp"
-#include "tools/support/Arguments.hpp"
+#include "engine/core/Arguments.hpp"
 
 namespace study {
 
@@ -38,7 +38,7 @@ std::optional<std::uint64_t> seedValue(const std::string& text) {
 }
 
 std::optional<double> fraction(const std::string& text, double low, double high) {
-    return tools::decimalValue(text, low, high);
+    return engine::cli::decimalValue(text, low, high);
 }
 
 // "grid:11x10", "random" or "0.8,0.5".
@@ -53,8 +53,8 @@ bool players(const std::string& text, PlayerChoice& choice) {
         if (cross == std::string::npos) {
             return false;
         }
-        const auto skills = tools::wholeValue(cells.substr(0, cross), 1, kMostGridSide);
-        const auto speeds = tools::wholeValue(cells.substr(cross + 1), 1, kMostGridSide);
+        const auto skills = engine::cli::wholeValue(cells.substr(0, cross), 1, kMostGridSide);
+        const auto speeds = engine::cli::wholeValue(cells.substr(cross + 1), 1, kMostGridSide);
         if (!skills || !speeds) {
             return false;
         }
@@ -98,6 +98,7 @@ const char* studyUsage() {
            "                    game, from launch to the game over, to the replay file of\n"
            "  --replay-out FILE (which krodwell-sim --replay FILE plays again)\n"
            "  --quiet           no progress line on standard error\n"
+           "  --help            this text; --version, the version\n"
            "\n"
            "The player model. A player has a skill (0 to 1) and a speed that divides its\n"
            "think time (1 the quickest of the grids and of random players).\n"
@@ -125,18 +126,19 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
     std::set<std::string> seen;
     // A whole number option from low to high, recorded as given.
     const auto whole = [&seen](const char* name, long long low, long long high, auto store) {
-        return tools::Option{name,
-                             [&seen, name, low, high,
-                              store](const std::string& value) -> std::optional<std::string> {
-                                 seen.insert(name);
-                                 const auto number = tools::wholeValue(value, low, high);
-                                 if (!number) {
-                                     return "a whole number from " + std::to_string(low) + " to " +
-                                            std::to_string(high);
-                                 }
-                                 store(*number);
-                                 return std::nullopt;
-                             }};
+        return engine::cli::Option{name,
+                                   [&seen, name, low, high,
+                                    store](const std::string& value) -> std::optional<std::string> {
+                                       seen.insert(name);
+                                       const auto number =
+                                           engine::cli::wholeValue(value, low, high);
+                                       if (!number) {
+                                           return "a whole number from " + std::to_string(low) +
+                                                  " to " + std::to_string(high);
+                                       }
+                                       store(*number);
+                                       return std::nullopt;
+                                   }};
     };
     const auto fileName = [](std::string& target) {
         return [&target](const std::string& value) -> std::optional<std::string> {
@@ -147,9 +149,7 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
             return std::nullopt;
         };
     };
-    const std::vector<tools::Option> rules = {
-        {"--help", [&options] { options.help = true; }},
-        {"-h", [&options] { options.help = true; }},
+    const std::vector<engine::cli::Option> rules = {
         {"--quiet", [&options] { options.quiet = true; }},
         {"--seed",
          [&options](const std::string& value) -> std::optional<std::string> {
@@ -175,7 +175,7 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
          }},
         {"--window",
          [&options](const std::string& value) -> std::optional<std::string> {
-             const auto size = tools::sizeValue(value, 1, kLargestWindow);
+             const auto size = engine::cli::sizeValue(value, 1, kLargestWindow);
              if (!size) {
                  return "WIDTHxHEIGHT in pixels, each 1 to 16384";
              }
@@ -186,8 +186,13 @@ engine::Result<StudyOptions> parseStudyOptions(const std::vector<std::string>& a
         {"--out", fileName(options.out)},
         {"--replay-out", fileName(options.replayOut)},
     };
-    if (const engine::Status read = tools::readArguments(args, rules); !read) {
+    const auto read = engine::cli::readArguments(args, rules);
+    if (!read) {
         return engine::Failure{read.error()};
+    }
+    if (*read != engine::cli::Asked::Run) {
+        options.asked = *read;
+        return options;
     }
     if (options.replayRow.has_value() != !options.replayOut.empty()) {
         return engine::Failure{"--replay-row and --replay-out go together"};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Arguments.hpp"
 #include "engine/core/Result.hpp"
 #include "tools/study/Study.hpp"
 
@@ -17,7 +18,7 @@ struct StudyOptions {
     std::optional<int> replayRow; // play only this row and write its replay
     std::string replayOut;
     bool quiet = false;
-    bool help = false;
+    engine::cli::Asked asked = engine::cli::Asked::Run; // --help or --version
 };
 
 // Every error names the option and the value it refused.

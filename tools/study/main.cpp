@@ -119,9 +119,8 @@ int main(int argc, char** argv) {
                      study::studyUsage());
         return kUsageExit;
     }
-    if (options->help) {
-        std::fputs(study::studyUsage(), stdout);
-        return 0;
+    if (options->asked != engine::cli::Asked::Run) {
+        return *engine::cli::answered(options->asked, "krodwell-study", study::studyUsage());
     }
     const study::StudyPlan& plan = options->plan;
     // Interrupted, it still removes its scratch folder and FILE.part.

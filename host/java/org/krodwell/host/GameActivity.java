@@ -97,7 +97,8 @@ public final class GameActivity {
             + "  --events           the game's events as JSON lines on standard output\n"
             + "  --screenshot FILE  the last frame as a PNG file at the end\n"
             + "  --until SECONDS    close the window at that virtual time\n"
-            + "  --help             this text";
+            + "  --help             this text\n"
+            + "  --version          the version";
     }
 
     // The back key, called by the window loop: true while the game took it, false to finish.
@@ -146,9 +147,16 @@ public final class GameActivity {
     private static InstanceLock folderLock;
 
     public static void main(String[] args) {
-        if (java.util.Arrays.asList(args).contains("--help")) {
-            System.out.println(usage());
-            return;
+        // The first of them decides, as in every program of the project.
+        for (final String arg : args) {
+            if (arg.equals("--help") || arg.equals("-h")) {
+                System.out.println(usage());
+                return;
+            }
+            if (arg.equals("--version")) {
+                System.out.println("krodwell (Krodwell) " + BuildVersion.VERSION);
+                return;
+            }
         }
         final WindowSize size;
         final java.util.List<String> natives = new java.util.ArrayList<>();

@@ -28,8 +28,10 @@ final class WindowSize {
         WindowSize size = new WindowSize(720, 1280, true);
         for (int i = 0; i < args.length; ++i) {
             final String arg = args[i];
-            if (NATIVE_FLAGS.contains(arg)) {
-                natives.add(arg);
+            final int equals = arg.indexOf('=');
+            if (NATIVE_FLAGS.contains(arg)
+                || (equals > 0 && NATIVE_VALUED.contains(arg.substring(0, equals)))) {
+                natives.add(arg); // "--seed=7" as it is: the natives read both forms
             } else if (NATIVE_VALUED.contains(arg)) {
                 if (i + 1 >= args.length) {
                     throw new IllegalArgumentException(arg + " needs a value");

@@ -1,12 +1,13 @@
-// The tools' command-line reader: numbers and sizes read strictly, and every kind of bad
-// argument named with the reason.
-#include "tools/support/Arguments.hpp"
+// The programs' command-line reader: numbers and sizes read strictly, values after "=" or as the
+// next word, "--", the usage and version asked for, and every kind of bad argument named with the
+// reason.
+#include "engine/core/Arguments.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace tools {
+namespace engine::cli {
 namespace {
 
 TEST(ArgumentValues, NumbersAndSizesAreReadStrictly) {
@@ -60,12 +61,47 @@ TEST(ArgumentReader, TakesDeclaredOptionsAndWords) {
          true},
     };
     std::vector<std::string> words;
-    const engine::Status read =
-        readArguments({"out", "--each", "-1", "--flag", "--each", "", "-"}, options, &words, 2);
+    const auto read = readArguments({"out", "--each", "-1", "--flag", "--each", "", "--each=a=b",
+                                     "--each=", "-", "--", "--flag", "-h"},
+                                    options, &words, 4);
     ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, Asked::Run);
     EXPECT_TRUE(flag);
-    EXPECT_EQ(seen, (std::vector<std::string>{"-1", ""}));
-    EXPECT_EQ(words, (std::vector<std::string>{"out", "-"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"-1", "", "a=b", ""}));
+    EXPECT_EQ(words, (std::vector<std::string>{"out", "-", "--flag", "-h"}));
+}
+
+TEST(ArgumentReader, TheFirstAskForUsageOrVersionDecides) {
+    bool flag = false;
+    std::string value;
+    const std::vector<Option> options = {
+        {"--flag", [&flag] { flag = true; }},
+        {"--value",
+         [&value](const std::string& given) -> std::optional<std::string> {
+             value = given;
+             return std::nullopt;
+         }},
+    };
+    const std::pair<std::vector<std::string>, Asked> cases[] = {
+        {{"--help"}, Asked::Help},
+        {{"-h", "--version"}, Asked::Help},
+        {{"--version", "--bogus"}, Asked::Version},
+        {{"--flag", "--version", "--help"}, Asked::Version},
+        {{"--value", "--help"}, Asked::Run}, // a value, not the option
+        {{"--", "--help"}, Asked::Run},      // a word then; refused below as one
+    };
+    for (const auto& [args, asked] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        std::vector<std::string> words;
+        const auto read = readArguments(args, options, &words, 1);
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(*read, asked);
+    }
+    EXPECT_EQ(value, "--help");
+    EXPECT_FALSE(readArguments({"--", "--help"}, options));
+    EXPECT_EQ(readArguments({"--bogus", "--help"}, options).error(), "unknown option \"--bogus\"");
+    EXPECT_EQ(versionLine("krodwell-sim"),
+              "krodwell-sim (Krodwell) " + std::string(krodwell::kVersion) + "\n");
 }
 
 TEST(ArgumentReader, NamesTheBadArgumentAndWhy) {
@@ -90,13 +126,19 @@ TEST(ArgumentReader, NamesTheBadArgumentAndWhy) {
         {{"--size", "1x\x1b[2J"}, "--size wants WxH, each from 16 to 4096, not \"1x\\x1b[2J\""},
         {{"--size", "320x480", "--size", "320x480"}, "--size given twice"},
         {{"--flag", "--flag"}, "--flag given twice"},
+        {{"--flag=on"}, "--flag takes no value, not \"on\""},
+        {{"--size=320x480", "--size", "320x480"}, "--size given twice"},
+        {{"--size=1x"}, "--size wants WxH, each from 16 to 4096, not \"1x\""},
+        {{"--bogus=1"}, "unknown option \"--bogus\""},
+        {{"--help=1"}, "unknown option \"--help\""},
+        {{"-x=1"}, "unknown option \"-x=1\""},
     };
     for (const auto& [args, message] : cases) {
-        const engine::Status read = readArguments(args, options);
+        const auto read = readArguments(args, options);
         ASSERT_FALSE(read) << message;
         EXPECT_EQ(read.error(), message);
     }
 }
 
 } // namespace
-} // namespace tools
+} // namespace engine::cli

@@ -1,6 +1,7 @@
-// The command-line reader of every tool: declared options (with a value or without), words
-// that are not options, and one way of saying what is wrong with them. Each error names the
-// argument and why it is refused; a tool prints it with its usage and exits with status 2.
+// The command-line reader of every program: declared options (with a value or without, the value
+// as the next word or after "="), words that are not options, "--" before words that start with
+// '-', and -h, --help and --version answered alike everywhere. Each error names the argument and
+// why it is refused; a program prints it with its usage and exits with status 2.
 #pragma once
 
 #include <cerrno>
@@ -16,8 +17,9 @@
 #include <vector>
 
 #include "engine/core/Result.hpp"
+#include "krodwell/Version.hpp"
 
-namespace tools {
+namespace engine::cli {
 
 inline constexpr int kUsageExit = 2;
 
@@ -132,55 +134,86 @@ struct Option {
     bool repeatable = false;
 };
 
-// Reads the arguments by the options. A word that starts with '-' (but "-" alone) must be one
-// of them; any other word goes to `words` while there is room for `mostWords`. The failure says
-// what is wrong: an unknown option, a missing or refused value, an option given twice, or a
-// word that is not wanted.
-[[nodiscard]] inline engine::Status readArguments(const std::vector<std::string>& args,
-                                                  const std::vector<Option>& options,
-                                                  std::vector<std::string>* words = nullptr,
-                                                  std::size_t mostWords = 0) {
+// What the command line asks for beyond its options: the program's work, its usage or its
+// version. The first -h, --help or --version (outside a value, before "--") decides, and what
+// follows it is not read.
+enum class Asked { Run, Help, Version };
+
+// Reads the arguments by the options. A word that starts with '-' (but "-" alone, and any word
+// after "--") must be one of them; any other word goes to `words` while there is room for
+// `mostWords`. The failure says what is wrong: an unknown option, a missing or refused value, a
+// value given to an option that takes none, an option given twice, or a word that is not wanted.
+[[nodiscard]] inline engine::Result<Asked> readArguments(const std::vector<std::string>& args,
+                                                         const std::vector<Option>& options,
+                                                         std::vector<std::string>* words = nullptr,
+                                                         std::size_t mostWords = 0) {
     std::set<std::string> seen;
+    bool onlyWords = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.size() < 2 || arg[0] != '-') {
+        if (onlyWords || arg.size() < 2 || arg[0] != '-') {
             if (words == nullptr || words->size() >= mostWords) {
                 return engine::Failure{"unexpected argument " + shownArgument(arg)};
             }
             words->push_back(arg);
             continue;
         }
+        if (arg == "--") {
+            onlyWords = true;
+            continue;
+        }
+        // "--name=value"; a short option or a name alone has no value in it.
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
         const Option* option = nullptr;
         for (const Option& candidate : options) {
-            if (candidate.name == arg) {
+            if (candidate.name == name) {
                 option = &candidate;
             }
         }
-        if (option == nullptr) {
-            return engine::Failure{"unknown option " + shownArgument(arg)};
+        if (option == nullptr && equals == std::string::npos) {
+            if (name == "-h" || name == "--help") {
+                return Asked::Help;
+            }
+            if (name == "--version") {
+                return Asked::Version;
+            }
         }
-        if (!option->repeatable && !seen.insert(arg).second) {
-            return engine::Failure{arg + " given twice"};
+        if (option == nullptr) {
+            return engine::Failure{"unknown option " + shownArgument(name)};
+        }
+        if (!option->repeatable && !seen.insert(name).second) {
+            return engine::Failure{name + " given twice"};
         }
         if (!option->take) {
+            if (equals != std::string::npos) {
+                return engine::Failure{name + " takes no value, not " +
+                                       shownArgument(arg.substr(equals + 1))};
+            }
             if (option->set) {
                 option->set();
             }
             continue;
         }
-        if (i + 1 >= args.size()) {
-            return engine::Failure{arg + " needs a value"};
+        if (equals == std::string::npos && i + 1 >= args.size()) {
+            return engine::Failure{name + " needs a value"};
         }
-        const std::string& value = args[++i];
+        const std::string value = equals != std::string::npos ? arg.substr(equals + 1) : args[++i];
         if (const std::optional<std::string> wanted = option->take(value)) {
-            return engine::Failure{arg + " wants " + *wanted + ", not " + shownArgument(value)};
+            return engine::Failure{name + " wants " + *wanted + ", not " + shownArgument(value)};
         }
     }
-    return {};
+    return Asked::Run;
 }
 
 [[nodiscard]] inline std::vector<std::string> argumentList(int argc, char** argv) {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+// "krodwell-sim (Krodwell) 1.0.0": the program and the project's one version, as help2man reads
+// it.
+[[nodiscard]] inline std::string versionLine(std::string_view program) {
+    return std::string(program) + " (Krodwell) " + std::string(krodwell::kVersion) + "\n";
 }
 
 // "program: message" and the usage on standard error; the exit status of a usage error.
@@ -191,4 +224,20 @@ inline int usageError(std::string_view program, const std::string& message,
     return kUsageExit;
 }
 
-} // namespace tools
+// What a program does with the reading of its command line: nothing to say when it is to run;
+// else the usage or the version on standard output (status 0, or 1 when it cannot be written),
+// or the error and the usage on standard error (status 2).
+[[nodiscard]] inline std::optional<int> answered(const engine::Result<Asked>& read,
+                                                 std::string_view program, std::string_view usage) {
+    if (!read) {
+        return usageError(program, read.error(), usage);
+    }
+    if (*read == Asked::Run) {
+        return std::nullopt;
+    }
+    const std::string text = *read == Asked::Help ? std::string(usage) : versionLine(program);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+} // namespace engine::cli
