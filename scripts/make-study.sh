@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays the study behind the README's charts and draws them into docs/: a grid of players for the
+# Plays the study behind the charts of docs/study.md and draws them into docs/: a grid of players for the
 # heat map of mean scores and the game lengths, and three kinds of player for the score
 # distributions and the difficulty reached over game time. The tables stay in build/study/.
 # KRODWELL_JOBS sets the worker processes (default: one a processor).
