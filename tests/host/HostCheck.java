@@ -139,6 +139,39 @@ public final class HostCheck {
             expect(false, "lock: " + unexpected);
         }
 
+        // What the game did not make at the lock's name is never followed, truncated or written.
+        try {
+            final java.nio.file.Path folder = java.nio.file.Files.createTempDirectory("krodwell-odd-lock");
+            final java.nio.file.Path victim = folder.resolve("victim");
+            final java.nio.file.Path lockFile = folder.resolve(InstanceLock.FILE_NAME);
+            final String[] odd = {"a symbolic link", "a hard link", "a FIFO"};
+            for (final String what : odd) {
+                java.nio.file.Files.writeString(victim, "someone's bytes");
+                if (what.equals("a symbolic link")) {
+                    java.nio.file.Files.createSymbolicLink(lockFile, victim);
+                } else if (what.equals("a hard link")) {
+                    java.nio.file.Files.createLink(lockFile, victim);
+                } else {
+                    expectEqual(new ProcessBuilder("mkfifo", lockFile.toString()).start().waitFor(), 0,
+                                "mkfifo");
+                }
+                try {
+                    InstanceLock.acquire(folder).release();
+                    expect(false, "a lock was taken on " + what);
+                } catch (java.io.IOException refused) {
+                    expect(refused.getMessage().startsWith(lockFile + " "), what + ": " + refused.getMessage());
+                }
+                expectEqual(java.nio.file.Files.readString(victim), "someone's bytes", what + ": the victim");
+                java.nio.file.Files.delete(lockFile);
+            }
+            // A regular file of other bytes is locked but not written.
+            java.nio.file.Files.writeString(lockFile, "not an id");
+            InstanceLock.acquire(folder).release();
+            expectEqual(java.nio.file.Files.readString(lockFile), "not an id", "a file of other bytes");
+        } catch (Exception unexpected) {
+            expect(false, "odd lock: " + unexpected);
+        }
+
         if (failures > 0) {
             System.err.println(failures + " checks failed");
             System.exit(1);
