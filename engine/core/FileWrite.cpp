@@ -1,7 +1,6 @@
 // Whole-file writes on POSIX file systems.
 #include "engine/core/FileWrite.hpp"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -212,24 +211,6 @@ Status writeWholeFile(const fs::path& file, std::string_view bytes, bool durable
         return written;
     }
     return out.commit(durable);
-}
-
-bool isTemporaryOf(std::string_view name, std::string_view fileName) {
-    if (name.size() <= fileName.size() || name.substr(0, fileName.size()) != fileName) {
-        return false;
-    }
-    name.remove_prefix(fileName.size());
-    constexpr std::size_t kUnique = 6;
-    if (name.size() < 1 + kUnique || name[0] != '.') {
-        return false;
-    }
-    for (std::size_t i = 1; i <= kUnique; ++i) {
-        if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) {
-            return false;
-        }
-    }
-    const std::string_view suffix = name.substr(1 + kUnique);
-    return suffix == kTemporarySuffix || suffix == ".tmp";
 }
 
 } // namespace engine

@@ -59,8 +59,4 @@ private:
                                     bool durable = true,
                                     SpecialFile special = SpecialFile::WriteInPlace);
 
-// True for a name this writer or the settings store gives a temporary of `file`'s
-// ("<file name>.XXXXXX.part" or ".tmp", the six characters letters and digits).
-[[nodiscard]] bool isTemporaryOf(std::string_view name, std::string_view fileName);
-
 } // namespace engine

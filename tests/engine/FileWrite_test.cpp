@@ -213,18 +213,5 @@ TEST_F(FileWriteTest, TwoWritesOfOneFileAtOnceNeverMix) {
     EXPECT_EQ(entries(folder.path()), 1U);
 }
 
-TEST(FileWriteNames, OnlyTheWritersOwnTemporaryNamesAreItsOwn) {
-    const std::pair<const char*, bool> cases[] = {
-        {"scores.txt.a1B2c3.part", true},  {"scores.txt.a1B2c3.tmp", true},
-        {"scores.txt", false},             {"scores.txt.part", false},
-        {"scores.txt.a1B2c.part", false},  {"scores.txt.a1B2c3.partx", false},
-        {"scores.txt.a1-2c3.tmp", false},  {"other.txt.a1B2c3.part", false},
-        {"scores.txtXa1B2c3.part", false}, {"scores.txt.a1B2c3.corrupt", false},
-    };
-    for (const auto& [name, own] : cases) {
-        EXPECT_EQ(isTemporaryOf(name, "scores.txt"), own) << name;
-    }
-}
-
 } // namespace
 } // namespace engine

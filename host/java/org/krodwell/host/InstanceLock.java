@@ -97,6 +97,28 @@ final class InstanceLock {
         }
     }
 
+    // The game's files in its data folder, whose temporaries a killed process may leave.
+    static final java.util.regex.Pattern LEFT_OVER = java.util.regex.Pattern.compile(
+        "(settings\\.txt|scores\\.txt|window\\.txt|last-run\\.replay)\\.[A-Za-z0-9]{6}\\.(part|tmp)");
+
+    // Removes the temporaries a killed game left in the folder: only regular files named as the
+    // game names its own, and only while this lock is held, so no live game's write is cut.
+    int removeLeftovers(Path folder) {
+        int removed = 0;
+        try (java.util.stream.Stream<Path> entries = Files.list(folder)) {
+            for (final Path entry : (Iterable<Path>) entries::iterator) {
+                if (LEFT_OVER.matcher(entry.getFileName().toString()).matches()
+                    && Files.isRegularFile(entry, LinkOption.NOFOLLOW_LINKS)) {
+                    Files.deleteIfExists(entry);
+                    ++removed;
+                }
+            }
+        } catch (IOException | java.io.UncheckedIOException unlisted) {
+            // Left for the next launch: nothing depends on their going.
+        }
+        return removed;
+    }
+
     // Lets go (tests; the host keeps its lock until it exits).
     void release() throws IOException {
         lock.release();
