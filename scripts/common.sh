@@ -8,7 +8,7 @@ KRODWELL_GAME_PACKAGES=(g++ cmake ninja-build pkg-config libpugixml-dev libsdl2-
     openjdk-17-jdk-headless libcairo2-dev libfreetype-dev fonts-dejavu-core)
 # On top of those, what the tests, the benchmarks, the fuzzers and the format check need.
 KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang
-    libclang-rt-14-dev clang-format python3 desktop-file-utils)
+    libclang-rt-14-dev clang-format python3 desktop-file-utils appstream)
 # The study's charts (scripts/study-charts.py), which a test draws too.
 KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
 # Drawing: the GLES and EGL headers, Mesa's EGL and its software rasteriser (the window, SDL's
