@@ -23,6 +23,11 @@ KRODWELL_GAME_PACKAGES+=(libopenal-dev)
 KRODWELL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libpugixml-dev:arm64 libgtest-dev:arm64
     libgmock-dev:arm64)
 
+# The Debian package check (scripts/check-deb.sh): debhelper and lintian, and debootstrap for the
+# clean chroot it installs the package into.
+KRODWELL_DEB_PACKAGES=(debhelper dpkg-dev fakeroot lintian debootstrap help2man appstream
+    desktop-file-utils)
+
 # The browser build and its checks: emscripten (with node) for the page and the core's tests under
 # node, the headless Chromium the page tests drive, dpkg-source to unpack pugixml's Debian source,
 # googletest's sources (/usr/src) and stb's headers; npm fetches the test driver (puppeteer-core).
