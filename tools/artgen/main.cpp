@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Arguments.hpp"
+#include "tools/artgen/AppIcon.hpp"
 #include "tools/artgen/ResourceTree.hpp"
 #include "tools/artgen/WebIcon.hpp"
 
@@ -17,11 +18,14 @@ namespace {
 std::string usage() {
     return "usage: krodwell-artgen [--fonts DIR] OUTDIR\n"
            "       krodwell-artgen --icons OUTDIR\n"
+           "       krodwell-artgen --theme-icons OUTDIR\n"
            "  writes the sheets, pictures and fonts of every screen tier to OUTDIR;\n"
            "  DejaVu Sans and DejaVu Sans Bold are read from DIR (default " +
            artgen::defaultFontDir.string() +
            ");\n"
            "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n"
+           "  --theme-icons writes the desktop icon into OUTDIR/hicolor/ at 16 to 512 pixels\n"
+           "  and as SVG (hicolor/scalable/apps/krodwell.svg)\n"
            "  --help, this text; --version, the version\n";
 }
 
@@ -30,8 +34,10 @@ std::string usage() {
 int main(int argc, char** argv) {
     std::filesystem::path fontDir = artgen::defaultFontDir;
     bool icons = false;
+    bool themeIcons = false;
     const std::vector<engine::cli::Option> rules = {
         {"--icons", [&icons] { icons = true; }},
+        {"--theme-icons", [&themeIcons] { themeIcons = true; }},
         {"--fonts",
          [&fontDir](const std::string& value) -> std::optional<std::string> {
              if (value.empty()) {
@@ -53,8 +59,13 @@ int main(int argc, char** argv) {
     const std::string& outDir = words.front();
     int status = 0;
     try {
-        if (icons) {
-            artgen::writeWebIcons(outDir);
+        if (icons || themeIcons) {
+            if (icons) {
+                artgen::writeWebIcons(outDir);
+            }
+            if (themeIcons) {
+                artgen::writeThemeIcons(outDir);
+            }
             cairo_debug_reset_static_data();
             return 0;
         }
