@@ -35,6 +35,12 @@ set(krodwell_node_skips
         "fork: a child killed while saving"
     Md5.AgreesWithMd5sumAroundThePaddingEdges
         "fork: it runs md5sum through popen"
+    ScoreStoreTest.AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory
+        "fork: a child that gives up root"
+    FileWriteTest.WhatIsNoRegularFileIsWrittenInPlaceOrRefusedNeverReplaced
+        "FIFOs: node's file system under emscripten has none that works as one"
+    FileWriteTest.AFifoWithAReaderGetsEveryByte
+        "FIFOs: node's file system under emscripten has none that works as one"
     SettingsStoreTest.AFileTooLargeForSettingsIsLeftInPlace
         "googletest cannot capture standard error: emscripten prints it without the fd 2 that CaptureStderr redirects"
     DriveRunTest.ARunLongerThanAReplayHoldsGoesOnUnrecordedAndSaysSoOnce
