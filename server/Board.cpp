@@ -103,12 +103,12 @@ Answer Board::submit(std::string_view body, const std::string& address) {
     if (length > config_.longestGame) {
         return refuse(422, "the game is longer than the board plays");
     }
-    if (s.mode == Mode::Daily && replay->seed != drive::dailySeed(s.day)) {
-        return refuse(422, "the replay is not that day's game: its seed is another day's");
-    }
     const auto verified = verifier_.verify(*replay);
     if (!verified) {
         return refuse(422, verified.error());
+    }
+    if (s.mode == Mode::Daily && verified->seed != drive::dailySeed(s.day)) {
+        return refuse(422, "the replay is not that day's game: its seed is another day's");
     }
     if (verified->score != s.score) {
         return refuse(422, "the replay scores " + std::to_string(verified->score) + ", not " +

@@ -35,34 +35,35 @@ engine::Result<VerifiedGame> Verifier::verify(const drive::Replay& replay) {
     app.sceneRunner().setGlView(engine::GlView::create(
         "krodwell", {static_cast<float>(replay.width), static_cast<float>(replay.height)}));
     std::optional<VerifiedGame> over;
+    std::size_t played = 0;
+    std::size_t overAt = 0; // the frame of the latest game over
     {
         drive::GameRun run(app, [seed = replay.seed] { return seed; });
         run.setKeepEvents(false);
         run.setKeepFrames(false);
         run.addListener([&](const drive::Event& event) {
-            if (event.kind == drive::Event::Kind::GameOver && !over) {
-                over = VerifiedGame{event.number, replay.seed, run.time()};
+            if (event.kind == drive::Event::Kind::GameOver) {
+                over = VerifiedGame{event.number, run.lastSeed(), run.time()};
+                overAt = played;
             }
         });
         if (!run.launch()) {
             app.sceneRunner().end();
             return engine::Failure{"the board cannot play games: the launch failed"};
         }
-        std::size_t played = 0;
         for (const drive::FrameInput& frame : replay.frames) {
-            if (over || run.finished()) {
+            if (run.finished()) {
                 break;
             }
-            run.frame(frame);
             ++played;
+            run.frame(frame);
         }
         app.sceneRunner().end();
-        if (!over) {
-            return engine::Failure{run.finished() ? "the replay leaves the game before its end"
-                                                  : "the replay stops before its game is over"};
-        }
         if (played != replay.frames.size()) {
-            return engine::Failure{"the replay goes on after its game is over"};
+            return engine::Failure{"the replay leaves the game before its last frame"};
+        }
+        if (!over || overAt != played) {
+            return engine::Failure{"the replay does not end with its game over"};
         }
     }
     return *over;

@@ -13,8 +13,8 @@ namespace board {
 
 struct VerifiedGame {
     int score = 0;
-    std::int64_t seed = 0;
-    double seconds = 0.0; // the game's virtual length, from launch to its game over
+    std::int64_t seed = 0; // the seed the game's seeding saw
+    double seconds = 0.0;  // the game's virtual length, from launch to its game over
 };
 
 class Verifier {
@@ -23,7 +23,8 @@ public:
     // settings file.
     Verifier(std::filesystem::path resources, std::filesystem::path scratch);
 
-    // The replay's first game, which must end in the replay's last frame. Games run one at a
+    // The replay's last game, whose game over must come in the replay's last frame (the replay
+    // runs from launch, so earlier games of the same run are played too). Games run one at a
     // time: the game's seams are the process's own.
     [[nodiscard]] engine::Result<VerifiedGame> verify(const drive::Replay& replay);
 

@@ -208,7 +208,8 @@ TEST_P(BoardTest, RefusesWhatTheGameDoesNotProveAndStoresNothing) {
         {"another day's seed", body(yesterdays, kTokenB), 422, "another day's"},
         {"a day long gone", body(g, kTokenB, "free", kToday - 2), 422, "neither today"},
         {"a truncated replay", body({cut, g.score, 0}, kTokenB), 422, "does not read"},
-        {"no game over", body({unfinished, g.score, 0}, kTokenB), 422, "before its game is over"},
+        {"no game over", body({unfinished, g.score, 0}, kTokenB), 422,
+         "does not end with its game over"},
         {"an overlong name", body(g, kTokenB, "daily", kToday, "Seventeen letters"), 400,
          "longer than 16"},
         {"a name of symbols", body(g, kTokenB, "daily", kToday, "<b>hi</b>"), 400, "only letters"},
@@ -241,6 +242,19 @@ TEST_P(BoardTest, RefusesWhatTheGameDoesNotProveAndStoresNothing) {
         EXPECT_EQ(res->status, 413);
     }
     EXPECT_EQ(store_->gameCount(), before);
+}
+
+TEST_P(BoardTest, ProvesTheLastGameOfARunByTheWholeRunsReplay) {
+    start();
+    // The second game's seed follows from the first's: a free game, not the day's.
+    const PlayedGame two = playGame(drive::dailySeed(kToday), "RRWRRW", scratch_.path(), 0.8, 2);
+    ASSERT_GT(two.seed, drive::dailySeed(kToday));
+    expectRefused(body(two, kTokenA), 422, "another day's");
+    const auto res = post("/api/games", body(two, kTokenA, "free"));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 201) << res->body;
+    const std::string b = client_->Get("/api/board?day=2027-01-04&mode=free")->body;
+    EXPECT_NE(b.find("\"score\": " + std::to_string(two.score) + ","), std::string::npos) << b;
 }
 
 TEST_P(BoardTest, ASecondSendingOfAReplayIsTheSameEntry) {

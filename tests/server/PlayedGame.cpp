@@ -9,7 +9,7 @@
 namespace boardtest {
 
 PlayedGame playGame(std::int64_t seed, const std::string& answers,
-                    const std::filesystem::path& scratch, double think) {
+                    const std::filesystem::path& scratch, double think, int games) {
     sim::SessionConfig config;
     config.resources = KRODWELL_RESOURCE_DIR;
     config.settings = scratch / ("played-" + std::to_string(seed) + answers + ".txt");
@@ -18,8 +18,9 @@ PlayedGame playGame(std::int64_t seed, const std::string& answers,
     sim::Session session(config);
     std::optional<int> score;
     double at = 0;
+    int over = 0;
     session.onEvent = [&](const drive::Event& e) {
-        if (e.kind == drive::Event::Kind::GameOver && !score) {
+        if (e.kind == drive::Event::Kind::GameOver && ++over == games) {
             score = e.number;
             at = session.time();
         }
@@ -29,11 +30,14 @@ PlayedGame playGame(std::int64_t seed, const std::string& answers,
     }
     std::string script = answers;
     script.resize(400, 'W');
-    drive::ScriptedPlayer player(session.run(), {script, think, {}, {}});
+    const std::vector<drive::PopupChoice> retries(static_cast<std::size_t>(games - 1),
+                                                  drive::PopupChoice::Retry);
+    drive::ScriptedPlayer player(session.run(), {script, think, retries, {}});
     while (!score && session.time() < 7200) {
         session.frame(player.nextFrame());
     }
-    return {drive::formatReplay(session.run().replay()), score.value_or(-1), at};
+    return {drive::formatReplay(session.run().replay()), score.value_or(-1), at,
+            session.run().lastSeed()};
 }
 
 } // namespace boardtest

@@ -11,13 +11,16 @@
 namespace boardtest {
 
 struct PlayedGame {
-    std::string replay; // the replay file's text, up to the game over's frame
-    int score = 0;
-    double seconds = 0.0;
+    std::string replay;    // the replay file's text, up to the game over's frame
+    int score = 0;         // of the last game
+    double seconds = 0.0;  // from launch to the last game over
+    std::int64_t seed = 0; // the last game's
 };
 
-// `answers`: the simulator's R and W letters, one a step (past them, wrong ones).
+// `answers`: the simulator's R and W letters, one a step (past them, wrong ones). With `games`
+// above 1 the player retries after each game over; the replay ends at the last one's.
 [[nodiscard]] PlayedGame playGame(std::int64_t seed, const std::string& answers,
-                                  const std::filesystem::path& scratch, double think = 0.8);
+                                  const std::filesystem::path& scratch, double think = 0.8,
+                                  int games = 1);
 
 } // namespace boardtest
