@@ -89,6 +89,22 @@ Answer Board::submit(std::string_view body, const std::string& address) {
         game.name = friendlyName(tokenHash);
     }
 
+    // A replay kept already is its entry again: nothing to play, nothing stored twice.
+    const std::string replayHash = sha256Hex(s.replay);
+    try {
+        if (const auto again = store_.kept(replayHash)) {
+            if (again->score != s.score) {
+                return refuse(422, "the replay scores " + std::to_string(again->score) + ", not " +
+                                       std::to_string(s.score));
+            }
+            drive::JsonObject o;
+            o.add("id", again->id).add("rank", again->rank);
+            return {200, o.str()};
+        }
+    } catch (const DatabaseError& e) {
+        engine::logFormat(engine::LogPriority::Error, "board", "reading a game: %s", e.what());
+        return refuse(503, "the board cannot store games now");
+    }
     auto replay = drive::parseReplay(s.replay, "replay");
     if (!replay) {
         return refuse(422, "the replay does not read: " + replay.error());
@@ -115,7 +131,7 @@ Answer Board::submit(std::string_view body, const std::string& address) {
                                std::to_string(s.score));
     }
 
-    game.replayHash = sha256Hex(s.replay);
+    game.replayHash = replayHash;
     game.id = game.replayHash.substr(0, 16);
     game.mode = modeName(s.mode);
     game.day = s.day;

@@ -182,6 +182,18 @@ Stored Store::addOnce(const NewGame& g) {
     return out;
 }
 
+std::optional<Stored> Store::kept(const std::string& replayHash) {
+    const std::lock_guard lock(mutex_);
+    const auto rows = db_->query(
+        "SELECT id, token_hash, mode, day, score FROM games WHERE replay_hash = $1", {replayHash});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return Stored{Stored::Kind::Again, *rows[0][0],
+                  rankOf(*rows[0][1], *rows[0][2], number(rows[0][3])), false,
+                  static_cast<int>(number(rows[0][4]))};
+}
+
 void Store::addTicket(const std::string& ticketHash, std::int64_t day, std::int64_t issuedMs) {
     const std::lock_guard lock(mutex_);
     Transaction t(*db_);

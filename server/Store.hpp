@@ -37,6 +37,7 @@ struct Stored {
     std::string id;
     int rank = 0;
     bool ticketed = false;
+    int score = 0; // of a kept replay
 };
 
 struct BoardEntry {
@@ -67,6 +68,8 @@ public:
     // another token refuses the game; else the game is kept and its token's entry of the day
     // becomes it when it ranks higher.
     Stored add(const NewGame& game);
+    // The entry of a replay already kept (Kind::Again), without playing it again.
+    std::optional<Stored> kept(const std::string& replayHash);
     void addTicket(const std::string& ticketHash, std::int64_t day, std::int64_t issuedMs);
 
     // Best first: ticketed games above offline ones, then the higher score, then the earlier.

@@ -1,14 +1,10 @@
 // Two krodwell-board processes on one database, as behind a load balancer: games sent to both at
 // once are all kept, and both tell the same ranks.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,58 +12,13 @@
 
 #include "drive/Day.hpp"
 #include "drive/Json.hpp"
+#include "tests/server/BoardProcess.hpp"
 #include "tests/server/PlayedGame.hpp"
 #include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
-// A board process; its first line names the port it took.
-class BoardProcess {
-public:
-    explicit BoardProcess(const std::vector<std::string>& args) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv;
-            static std::string program = KRODWELL_BOARD_PROGRAM;
-            argv.push_back(program.data());
-            for (const std::string& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* in = fdopen(out[0], "r");
-        char line[256] = {};
-        if (in != nullptr && std::fgets(line, sizeof line, in) != nullptr) {
-            const char* at = std::strstr(line, "127.0.0.1:");
-            port_ = at ? std::atoi(at + 10) : 0;
-        }
-        if (in != nullptr) {
-            std::fclose(in);
-        }
-    }
-    ~BoardProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    [[nodiscard]] int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+using boardtest::BoardProcess;
 
 std::vector<std::string> databaseArgs(const tools::ScratchFolder& scratch) {
     const char* url = std::getenv("KRODWELL_TEST_POSTGRES");
@@ -94,9 +45,9 @@ TEST(TwoBoards, TakeGamesAtOnceOnOneDatabaseAndAgreeOnTheRanks) {
         args.emplace_back(a);
     }
     // Started one after the other: the second finds the schema the first made.
-    BoardProcess first(args);
+    BoardProcess first(KRODWELL_BOARD_PROGRAM, args);
     ASSERT_GT(first.port(), 0);
-    BoardProcess second(args);
+    BoardProcess second(KRODWELL_BOARD_PROGRAM, args);
     ASSERT_GT(second.port(), 0);
 
     std::vector<int> statuses(games.size(), 0);
