@@ -1,18 +1,11 @@
 // Options of the board, each checked.
 #include "server/BoardOptions.hpp"
 
-#include <charconv>
+#include <optional>
+
+#include "engine/core/Arguments.hpp"
 
 namespace board {
-
-namespace {
-
-bool wholeNumber(const std::string& text, long long low, long long high, long long& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && out >= low && out <= high;
-}
-
-} // namespace
 
 const char* boardUsage() {
     return "usage: krodwell-board [options]\n"
@@ -25,7 +18,7 @@ const char* boardUsage() {
            "  --resources DIR       the game's resource tree (default: the build's)\n"
            "  --address-rate N      games a minute from one address (default 60; 0: no limit)\n"
            "  --token-rate N        games a minute from one player (default 20; 0: no limit)\n"
-           "  --help                this text\n";
+           "  --help                this text; --version, the version\n";
 }
 
 engine::Result<BoardOptions> parseBoardOptions(const std::vector<std::string>& args) {
@@ -33,53 +26,60 @@ engine::Result<BoardOptions> parseBoardOptions(const std::vector<std::string>& a
 #ifdef KRODWELL_RESOURCE_DIR
     o.config.resources = KRODWELL_RESOURCE_DIR;
 #endif
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&]() -> const std::string* {
-            return i + 1 < args.size() ? &args[++i] : nullptr;
+    using Wanted = std::optional<std::string>;
+    const auto path = [](std::filesystem::path& into) {
+        return [&into](const std::string& value) -> Wanted {
+            if (value.empty()) {
+                return "a folder name";
+            }
+            into = value;
+            return std::nullopt;
         };
-        if (a == "--help") {
-            o.help = true;
-        } else if (a == "--free-names") {
-            o.config.freeNames = true;
-        } else if (a == "--listen" || a == "--data" || a == "--database" || a == "--site" ||
-                   a == "--resources" || a == "--address-rate" || a == "--token-rate") {
-            const std::string* v = value();
-            if (v == nullptr || v->empty()) {
-                return engine::Failure{a + " needs a value"};
+    };
+    const auto rate = [](RateRule& into) {
+        return [&into](const std::string& value) -> Wanted {
+            const auto games = engine::cli::wholeValue(value, 0, 1'000'000);
+            if (!games) {
+                return "a whole number from 0 to 1000000";
             }
-            if (a == "--listen") {
-                const auto colon = v->rfind(':');
-                long long port = 0;
-                if (colon == std::string::npos || colon == 0 ||
-                    !wholeNumber(v->substr(colon + 1), 0, 65535, port)) {
-                    return engine::Failure{"--listen " + *v + ": not ADDR:PORT"};
-                }
-                o.host = v->substr(0, colon);
-                o.port = static_cast<int>(port);
-            } else if (a == "--data") {
-                o.data = *v;
-            } else if (a == "--database") {
-                if (v->rfind("postgresql://", 0) != 0 && v->rfind("postgres://", 0) != 0) {
-                    return engine::Failure{"--database " + *v + ": not a postgresql:// address"};
-                }
-                o.database = *v;
-            } else if (a == "--site") {
-                o.site = *v;
-            } else if (a == "--resources") {
-                o.config.resources = *v;
-            } else {
-                long long rate = 0;
-                if (!wholeNumber(*v, 0, 1'000'000, rate)) {
-                    return engine::Failure{a + " " + *v + ": not a whole number from 0 to 1000000"};
-                }
-                RateRule& rule = a == "--address-rate" ? o.config.perAddress : o.config.perToken;
-                rule = {static_cast<double>(rate), static_cast<double>(rate)};
-            }
-        } else {
-            return engine::Failure{"unknown option " + a};
-        }
+            into = {static_cast<double>(*games), static_cast<double>(*games)};
+            return std::nullopt;
+        };
+    };
+    const std::vector<engine::cli::Option> rules = {
+        {"--free-names", [&o] { o.config.freeNames = true; }},
+        {"--listen",
+         [&o](const std::string& value) -> Wanted {
+             const auto colon = value.rfind(':');
+             const auto port = colon == std::string::npos
+                                   ? std::nullopt
+                                   : engine::cli::wholeValue(value.substr(colon + 1), 0, 65535);
+             if (colon == std::string::npos || colon == 0 || !port) {
+                 return "ADDR:PORT, the port from 0 to 65535";
+             }
+             o.host = value.substr(0, colon);
+             o.port = static_cast<int>(*port);
+             return std::nullopt;
+         }},
+        {"--data", path(o.data)},
+        {"--database",
+         [&o](const std::string& value) -> Wanted {
+             if (value.rfind("postgresql://", 0) != 0 && value.rfind("postgres://", 0) != 0) {
+                 return "a postgresql:// address";
+             }
+             o.database = value;
+             return std::nullopt;
+         }},
+        {"--site", path(o.site)},
+        {"--resources", path(o.config.resources)},
+        {"--address-rate", rate(o.config.perAddress)},
+        {"--token-rate", rate(o.config.perToken)},
+    };
+    const auto read = engine::cli::readArguments(args, rules);
+    if (!read) {
+        return engine::Failure{read.error()};
     }
+    o.asked = *read;
     return o;
 }
 

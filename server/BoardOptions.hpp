@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Arguments.hpp"
 #include "engine/core/Result.hpp"
 #include "server/Board.hpp"
 
@@ -17,7 +18,7 @@ struct BoardOptions {
     std::filesystem::path site;
     std::string database; // empty: SQLite in the data folder
     BoardConfig config;
-    bool help = false;
+    engine::cli::Asked asked = engine::cli::Asked::Run; // --help or --version
 };
 
 // Every error names the option and the value it refused.

@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
                      board::boardUsage());
         return kUsageExit;
     }
-    if (options->help) {
-        std::fputs(board::boardUsage(), stdout);
-        return 0;
+    if (options->asked != engine::cli::Asked::Run) {
+        return *engine::cli::answered(options->asked, "krodwell-board", board::boardUsage());
     }
     // SIGINT and SIGTERM end the serving; a thread of its own waits for them.
     sigset_t stops;
