@@ -25,6 +25,7 @@
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StandardOutput.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/drawing/gles/Picture.hpp"
@@ -333,10 +334,10 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
+    engine::CheckedOutput events;
     if (options->events) {
-        run.addListener([](const drive::Event& event) {
-            std::fputs((drive::toJsonLine(event) + "\n").c_str(), stdout);
-            std::fflush(stdout);
+        run.addListener([&events](const drive::Event& event) {
+            (void)events.put(drive::toJsonLine(event) + "\n", true); // a failure is told at the end
         });
     }
     const std::filesystem::path replayFile =
@@ -419,6 +420,12 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     keepWindowSize(window, windowFile);
 
     int status = 0;
+    if (options->events) {
+        if (const std::string failed = events.finish(false); !failed.empty()) {
+            std::fprintf(stderr, "krodwell: %s\n", failed.c_str());
+            status = 1;
+        }
+    }
     if (!options->screenshot.empty()) {
         // The last frame's buffer went with its swap: draw the same moment again.
         window.makeCurrent();
