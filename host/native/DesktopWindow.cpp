@@ -149,12 +149,16 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     return out;
 }
 
-// The size kept from the last run, in screen points, when there is a sound one.
-std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
-    if (file.empty() || !std::filesystem::exists(file)) {
+// The size kept from the last run, in screen points, when there is a sound one. A file that
+// cannot be read (a link loop, no permission, no regular file) is told once, by the store, and
+// `readable` turns false, so that nothing is written over it at the close.
+std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file, bool& readable) {
+    readable = !file.empty();
+    if (file.empty()) {
         return std::nullopt;
     }
-    const engine::SettingsStore store(file);
+    const engine::SettingsStore store(file); // quiet when there is none yet
+    readable = store.readStatus().ok();
     const auto side = [&store](const char* key) {
         return tools::wholeValue(store.getString(key), kSmallestSide, 8192);
     };
@@ -167,8 +171,9 @@ std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
 }
 
 // Keeps the window's size unless the window manager chose it (maximised, fullscreen).
-void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file) {
-    if (file.empty() || window.hasManagedSize()) {
+void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file,
+                    bool readable) {
+    if (file.empty() || !readable || window.hasManagedSize()) {
         return;
     }
     const engine::Size size = window.windowSize();
@@ -303,8 +308,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loadIcon(*game, windowOptions);
     engine::Size size{static_cast<float>(width), static_cast<float>(height)};
     const std::optional<engine::Size> screen = desktop::usableDisplaySize();
+    bool windowFileReadable = false;
+    const std::optional<engine::Size> kept = keptWindowSize(windowFile, windowFileReadable);
     if (fitToScreen == JNI_TRUE) {
-        const std::optional<engine::Size> kept = keptWindowSize(windowFile);
         size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
     } else {
         size = host::shrinkToFit(size, screen);
@@ -417,7 +423,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loop.run();
     run.finish();
     saveReplay(run, replayFile);
-    keepWindowSize(window, windowFile);
+    keepWindowSize(window, windowFile, windowFileReadable);
 
     int status = 0;
     if (options->events) {
