@@ -418,8 +418,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted run is no new player: it gets no first-run card.
-    extras.launched(!player);
+    // A scripted or timed run is no new player: it gets no first-run card (which would stop the
+    // clock that --until waits for).
+    extras.launched(!player && !options->until);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);

@@ -80,7 +80,8 @@ raw() {
     shift
     mkdir -p "$work/$name"
     status=0
-    HOME="$work/$name" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen \
+    # Bounded: a run that would never end is a failure, not a hung check.
+    HOME="$work/$name" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen timeout 120 \
         "$java" -Xrs -Djava.library.path="$libraries" -Dkrodwell.resources="$resources" \
         -Dkrodwell.host.open=false -jar "$jar" --window 270x480 --fast "$@" \
         >"${out:-$work/$name.out}" 2>"$work/$name.err" || status=$?
@@ -107,6 +108,11 @@ raw fifo --autoplay RRR --think 0.3 --seed 3 --then close
     grep -q "cannot write $fifo_data/last-run.replay (it is a FIFO, not a regular file; it is left alone)" "$work/fifo.err" ||
     fail "a FIFO at the replay: $(cat "$work/fifo.err")"
 grep -q '^user_score=3$' "$fifo_data/settings.txt" || fail "a FIFO at the replay: the best was lost"
+
+# A first run given --until alone ends there: no help card stops its clock.
+out="$work/until.out" raw until --events --until 3
+[ "$status" -eq 0 ] || fail "--until alone: status $status: $(cat "$work/until.err")"
+tail -1 "$work/until.out" | grep -q '"event": "exit"' || fail "--until alone: $(tail -1 "$work/until.out")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "host autoplay test passed"
