@@ -337,8 +337,7 @@ void SettingsStore::load() {
         return;
     }
     if (read.tooLarge) {
-        read_ = Failure{name() + " is larger than " +
-                        std::to_string(kLargestFile / 1024) +
+        read_ = Failure{name() + " is larger than " + std::to_string(kLargestFile / 1024) +
                         " KiB, too large for settings; it is left in place and nothing is "
                         "saved over it"};
         logWrite(LogPriority::Error, logTag, read_.error());
@@ -366,8 +365,7 @@ void SettingsStore::load() {
         message += "; the old file is kept as " + aside;
     } else {
         // Saving would destroy the only copy: keep it in place and refuse to save.
-        read_ = Failure{name() + " is damaged and " + moved.error() +
-                        "; nothing is saved over it"};
+        read_ = Failure{name() + " is damaged and " + moved.error() + "; nothing is saved over it"};
         message += "; " + moved.error() + ", so nothing is saved over it";
     }
     logWrite(LogPriority::Warn, logTag, message);
@@ -478,8 +476,8 @@ Status SettingsStore::flush() {
         if (dir >= 0) {
             ::close(dir);
         }
-        return Failure{name() + " was written but its folder not synced (" +
-                       errnoText(syncError) + ")"};
+        return Failure{name() + " was written but its folder not synced (" + errnoText(syncError) +
+                       ")"};
     }
     ::close(dir);
     unsaved_ = false;

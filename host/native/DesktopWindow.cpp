@@ -218,7 +218,8 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    if (const engine::Status saved = drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
+    if (const engine::Status saved =
+            drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
         !saved) {
         engine::logWrite(engine::LogPriority::Error, logTag, saved.error());
     }

@@ -135,9 +135,9 @@ int run(const std::map<std::string, double>* vars) {
     std::string line;
     bool tooLong = false;
     for (long number = 1; readLine(stdin, line, tooLong); ++number) {
-        const int printed =
-            tooLong ? std::printf("error: line %ld is longer than %zu bytes.\n", number, kLongestLine)
-                    : printResult(line.data(), line.size(), vars);
+        const int printed = tooLong ? std::printf("error: line %ld is longer than %zu bytes.\n",
+                                                  number, kLongestLine)
+                                    : printResult(line.data(), line.size(), vars);
         if (printed < 0) {
             std::fprintf(stderr, "krodwell-calc: cannot write standard output: %s\n",
                          std::strerror(errno));

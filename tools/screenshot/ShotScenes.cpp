@@ -21,7 +21,6 @@ namespace {
 // placeholder art in a folder of its own. Its event lines go nowhere.
 class DemoShot final : public Shot {
 public:
-
     engine::Status start(const ShotRequest& request) {
         if (scratch_.path().empty()) {
             return engine::Failure{"cannot make a temporary folder for the demo's art"};
