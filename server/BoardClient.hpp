@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drive/BoardQueue.hpp"
 
@@ -34,5 +35,9 @@ public:
 private:
     std::unique_ptr<httplib::Client> client_;
 };
+
+// The card's lines for a board answer: the top three and the player's own rank ("Today: #12,
+// 31"); nothing when the answer does not read.
+[[nodiscard]] std::vector<std::string> boardSummary(const std::string& answer);
 
 } // namespace board
