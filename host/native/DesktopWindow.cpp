@@ -20,18 +20,22 @@
 
 #include "app/GameApp.hpp"
 #include "app/Utf16.hpp"
+#include "drive/BoardQueue.hpp"
+#include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StandardOutput.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/drawing/gles/Picture.hpp"
 #include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/Letterbox.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "host/native/BoardLink.hpp"
 #include "host/native/DesktopServices.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
@@ -45,6 +49,8 @@ namespace {
 constexpr std::string_view logTag = "desktop";
 // The replay of the last run, beside the settings file.
 constexpr const char* kReplayFile = "last-run.replay";
+// The scores board's address in the settings (none by default).
+constexpr const char* kBoardKey = "board_url";
 // SDL's key codes are the characters for these; the keypad's Enter is a scan code with a flag.
 constexpr std::int32_t escapeKey = 0x1b;
 constexpr std::int32_t backspaceKey = 0x08;
@@ -148,12 +154,16 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     return out;
 }
 
-// The size kept from the last run, in screen points, when there is a sound one.
-std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
-    if (file.empty() || !std::filesystem::exists(file)) {
+// The size kept from the last run, in screen points, when there is a sound one. A file that
+// cannot be read (a link loop, no permission, no regular file) is told once, by the store, and
+// `readable` turns false, so that nothing is written over it at the close.
+std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file, bool& readable) {
+    readable = !file.empty();
+    if (file.empty()) {
         return std::nullopt;
     }
-    const engine::SettingsStore store(file);
+    const engine::SettingsStore store(file); // quiet when there is none yet
+    readable = store.readStatus().ok();
     const auto side = [&store](const char* key) {
         return engine::cli::wholeValue(store.getString(key), kSmallestSide, 8192);
     };
@@ -166,8 +176,9 @@ std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
 }
 
 // Keeps the window's size unless the window manager chose it (maximised, fullscreen).
-void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file) {
-    if (file.empty() || window.hasManagedSize()) {
+void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file,
+                    bool readable) {
+    if (file.empty() || !readable || window.hasManagedSize()) {
         return;
     }
     const engine::Size size = window.windowSize();
@@ -303,8 +314,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loadIcon(*game, windowOptions);
     engine::Size size{static_cast<float>(width), static_cast<float>(height)};
     const std::optional<engine::Size> screen = desktop::usableDisplaySize();
+    bool windowFileReadable = false;
+    const std::optional<engine::Size> kept = keptWindowSize(windowFile, windowFileReadable);
     if (fitToScreen == JNI_TRUE) {
-        const std::optional<engine::Size> kept = keptWindowSize(windowFile);
         size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
     } else {
         size = host::shrinkToFit(size, screen);
@@ -329,15 +341,17 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     desktop::FrameLoop loop(window, *game);
     // The tier and the design fit follow the 9:16 area's pixels, as a phone's screen.
     loop.keepShape(engine::kPortraitShape, kBars);
-    const std::optional<std::int64_t> seed = options->seed;
+    // Today's game is an ordinary game whose seed is the day's first second.
+    const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
+    const std::optional<std::int64_t> seed = options->daily ? todaysSeed : options->seed;
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
+    engine::CheckedOutput events;
     if (options->events) {
-        run.addListener([](const drive::Event& event) {
-            std::fputs((drive::toJsonLine(event) + "\n").c_str(), stdout);
-            std::fflush(stdout);
+        run.addListener([&events](const drive::Event& event) {
+            (void)events.put(drive::toJsonLine(event) + "\n", true); // a failure is told at the end
         });
     }
     const std::filesystem::path replayFile =
@@ -352,6 +366,53 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
                                   });
     const ServicesInPlace inPlace(desktop);
     run.afterGameOver([&desktop](int score) { desktop.gameOver(score, std::time(nullptr)); });
+    // The scores board: --board URL, kept for later runs, or the one kept.
+    engine::SettingsStore& settings = game->settings();
+    if (!options->board.empty()) {
+        (void)settings.setString(kBoardKey, options->board);
+    }
+    const std::string boardUrl = settings.getString(kBoardKey);
+    std::unique_ptr<host::BoardLink> board;
+    if (!boardUrl.empty() && !dataFolder.empty()) {
+        board =
+            std::make_unique<host::BoardLink>(boardUrl, dataFolder, drive::boardToken(settings));
+        if (options->daily) {
+            board->askTicket();
+        }
+        board->refreshBoard(drive::dayOf(todaysSeed));
+    }
+    run.afterGameOver([&](int score) {
+        const bool daily = options->daily && run.lastSeed() == todaysSeed;
+        const std::int64_t day =
+            daily ? drive::dayOf(todaysSeed) : drive::dayOf(std::time(nullptr));
+        if (daily) {
+            (void)drive::saveStreak(settings,
+                                    drive::afterDailyGame(drive::loadStreak(settings), day));
+        }
+        if (board) {
+            board->submit(drive::submissionBody(drive::formatReplay(run.replay()), score, daily,
+                                                day, drive::boardToken(settings),
+                                                daily ? board->ticket() : ""));
+            board->refreshBoard(day);
+        }
+    });
+    desktop.moreScoreLines = [&] {
+        const std::int64_t today = drive::dayOf(std::time(nullptr));
+        std::vector<std::string> lines;
+        const int streak = drive::streakShown(drive::loadStreak(settings), today);
+        if (streak > 0) {
+            lines.push_back("Today's game streak: " + std::to_string(streak) +
+                            (streak == 1 ? " day" : " days"));
+        }
+        if (board) {
+            const std::vector<std::string> today = board->boardLines();
+            if (!today.empty()) {
+                lines.emplace_back("Today's board");
+            }
+            lines.insert(lines.end(), today.begin(), today.end());
+        }
+        return lines;
+    };
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);
@@ -412,14 +473,21 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted run is no new player: it gets no first-run card.
-    extras.launched(!player);
+    // A scripted or timed run is no new player: it gets no first-run card (which would stop the
+    // clock that --until waits for).
+    extras.launched(!player && !options->until);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);
-    keepWindowSize(window, windowFile);
+    keepWindowSize(window, windowFile, windowFileReadable);
 
     int status = 0;
+    if (options->events) {
+        if (const std::string failed = events.finish(false); !failed.empty()) {
+            std::fprintf(stderr, "krodwell: %s\n", failed.c_str());
+            status = 1;
+        }
+    }
     if (!options->screenshot.empty()) {
         // The last frame's buffer went with its swap: draw the same moment again.
         window.makeCurrent();
