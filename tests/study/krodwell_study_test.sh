@@ -181,9 +181,13 @@ outputs() {
     [ "$(readlink "$work/full")" = /dev/full ] || fail "outputs: the link to the device was replaced"
     # A FIFO: read, it gets the table; unread, it is refused at once.
     mkfifo "$work/fifo"
-    cat "$work/fifo" >"$work/from-fifo" &
+    # The shell holds the FIFO open both ways while the study runs, so that a reader is there
+    # however late cat opens it; cat sees the end once the study and then the shell close it.
+    exec 7<>"$work/fifo"
+    cat "$work/fifo" >"$work/from-fifo" 7<&- &
     local reader=$!
     "$study" "${small[@]}" --jobs 1 --out "$work/fifo" || fail "outputs: into a read FIFO failed"
+    exec 7<&-
     wait "$reader"
     cmp -s "$work/from-fifo" "$work/expected" || fail "outputs: the FIFO's reader got another table"
     [ -p "$work/fifo" ] || fail "outputs: the FIFO was replaced"
