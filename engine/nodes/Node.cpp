@@ -20,7 +20,8 @@ namespace engine {
 namespace {
 
 // The children as a walk found them, each kept alive until the walk is over even when a step of
-// it removes them. Most nodes have a few children: those are held in place, not on the heap.
+// it removes them. Most nodes have a few children (a step's answer panel twelve): those are held
+// in place, not on the heap.
 // Released first to last, as a copied vector would release them.
 class ChildSnapshot {
 public:
@@ -45,7 +46,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kInPlace = 8;
+    static constexpr std::size_t kInPlace = 16;
     std::size_t size_;
     std::array<RefPtr<Node>, kInPlace> inPlace_;
     std::vector<RefPtr<Node>> onHeap_;

@@ -95,8 +95,10 @@ public:
     // --- Look. A node's opacity is its own; it reaches the children only while the node
     // cascades it (off by default), and then multiplies what they show.
     void setVisible(bool visible) {
-        visible_ = visible;
-        markDrawStale();
+        if (visible_ != visible) {
+            visible_ = visible;
+            markDrawStale();
+        }
     }
     [[nodiscard]] bool isVisible() const { return visible_; }
     void setOpacity(std::uint8_t opacity) {
