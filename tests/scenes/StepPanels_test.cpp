@@ -90,16 +90,15 @@ TEST_F(StepPanels, AButtonHeldWhileItsPanelLeftComesBackAtRestAndTheOldTouchPres
     EXPECT_TRUE(heldButton->isPressed());
     answer(true);
     const std::size_t answered = count(sim::Event::Kind::Answer);
-    // Two steps later that panel is shown again, the finger still down.
-    for (int step = 0; step < 2; ++step) {
-        session->advance(0.6);
-        answer(true);
-    }
+    // The next step's panel is a new one; the step after shows the held one again, the finger
+    // still down.
+    session->advance(0.6);
+    answer(true);
     session->advance(0.6);
     ASSERT_EQ(heldButton->parent(), panel(2));
     expectFreshAnswerPanel();
     const std::size_t before = count(sim::Event::Kind::Answer);
-    EXPECT_EQ(before, answered + 2);
+    EXPECT_EQ(before, answered + 1);
     session->runner().handleTouch(engine::TouchPhase::Ended, 7, session->windowPointOf(*heldButton));
     session->advance(kFrame);
     EXPECT_EQ(count(sim::Event::Kind::Answer), before);
