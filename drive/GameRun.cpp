@@ -1,8 +1,11 @@
 // The run: tapped host, seams, frames, events.
 #include "drive/GameRun.hpp"
 
+#include <utility>
+
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "app/GameApp.hpp"
 #include "app/Host.hpp"
@@ -172,6 +175,11 @@ void GameRun::gameOver(int score) {
     event.kind = Event::Kind::GameOver;
     event.number = score;
     record(std::move(event));
+    endedScore_ = score;
+}
+
+void GameRun::afterGameOver(std::function<void(int score)> saver) {
+    savers_.push_back(std::move(saver));
 }
 
 void GameRun::frame(const FrameInput& input) {
@@ -197,6 +205,11 @@ void GameRun::frame(const FrameInput& input) {
         return;
     }
     (void)runner().tick(input.dt);
+    if (const std::optional<int> ended = std::exchange(endedScore_, std::nullopt)) {
+        for (const auto& saver : savers_) {
+            saver(*ended);
+        }
+    }
 }
 
 void GameRun::finish() {

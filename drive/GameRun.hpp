@@ -67,6 +67,10 @@ public:
     void setLongestReplay(std::size_t frames) { longestReplay_ = frames; }
     // Called for each event as it happens, in the order they were added.
     void addListener(std::function<void(const Event&)> listener);
+    // Called with the score once the tick in which a game ended is over, in the order they were
+    // added: by then the game has saved a new best, so what a host writes at a game over (the
+    // replay, the scores book) never stands before the best score on disk.
+    void afterGameOver(std::function<void(int score)> saver);
     // Adds a scene event with the running scene's tree.
     void dumpScene();
     // Adds an event of the host's own (a sound cue) at the moment of the running call-back. A
@@ -96,6 +100,8 @@ private:
     std::vector<Event> events_;
     std::vector<std::function<void(const Event&)>> listeners_;
     std::vector<Event> pending_; // recorded, not yet told to the listeners
+    std::vector<std::function<void(int)>> savers_;
+    std::optional<int> endedScore_; // a game ended in the running tick
     bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;
