@@ -58,7 +58,17 @@ std::uint64_t DrawPass::nextNumber() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::uint64_t& Node::treeChanges() {
+    thread_local std::uint64_t changes = 0;
+    return changes;
+}
+
+Node::Node() {
+    ++treeChanges();
+}
+
 Node::~Node() {
+    ++treeChanges();
     for (auto& child : children_) {
         child->parent_ = nullptr;
     }
@@ -113,6 +123,7 @@ void Node::insertChild(Node* child) {
         children_.begin(), children_.end(), child->localZOrder_,
         [](int z, const RefPtr<Node>& sibling) { return z < sibling->localZOrder_; });
     children_.insert(at, RefPtr<Node>(child));
+    ++treeChanges();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -137,6 +148,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         countActions(-static_cast<std::ptrdiff_t>(child->subtreeActions_));
+        ++treeChanges();
     }
     markDrawStale();
     child->parent_ = nullptr;
@@ -174,7 +186,7 @@ void Node::setLocalZOrder(int z) {
     if (it != siblings.end()) {
         const RefPtr<Node> self = *it;
         siblings.erase(it);
-        parent_->insertChild(this);
+        parent_->insertChild(this); // counts as a change of the tree
         parent_->markDrawStale();
     }
 }
@@ -345,6 +357,9 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
         return nullptr;
     }
     Action* raw = action.get();
+    if (actions_.empty()) {
+        ++treeChanges();
+    }
     actions_.push_back(std::move(action));
     countActions(1);
     raw->start(*this);
@@ -400,6 +415,9 @@ void Node::purgeActions() {
     }
     const std::size_t purged =
         std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });
+    if (purged != 0 && actions_.empty()) {
+        ++treeChanges();
+    }
     countActions(-static_cast<std::ptrdiff_t>(purged));
 }
 
