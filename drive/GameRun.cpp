@@ -117,7 +117,8 @@ std::time_t GameRun::seedNow() {
         seed_ = firstSeed_ ? firstSeed_() : 0;
     }
     const auto whole = static_cast<std::int64_t>(std::floor(now - *firstSetUp_ + 1e-6));
-    return static_cast<std::time_t>(*seed_ + whole);
+    lastSeed_ = *seed_ + whole;
+    return static_cast<std::time_t>(lastSeed_);
 }
 
 void GameRun::setDrawing(bool on) {

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] engine::SceneRunner& runner();
     [[nodiscard]] const engine::SceneRunner& runner() const;
     [[nodiscard]] double time() const;
+    // The seed the latest game's seeding saw (0 before any game).
+    [[nodiscard]] std::int64_t lastSeed() const { return lastSeed_; }
 
     // Every event so far, while they are kept (the default); a run that only hands them to its
     // listeners (the simulator, the host) keeps none, so its memory does not grow with play.
@@ -105,6 +107,7 @@ private:
     bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;
+    std::int64_t lastSeed_ = 0;
     std::optional<double> firstSetUp_;
     std::string bestAtLaunch_ = "0";
     bool finished_ = false;

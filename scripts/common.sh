@@ -17,6 +17,11 @@ KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
 # Sound: OpenAL Soft (its wave-file backend records the host's sounds in the tests).
 KRODWELL_GAME_PACKAGES+=(libopenal-dev)
 
+# The scores board (server/): HTTP, its two databases and SHA-256; the tests start a PostgreSQL
+# cluster of their own.
+KRODWELL_GAME_PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev)
+KRODWELL_TEST_PACKAGES+=(postgresql)
+
 # The arm64 cross build (scripts/check-arm64.sh): the cross compiler, the emulator and, through
 # Debian's multiarch, the arm64 libraries of the headless build (nothing of GLES, SDL or muparser,
 # whose arm64 packages would pull in Mesa or replace the amd64 ones).
