@@ -55,6 +55,7 @@ engine::Result<VerifiedGame> Verifier::verify(const drive::Replay& replay) {
         drive::GameRun run(app, [seed = replay.seed] { return seed; });
         run.setKeepEvents(false);
         run.setKeepFrames(false);
+        run.setDrawing(false); // nothing looks at the frames: the same events, far cheaper
         run.addListener([&](const drive::Event& event) {
             if (event.kind == drive::Event::Kind::GameOver) {
                 over = VerifiedGame{event.number, run.lastSeed(), run.time()};
