@@ -58,12 +58,12 @@ engine::Label* questionLabelOf(const Node& panel) {
 
 void GameScene::sendOff(int tag, engine::Vec2 to, std::vector<engine::RefPtr<Node>>& spares) {
     if (Node* old = getChildByTag(tag)) {
-        old->runAction(Sequence::create(MoveTo::create(0.15f, to),
-                                        CallBack::create([this, old, &spares] {
-                                            const engine::RefPtr<Node> keep(old);
-                                            endLayer(old);
-                                            spares.push_back(keep);
-                                        })));
+        old->runAction(
+            Sequence::create(MoveTo::create(0.15f, to), CallBack::create([this, old, &spares] {
+                                 const engine::RefPtr<Node> keep(old);
+                                 endLayer(old);
+                                 spares.push_back(keep);
+                             })));
     }
 }
 
@@ -74,8 +74,8 @@ engine::RefPtr<engine::Layer> GameScene::answerPanelFor(const std::array<int, 4>
         spare = std::move(spareAnswerPanels.back());
         spareAnswerPanels.pop_back();
     }
-    const engine::RefPtr<engine::Layer> panel(
-        spare ? static_cast<engine::Layer*>(spare.get()) : engine::Layer::create());
+    const engine::RefPtr<engine::Layer> panel(spare ? static_cast<engine::Layer*>(spare.get())
+                                                    : engine::Layer::create());
     panel->setContentSize(d.answerPanelSize);
     panel->setPosition({d.answerPanelPosition.x - d.panelSlide, d.answerPanelPosition.y});
     panel->setScale(d.answerPanelScale);
@@ -288,7 +288,7 @@ void GameScene::pressAnswer(Node* sender) {
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {
-        observer->answerGiven({panelCount / 2, slotOf(*pressed),
-                               pressed->buttonValue, correct, score});
+        observer->answerGiven(
+            {panelCount / 2, slotOf(*pressed), pressed->buttonValue, correct, score});
     }
 }
