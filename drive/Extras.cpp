@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "app/GameApp.hpp"
@@ -32,6 +34,9 @@ constexpr float kPauseShare = 0.75f;
 constexpr const char* kTypedFont = "fonts/fnt_white_bold_60.fnt";
 // How many characters an answer from -99 to 99 has at most.
 constexpr std::size_t kLongestAnswer = 3;
+// A refused key's sign: the text shakes this long, this far (of the board's height) to each side.
+constexpr double kRefusalSeconds = 0.35;
+constexpr float kShake = 0.05f;
 
 bool isAnswerButton(const KAVButton& button) {
     const engine::Node* panel = button.parent();
@@ -84,6 +89,8 @@ const char* cueName(Cue cue) {
         return "gameover";
     case Cue::NewBest:
         return "newbest";
+    case Cue::Refuse:
+        return "refuse";
     }
     return "press";
 }
@@ -142,9 +149,21 @@ void Extras::track(const Event& event) {
         typedSlot_.reset();
         break;
     case Event::Kind::Answer:
+        if (!event.answer.correct) {
+            showRightTwin();
+        }
+        if (step_ && !typed_.empty()) {
+            // Pressed by a prefix: the rest of its spelling may still be on its way.
+            const std::string value = std::to_string(event.answer.value);
+            if (value.starts_with(typed_)) {
+                spill_ = value.substr(typed_.size());
+                spillStep_ = step_->number;
+            }
+        }
         step_.reset();
         typed_.clear();
         typedSlot_.reset();
+        refusedAt_.reset();
         cue(event.answer.correct ? Cue::Right : Cue::Wrong);
         break;
     case Event::Kind::Bite:
@@ -154,6 +173,8 @@ void Extras::track(const Event& event) {
         step_.reset();
         typed_.clear();
         typedSlot_.reset();
+        spill_.reset();
+        refusedAt_.reset();
         // Told before the store keeps the score: the best is still the old one.
         const bool best = event.number > std::atoi(run_.app().bestScore.c_str());
         cue(best ? Cue::NewBest : Cue::GameOver);
@@ -269,17 +290,57 @@ std::optional<int> exactAnswer(const std::array<int, 4>& answers, std::string_vi
     return std::nullopt;
 }
 
+void Extras::showRightTwin() {
+    GameScene* game = runningGame(run_.runner());
+    if (!step_ || game == nullptr) {
+        return;
+    }
+    engine::Node* panel =
+        game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
+    const auto& answers = step_->answers;
+    const auto right = std::find(answers.begin(), answers.end(), step_->rightAnswer);
+    if (panel == nullptr || right == answers.end()) {
+        return;
+    }
+    // Disabled with the rest of the step's buttons, so showing it changes no touch.
+    const int slot = static_cast<int>(right - answers.begin());
+    if (engine::Node* twin = panel->getChildByTag(GameScene::kTagGreenButton + slot)) {
+        twin->setVisible(true);
+    }
+}
+
+bool Extras::spilled(char c) {
+    if (!spill_) {
+        return false;
+    }
+    if (!spill_->empty() && spill_->front() == c) {
+        spill_->erase(0, 1);
+        return true;
+    }
+    spill_.reset();
+    return false;
+}
+
+void Extras::refuse(std::string text) {
+    refusedText_ = std::move(text);
+    refusedAt_ = run_.time();
+    cue(Cue::Refuse);
+}
+
 void Extras::type(char c) {
-    if (!step_ || typed_.size() >= kLongestAnswer) {
+    if (spilled(c) || !step_) {
         return;
     }
     const std::string text = typed_ + c;
-    const TypedMatch match = matchTyped(step_->answers, text);
+    const TypedMatch match =
+        typed_.size() < kLongestAnswer ? matchTyped(step_->answers, text) : TypedMatch{};
     if (!match.accepted) {
-        return; // no answer reads like that: the key does nothing
+        refuse(text); // no answer reads like that
+        return;
     }
     typed_ = text;
     typedSlot_ = match.only;
+    refusedAt_.reset();
 }
 
 void Extras::key(HostKey key) {
@@ -287,6 +348,13 @@ void Extras::key(HostKey key) {
     if (cardUp()) {
         closeCards(); // the key does nothing else
         return;
+    }
+    if (key.kind != Kind::Digit && key.kind != Kind::Minus && spill_) {
+        const bool enter = key.kind == Kind::Enter;
+        spill_.reset();
+        if (enter) {
+            return; // the end of the answer just pressed
+        }
     }
     switch (key.kind) {
     case Kind::Digit:
@@ -303,17 +371,18 @@ void Extras::key(HostKey key) {
         } else if (step_) {
             if (const auto exact = exactAnswer(step_->answers, typed_)) {
                 typedSlot_ = exact;
+            } else {
+                refuse(typed_); // "-" alone names no answer
             }
         }
         break;
     case Kind::Backspace:
-        if (typed_.empty()) {
-            back_ = true;
-        } else {
-            // Edits only: a press waits for the next key.
+        // Edits only, never the back key; a press waits for the next key.
+        if (!typed_.empty()) {
             typed_.pop_back();
             typedSlot_.reset();
         }
+        refusedAt_.reset();
         break;
     case Kind::Escape:
         back_ = true;
@@ -380,24 +449,41 @@ void Extras::decorate() {
     const GameScene* game = runningGame(runner);
     const bool playing = game != nullptr && !game->isLeaving() && !runner.isInTransition();
 
-    // What is typed, on the question's board.
+    // The spill of a pressed answer ends when the next step's buttons can be pressed.
+    if (spill_ && step_ && step_->number != spillStep_ && KeyTouches::answerSlotPoint(runner, 0)) {
+        spill_.reset();
+    }
+    if (refusedAt_ && run_.time() >= *refusedAt_ + kRefusalSeconds) {
+        refusedAt_.reset();
+    }
+
+    // What is typed, on the question's board; a refused key's text shakes there in red.
     const engine::Node* question =
         playing ? game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 1)
                 : nullptr;
-    if (!typed_.empty() && question != nullptr && step_) {
+    const bool refusing = refusedAt_.has_value();
+    if ((!typed_.empty() || refusing) && question != nullptr && step_) {
         if (!typedLabel_) {
             typedLabel_ = engine::RefPtr<engine::Label>(
                 engine::Label::createWithBMFont(kTypedFont, typed_, engine::TextAlignment::Center));
-            typedLabel_->setColor({255, 236, 140});
         }
-        typedLabel_->setString(typed_);
+        typedLabel_->setString(refusing ? refusedText_ : typed_);
+        typedLabel_->setColor(refusing ? engine::Color3B{255, 110, 90}
+                                       : engine::Color3B{255, 236, 140});
         const Box box = boxOf(*question);
         const float height = box.high.y - box.low.y;
         const engine::Size size = typedLabel_->contentSize();
         if (size.height > 0) {
             typedLabel_->setScale(height * 0.16f / size.height);
         }
-        typedLabel_->setPosition((box.low.x + box.high.x) / 2, box.low.y + height * 0.26f);
+        float shake = 0.0f;
+        if (refusing) {
+            // Three swings that die away.
+            const double along = (run_.time() - *refusedAt_) / kRefusalSeconds;
+            shake = static_cast<float>(std::sin(along * 6.0 * std::numbers::pi) * (1.0 - along)) *
+                    kShake * height;
+        }
+        typedLabel_->setPosition((box.low.x + box.high.x) / 2 + shake, box.low.y + height * 0.26f);
         if (!overlay.isUp(typedLabel_.get())) {
             overlay.show(typedLabel_.get(), false);
         }

@@ -25,9 +25,10 @@ class KAVButton;
 
 namespace drive {
 
-enum class Cue { Press, Right, Wrong, Bite, GameOver, NewBest };
+enum class Cue { Press, Right, Wrong, Bite, GameOver, NewBest, Refuse };
 
-// "press", "right", "wrong", "bite", "gameover", "newbest": also the sound files' names.
+// "press", "right", "wrong", "bite", "gameover", "newbest", "refuse" (a typed key no answer takes):
+// also the sound files' names.
 [[nodiscard]] const char* cueName(Cue cue);
 
 // A key as the hosts hand it on, whatever their key codes.
@@ -36,7 +37,7 @@ struct HostKey {
         Digit,     // the row or the number pad
         Minus,     // the row or the number pad
         Enter,     // Return, the pad's Enter, Space
-        Backspace, // edits what is typed, else the back key
+        Backspace, // edits what is typed, never the back key
         Escape,    // the back key
         Pause,     // P
         Help,      // F1 or H
@@ -93,6 +94,9 @@ public:
     [[nodiscard]] bool helpShown() const { return helpCard_ && isUp(helpCard_.get()); }
     [[nodiscard]] bool soundOn() const { return soundOn_; }
     [[nodiscard]] const std::string& typed() const { return typed_; }
+    // A typed key was refused a moment ago: the refused text shakes in red where the typed text
+    // stands.
+    [[nodiscard]] bool refusalShown() const { return refusedAt_.has_value(); }
     // The ribbon is up on the pop-up.
     [[nodiscard]] bool newBestShown() const;
     // The Enter cap is up on the button Enter presses (play, retry).
@@ -109,6 +113,12 @@ private:
     void pressed(const KAVButton& button);
     void cue(Cue cue);
     void type(char c);
+    void refuse(std::string text);
+    // Whether a key goes on spelling the answer just pressed by a shorter prefix: it is taken as
+    // part of that answer, not as the next question's.
+    bool spilled(char c);
+    // After a wrong answer: the right answer's green twin shows while its panel slides away.
+    void showRightTwin();
     // `picture` without ".png" ("help"), for the keys or the touch version as the hints are;
     // `share`: the most of the screen's width the picture may take.
     void showCard(engine::RefPtr<engine::Node>& card, std::string& shownPicture,
@@ -129,6 +139,12 @@ private:
     std::string typed_;
     std::optional<int> typedSlot_;          // the answer the typed text names, to press
     std::optional<engine::Vec2> typedHeld_; // its touch, released in the next frame
+    // What is left to spell of the answer pressed by a prefix, and its step; kept until the next
+    // step's buttons can be pressed.
+    std::optional<std::string> spill_;
+    int spillStep_ = 0;
+    std::optional<double> refusedAt_; // the refused key's moment, while its sign shows
+    std::string refusedText_;
     bool back_ = false;
     std::optional<double> ribbonAt_;
     bool touchHints_ = false;

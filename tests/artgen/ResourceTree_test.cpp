@@ -347,7 +347,7 @@ TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
                 << card.name;
         }
     }
-    for (const char* sound : {"press", "right", "wrong", "bite", "gameover", "newbest"}) {
+    for (const char* sound : {"press", "right", "wrong", "bite", "gameover", "newbest", "refuse"}) {
         EXPECT_TRUE(fs::is_regular_file(root() / "sounds" / (std::string(sound) + ".wav")))
             << sound;
     }

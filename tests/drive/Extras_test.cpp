@@ -151,20 +151,45 @@ TEST_F(ExtrasTest, ATypedAnswerIsATouchAtItsButtonThatAReplayPlaysBack) {
     EXPECT_TRUE(of(again, Event::Kind::Sound).empty()); // no sound lines without the extras
 }
 
-TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceIsTheBackKeyOnlyWhenEmpty) {
+std::vector<std::string> cuesOf(const sim::Session& s) {
+    std::vector<std::string> cues;
+    for (const Event& event : s.events()) {
+        if (event.kind == Event::Kind::Sound) {
+            cues.push_back(event.text);
+        }
+    }
+    return cues;
+}
+
+// Backspace only edits: neither a refused key before it nor an empty text makes it the back key,
+// which stays Escape's. A refused key shows for a moment and sounds softly.
+TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceNeverLeavesTheGame) {
     auto s = session(3); // the first step's answers are 13, 14, 8 and 12
     ASSERT_TRUE(s->launch());
     intoTheGame(*s);
     ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.answers, (std::array<int, 4>{13, 14, 8, 12}));
     s->extras()->key(digit(1));
+    EXPECT_FALSE(s->extras()->refusalShown());
     s->extras()->key(digit(9)); // no answer reads "19": refused
     EXPECT_EQ(s->extras()->typed(), "1");
+    EXPECT_TRUE(s->extras()->refusalShown());
     frames(*s, 5);
     EXPECT_TRUE(of(*s, Event::Kind::Answer).empty()); // three answers start with 1
-    s->extras()->key({Kind::Backspace});
+    EXPECT_EQ(cuesOf(*s), (std::vector<std::string>{"press", "refuse"}));
+    frames(*s, 30);
+    EXPECT_FALSE(s->extras()->refusalShown()); // the sign lasts a moment
+    // Backspace takes the "1" back, then has nothing to edit: the game stays.
+    for (int i = 0; i < 3; ++i) {
+        s->extras()->key({Kind::Backspace});
+        frames(*s, 10);
+    }
     EXPECT_EQ(s->extras()->typed(), "");
+    s->extras()->key(digit(5)); // refused with nothing typed
+    EXPECT_TRUE(s->extras()->refusalShown());
+    s->extras()->key({Kind::Backspace});
     frames(*s, 10);
-    EXPECT_NE(s->game(), nullptr); // an edit, not the back key
+    ASSERT_NE(s->game(), nullptr);
+    EXPECT_TRUE(of(*s, Event::Kind::Host).empty());
     s->extras()->key(digit(1));
     s->extras()->key(digit(2));
     frames(*s, 3);
@@ -172,14 +197,81 @@ TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceIsTheBackKeyOnly
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]->answer.slot, 3);
     EXPECT_EQ(answers[0]->answer.value, 12);
-    EXPECT_TRUE(of(*s, Event::Kind::Host).empty());
     frames(*s, 30); // the next step
     ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
     s->extras()->key({Kind::Backspace});
+    frames(*s, 10);
+    EXPECT_NE(s->game(), nullptr);
+    s->extras()->key({Kind::Escape});
     frames(*s, 10); // the back key closes 0.05 s after it comes
     const auto host = of(*s, Event::Kind::Host);
     ASSERT_EQ(host.size(), 1u); // the back key's close asks for an advertisement
     EXPECT_EQ(host[0]->call, "showAd");
+}
+
+// On "4+6=?" (8, 10, 9, 6) "1" presses 10 alone; the "0" that follows, typed while the next
+// question "2-2=?" (1, -2, 0, 3) slides in, is the end of 10, not the answer 0. A key that does
+// not go on spelling 10 is the next question's.
+TEST_F(ExtrasTest, TheRestOfAnAnswerPressedByItsFirstKeyPressesNothingOnTheNextQuestion) {
+    struct Case {
+        int next;                   // typed 0.25 s after the "1"
+        std::optional<int> pressed; // on the second question, once it has settled
+    };
+    const Case cases[] = {{0, std::nullopt}, {3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        auto s = session(7);
+        ASSERT_TRUE(s->launch());
+        intoTheGame(*s);
+        ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.answers, (std::array<int, 4>{8, 10, 9, 6}));
+        s->extras()->key(digit(1));
+        frames(*s, 15);
+        ASSERT_EQ(of(*s, Event::Kind::Answer).size(), 1u);
+        ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
+        ASSERT_EQ(of(*s, Event::Kind::Step)[1]->step.answers, (std::array<int, 4>{1, -2, 0, 3}));
+        s->extras()->key(digit(c.next));
+        EXPECT_FALSE(s->extras()->refusalShown());
+        frames(*s, 60);
+        const auto answers = of(*s, Event::Kind::Answer);
+        ASSERT_EQ(answers.size(), c.pressed ? 2u : 1u);
+        if (c.pressed) {
+            EXPECT_EQ(answers[1]->answer.slot, *c.pressed);
+        } else {
+            // Once the question has settled its keys are its own again.
+            s->extras()->key(digit(0));
+            frames(*s, 3);
+            ASSERT_EQ(of(*s, Event::Kind::Answer).size(), 2u);
+            EXPECT_EQ(of(*s, Event::Kind::Answer)[1]->answer.value, 0);
+        }
+    }
+}
+
+// A wrong answer shows the right one's green twin over its blue button while the panel slides
+// away; the next step comes when it always does.
+TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
+    auto s = session(3); // 13, 14, 8 and 12; 12 is right
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    const engine::Node* panel =
+        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    ASSERT_NE(panel, nullptr);
+    const engine::Node* green = panel->getChildByTag(GameScene::kTagGreenButton + 3);
+    ASSERT_NE(green, nullptr);
+    EXPECT_FALSE(green->isVisible());
+    s->extras()->key(digit(1));
+    s->extras()->key(digit(3));
+    frames(*s, 2);
+    const auto answers = of(*s, Event::Kind::Answer);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_FALSE(answers[0]->answer.correct);
+    frames(*s, 14); // the step has started; the old panel slides out
+    ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
+    EXPECT_NEAR(of(*s, Event::Kind::Step)[1]->t, answers[0]->t + 0.2, 1e-9);
+    EXPECT_TRUE(green->isVisible());
+    EXPECT_TRUE(panel->getChildByTag(GameScene::kTagRedButton + 0)->isVisible());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(panel->getChildByTag(GameScene::kTagGreenButton + k)->isVisible()) << k;
+    }
 }
 
 TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
