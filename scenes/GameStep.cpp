@@ -16,6 +16,7 @@
 #include "puzzle/StepQuestion.hpp"
 #include "scenes/GameHooks.hpp"
 #include "scenes/GameSceneParts.hpp"
+#include "scenes/QuestionFit.hpp"
 #include "scenes/WormMath.hpp"
 #include "widgets/KAVButton.hpp"
 
@@ -101,9 +102,10 @@ void GameScene::startNewStep() {
     question->setAnchorPoint(q.anchor);
     question->setPosition(q.position);
     questionPanel->addChild(question, 0);
-    const float width = question->contentSize().width;
-    if (width > d.questionMaxWidth) {
-        question->setScale(d.questionMaxWidth / width);
+    const float scale = scenes::questionScale(
+        question->contentSize().width, questionBackground->contentSize().width, d.questionMaxWidth);
+    if (scale < 1.0f) {
+        question->setScale(scale);
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {
