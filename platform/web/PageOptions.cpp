@@ -1,6 +1,7 @@
 // Reading the query: key=value pairs split at "&", values percent-decoded.
 #include "platform/web/PageOptions.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "drive/OptionValues.hpp"
@@ -42,6 +43,16 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
+bool isKnownKey(std::string_view key) {
+    for (const char* known :
+         {"fast", "step", "extras", "seed", "window", "autoplay", "think", "then"}) {
+        if (key == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 engine::Failure refuse(const std::string& key, const std::string& value,
                        const std::string& wanted) {
     return engine::Failure{key + " wants " + wanted + ", not \"" + value + "\""};
@@ -69,6 +80,13 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         const std::string key = decoded(pair.substr(0, equals));
         const bool hasValue = equals != std::string_view::npos;
         const std::string value = hasValue ? decoded(pair.substr(equals + 1)) : std::string();
+        if (!isKnownKey(key)) {
+            // A shared link's own keys (fbclid, utm_source, ref ...) are not the page's.
+            if (std::find(out.ignored.begin(), out.ignored.end(), key) == out.ignored.end()) {
+                out.ignored.push_back(key);
+            }
+            continue;
+        }
         if (!seen.insert(key).second) {
             return engine::Failure{key + " given twice"};
         }
@@ -120,8 +138,6 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             }
             script.thens = *choices;
             scripted = true;
-        } else {
-            return engine::Failure{"unknown key \"" + key + "\""};
         }
     }
     if (scripted && !out.autoplay) {

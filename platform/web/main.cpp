@@ -61,6 +61,21 @@ EM_JS(void, showEventLine, (const char* line), {
 // clang-format off
 EM_JS(void, markDone, (), { document.title = 'done'; });
 // clang-format on
+
+// A page that cannot start says why where the game would be, rather than leaving it black.
+// clang-format off
+EM_JS(void, showPageError, (const char* message), {
+    const box = document.getElementById('error');
+    if (box) {
+        box.textContent = UTF8ToString(message);
+        box.hidden = false;
+    }
+    const canvas = document.getElementById('canvas');
+    if (canvas) {
+        canvas.style.display = 'none';
+    }
+});
+// clang-format on
 // Launched: a test that steps the frames itself may begin.
 // clang-format off
 EM_JS(void, markReady, (), { Module.krodwellReady = true; });
@@ -150,6 +165,7 @@ private:
         if (const engine::Status ready = setUp(); !ready) {
             engine::logWrite(engine::LogPriority::Error, kTag, ready.error());
             showEventLine(("krodwell: " + ready.error()).c_str());
+            showPageError(("The game could not start: " + ready.error()).c_str());
             markDone();
             return;
         }
@@ -428,8 +444,18 @@ int main() {
         const std::string line = "krodwell: " + options.error();
         engine::logWrite(engine::LogPriority::Error, kTag, options.error());
         showEventLine(line.c_str());
+        showPageError(("This address asks for something the game cannot do: " + options.error() +
+                       ". Open the page without its \"?...\" part to play.")
+                          .c_str());
         markDone();
         return 1;
+    }
+    if (!options->ignored.empty()) {
+        std::string names;
+        for (const std::string& key : options->ignored) {
+            names += (names.empty() ? "" : ", ") + key;
+        }
+        engine::logWrite(engine::LogPriority::Info, kTag, "query keys left alone: " + names);
     }
     page = std::make_unique<Page>(*options);
     page->openStorage();

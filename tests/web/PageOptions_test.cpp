@@ -35,6 +35,20 @@ TEST(PageOptions, AnEmptyQueryIsAPlayersGame) {
     }
 }
 
+// A shared link carries keys of its own: they are named and left alone, and the page plays.
+TEST(PageOptions, UnknownKeysAreLeftAloneAndNamed) {
+    const auto options = parsePageOptions("?fbclid=IwAR0x&utm_source=share&ref=homescreen&fbclid="
+                                          "again&%3Cscript%3E=1&window=360x640");
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options->ignored,
+              (std::vector<std::string>{"fbclid", "utm_source", "ref", "<script>"}));
+    EXPECT_EQ(options->width, 360);
+    EXPECT_TRUE(options->extras); // still a player's page
+    const auto plain = parsePageOptions("?seed=4");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->ignored.empty());
+}
+
 // A player's page has what the hosts add; a test's game is the phone's unless it asks for them.
 TEST(PageOptions, TheExtrasAreAPlayersUnlessATestAsksForThem) {
     const std::pair<const char*, bool> cases[] = {
@@ -71,8 +85,7 @@ TEST(PageOptions, RefusesBadValuesByName) {
         {"extras=yes", "extras wants on or off, not \"yes\""},
         {"extras", "extras wants on or off, not \"\""},
         {"seed=1&seed=2", "seed given twice"},
-        {"colour=red", "unknown key \"colour\""},
-        {"%3Cscript%3E=1", "unknown key \"<script>\""},
+        {"fbclid=x&seed=oops", "seed wants a whole number"},
     };
     for (const auto& [query, message] : cases) {
         const auto options = parsePageOptions(query);

@@ -412,6 +412,46 @@ test('the menu is drawn as the native backend draws it, letterboxed in a wide wi
   await context.close();
 });
 
+test('a shared link\'s own query keys are left alone: the page reaches its menu; a bad test ' +
+     'value says why on the page instead of a black canvas', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 390, height: 844});
+  const logs = [];
+  page.on('console', (message) => logs.push(message.text()));
+  for (const query of ['fbclid=x', 'utm_source=share&ref=homescreen&step=manual']) {
+    logs.length = 0;
+    await page.goto(`${address}?${query}`);
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    if (query.includes('step=manual')) {
+      await stepFrames(page, 60);
+    } else {
+      await page.waitForFunction(
+          () => JSON.parse(Module.ccall('krodwell_view', 'string', [], [])).menu.some((p) => p),
+          {timeout: 30000});
+    }
+    const view = await pageView(page);
+    assert.ok(view.menu.some((point) => point !== null), `${query}: ${JSON.stringify(view)}`);
+    const left = logs.filter((line) => line.includes('query keys left alone'));
+    assert.equal(left.length, 1, logs.join('\n'));
+    assert.ok(!logs.some((line) => line.startsWith('E/')), logs.join('\n'));
+    assert.equal(await page.$eval('#error', (box) => box.hidden), true);
+  }
+  await page.goto(`${address}?fbclid=x&seed=soon`);
+  await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
+  const error = await page.$eval('#error', (box) => {
+    const r = box.getBoundingClientRect();
+    return {hidden: box.hidden, text: box.textContent, width: r.width, height: r.height};
+  });
+  assert.equal(error.hidden, false);
+  assert.match(error.text, /seed wants a whole number.*"soon"/);
+  assert.ok(error.width > 100 && error.height > 40, JSON.stringify(error));
+  // Readable: light words on a mid grey, not the black of an empty canvas.
+  const shot = decodePng(await page.screenshot());
+  assert.deepEqual([...pixel(shot, 195, 422)].slice(0, 3), [0x40, 0x40, 0x40]);
+  await context.close();
+});
+
 test('after the first visit the page starts offline, from the service worker\'s cache',
      async () => {
   const context = await browser.createBrowserContext();
