@@ -32,6 +32,7 @@ constexpr float kRibbonIn = 0.15f;
 constexpr float kHelpShare = 0.94f;
 constexpr float kPauseShare = 0.75f;
 constexpr const char* kTypedFont = "fonts/fnt_white_bold_60.fnt";
+constexpr const char* kBestFont = "fonts/fnt_white_bold_40.fnt";
 // How many characters an answer from -99 to 99 has at most.
 constexpr std::size_t kLongestAnswer = 3;
 // A refused key's sign: the text shakes this long, this far (of the board's height) to each side.
@@ -176,10 +177,13 @@ void Extras::track(const Event& event) {
         spill_.reset();
         refusedAt_.reset();
         // Told before the store keeps the score: the best is still the old one.
-        const bool best = event.number > std::atoi(run_.app().bestScore.c_str());
+        const int before = std::atoi(run_.app().bestScore.c_str());
+        const bool best = event.number > before;
         cue(best ? Cue::NewBest : Cue::GameOver);
+        popupAt_ = event.t + kPopupIn;
+        ribbonWanted_ = best;
+        bestAfter_ = std::max(before, event.number);
         if (best) {
-            ribbonAt_ = event.t + kPopupIn;
             if (GameScene* game = runningGame(run_.runner())) {
                 if (auto* label = game->getChildByTag<engine::Label>(GameScene::kTagBestLabel)) {
                     label->setString(std::to_string(event.number));
@@ -345,6 +349,10 @@ void Extras::type(char c) {
 
 void Extras::key(HostKey key) {
     using Kind = HostKey::Kind;
+    if (key.kind == Kind::Mute && paused()) {
+        toggleSound(); // the card says so, and stays
+        return;
+    }
     if (cardUp()) {
         closeCards(); // the key does nothing else
         return;
@@ -394,12 +402,16 @@ void Extras::key(HostKey key) {
         showHelp();
         break;
     case Kind::Mute:
-        soundOn_ = !soundOn_;
-        (void)run_.app().settings().setString(kSoundKey, soundOn_ ? "on" : "off");
+        toggleSound();
         break;
     case Kind::Other:
         break;
     }
+}
+
+void Extras::toggleSound() {
+    soundOn_ = !soundOn_;
+    (void)run_.app().settings().setString(kSoundKey, soundOn_ ? "on" : "off");
 }
 
 void Extras::pressTyped(std::vector<TouchInput>& touches) {
@@ -491,8 +503,40 @@ void Extras::decorate() {
         overlay.hide(typedLabel_.get());
     }
 
+    // Words under the menu's icon buttons: like, comment, share.
+    const bool covered = cardUp() || overlay.isModal(); // a card of the hosts' own too
+    const Main* menu = runner.isInTransition() || covered ? nullptr : runningMenu(runner);
+    if (menu != nullptr) {
+        if (!menuWords_) {
+            menuWords_ = engine::RefPtr<engine::Node>(engine::Node::create());
+            for (const char* word : {"Like", "Comment", "Share"}) {
+                menuWords_->addChild(engine::Label::createWithBMFont(
+                    kBestFont, word, engine::TextAlignment::Center));
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto* word = static_cast<engine::Label*>(
+                menuWords_->children()[static_cast<std::size_t>(i)].get());
+            const KAVButton* button = nthButton(*menu, 2 + i);
+            if (button == nullptr) {
+                continue;
+            }
+            const Box box = boxOf(*button);
+            const float height = box.high.y - box.low.y;
+            if (const engine::Size size = word->contentSize(); size.height > 0) {
+                word->setScale(height * 0.3f / size.height);
+            }
+            word->setPosition((box.low.x + box.high.x) / 2, box.low.y - height * 0.12f);
+        }
+        if (!overlay.isUp(menuWords_.get())) {
+            overlay.show(menuWords_.get(), false);
+        }
+    } else if (menuWords_) {
+        overlay.hide(menuWords_.get());
+    }
+
     // The Enter key's cap on the button it presses, for a player with keys.
-    const engine::Node* confirm = cardUp() || touchHints_ ? nullptr : confirmButton(runner);
+    const engine::Node* confirm = covered || touchHints_ ? nullptr : confirmButton(runner);
     if (confirm != nullptr) {
         if (!hint_) {
             hint_ = engine::RefPtr<engine::Node>(engine::Sprite::create("enterkey.png"));
@@ -510,32 +554,101 @@ void Extras::decorate() {
         overlay.hide(hint_.get());
     }
 
-    // The ribbon over the pop-up, once it has scaled in, for as long as the game stays.
+    // The pop-up's marks, once it has scaled in, for as long as the game stays.
     if (!playing) {
-        ribbonAt_.reset();
-        if (ribbon_) {
-            overlay.hide(ribbon_.get());
+        popupAt_.reset();
+        for (const auto* mark : {&ribbon_, &scoreMark_}) {
+            if (*mark) {
+                overlay.hide(mark->get());
+            }
+        }
+        if (bestLabel_) {
+            overlay.hide(bestLabel_.get());
         }
         return;
     }
-    if (ribbonAt_ && run_.time() + 1e-9 >= *ribbonAt_) {
-        ribbonAt_.reset();
-        const engine::Node* popup = game->getChildByTag(GameScene::kTagPopup);
-        if (popup == nullptr) {
-            return;
-        }
-        if (!ribbon_) {
-            ribbon_ = engine::RefPtr<engine::Node>(engine::Sprite::create("newbest.png"));
-        }
-        const Box box = boxOf(*popup);
-        const engine::Size size = ribbon_->contentSize();
-        const float scale = size.width > 0 ? (box.high.x - box.low.x) * 0.8f / size.width : 1.0f;
-        ribbon_->setPosition((box.low.x + box.high.x) / 2, box.high.y);
-        ribbon_->setScale(0.0f);
-        ribbon_->stopAllActions();
-        ribbon_->runAction(engine::ScaleTo::create(kRibbonIn, scale));
-        overlay.show(ribbon_.get(), false);
+    if (popupAt_ && run_.time() + 1e-9 >= *popupAt_) {
+        popupAt_.reset();
+        showPopupMarks(*game);
     }
+}
+
+void Extras::showPopupMarks(const GameScene& game) {
+    engine::Overlay& overlay = run_.runner().overlay();
+    const engine::Node* popup = game.getChildByTag(GameScene::kTagPopup);
+    const engine::Node* scores =
+        popup != nullptr ? popup->getChildByTag(GameScene::kTagPopupScores) : nullptr;
+    const engine::Node* retry = popup != nullptr ? nthButton(*popup, 0) : nullptr;
+    const engine::Node* close = popup != nullptr ? nthButton(*popup, 1) : nullptr;
+    if (scores == nullptr || retry == nullptr || close == nullptr) {
+        return;
+    }
+    // This game's score: "Score" over the trophy the menu and the top bar use for the best.
+    const Box bar = boxOf(*scores);
+    const float barHeight = bar.high.y - bar.low.y;
+    if (!scoreMark_) {
+        scoreMark_ = engine::RefPtr<engine::Node>(engine::Sprite::create("scoremark.png"));
+    }
+    if (const engine::Size size = scoreMark_->contentSize(); size.height > 0) {
+        scoreMark_->setScale(barHeight * 0.76f / size.height);
+    }
+    // Where the button's picture has its trophy.
+    scoreMark_->setPosition(bar.low.x + barHeight * 0.7f, bar.high.y - barHeight * 0.455f);
+    overlay.show(scoreMark_.get(), false);
+
+    // The best, between the score and the retry button.
+    const Box again = boxOf(*retry);
+    if (!bestLabel_) {
+        bestLabel_ = engine::RefPtr<engine::Label>(
+            engine::Label::createWithBMFont(kBestFont, "", engine::TextAlignment::Center));
+        bestLabel_->setColor({74, 44, 20});
+    }
+    bestLabel_->setString("Best " + std::to_string(bestAfter_));
+    const float gap = bar.low.y - again.high.y;
+    if (const engine::Size size = bestLabel_->contentSize(); size.height > 0 && gap > 0) {
+        bestLabel_->setScale(gap * 0.8f / size.height);
+    }
+    bestLabel_->setPosition((bar.low.x + bar.high.x) / 2, (bar.low.y + again.high.y) / 2);
+    overlay.show(bestLabel_.get(), false);
+
+    // A new best's ribbon along the pop-up's top, left of the close button.
+    if (!ribbonWanted_) {
+        return;
+    }
+    const Box box = boxOf(*popup);
+    const float closeLeft = boxOf(*close).low.x;
+    if (!ribbon_) {
+        ribbon_ = engine::RefPtr<engine::Node>(engine::Sprite::create("newbest.png"));
+    }
+    const engine::Size size = ribbon_->contentSize();
+    const float width = std::min((box.high.x - box.low.x) * 0.8f, (closeLeft - box.low.x) * 0.96f);
+    const float scale = size.width > 0 ? width / size.width : 1.0f;
+    ribbon_->setPosition((box.low.x + closeLeft) / 2, box.high.y);
+    ribbon_->setScale(0.0f);
+    ribbon_->stopAllActions();
+    ribbon_->runAction(engine::ScaleTo::create(kRibbonIn, scale));
+    overlay.show(ribbon_.get(), false);
+}
+
+std::optional<std::string> Extras::popupBest() const {
+    if (bestLabel_ && isUp(bestLabel_.get())) {
+        return bestLabel_->string();
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Extras::menuWords() const {
+    std::vector<std::string> out;
+    if (menuWords_ && isUp(menuWords_.get())) {
+        for (const auto& child : menuWords_->children()) {
+            out.push_back(static_cast<const engine::Label&>(*child).string());
+        }
+    }
+    return out;
+}
+
+bool Extras::scoreMarkShown() const {
+    return scoreMark_ && isUp(scoreMark_.get());
 }
 
 } // namespace drive

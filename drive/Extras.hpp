@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drive/FrameInput.hpp"
 #include "drive/GameRun.hpp"
@@ -22,6 +23,7 @@ class Label;
 class Node;
 } // namespace engine
 class KAVButton;
+class GameScene;
 
 namespace drive {
 
@@ -97,8 +99,17 @@ public:
     // A typed key was refused a moment ago: the refused text shakes in red where the typed text
     // stands.
     [[nodiscard]] bool refusalShown() const { return refusedAt_.has_value(); }
+    // On the pop-up, once it has scaled in: "Score" over its trophy, and the best under it
+    // ("Best 7"); the ribbon too after a new best.
+    [[nodiscard]] bool scoreMarkShown() const;
+    [[nodiscard]] std::optional<std::string> popupBest() const;
+    // Where the ribbon and the mark are drawn, while up (for the tests of their placing).
+    [[nodiscard]] const engine::Node* ribbon() const { return ribbon_.get(); }
+    [[nodiscard]] const engine::Node* scoreMark() const { return scoreMark_.get(); }
     // The ribbon is up on the pop-up.
     [[nodiscard]] bool newBestShown() const;
+    // The words under the menu's icon buttons, while they are up ("Like", "Comment", "Share").
+    [[nodiscard]] std::vector<std::string> menuWords() const;
     // The Enter cap is up on the button Enter presses (play, retry).
     [[nodiscard]] bool enterHintShown() const { return hint_ && isUp(hint_.get()); }
     // The picture of the card that is up ("help.png", "paused-touch.png" ...), else empty.
@@ -131,6 +142,8 @@ private:
     // After each frame: the typed text, the Enter hint, the ribbon.
     void decorate();
     void pressTyped(std::vector<TouchInput>& touches);
+    void showPopupMarks(const GameScene& game);
+    void toggleSound();
 
     GameRun& run_;
     KeyTouches keys_;
@@ -146,14 +159,19 @@ private:
     std::optional<double> refusedAt_; // the refused key's moment, while its sign shows
     std::string refusedText_;
     bool back_ = false;
-    std::optional<double> ribbonAt_;
+    std::optional<double> popupAt_; // when the pop-up has scaled in
+    bool ribbonWanted_ = false;
+    int bestAfter_ = 0;
     bool touchHints_ = false;
     engine::RefPtr<engine::Node> helpCard_;
     engine::RefPtr<engine::Node> pauseCard_;
     std::string helpPicture_; // what each card was made from
     std::string pausePicture_;
     engine::RefPtr<engine::Node> ribbon_;
+    engine::RefPtr<engine::Node> scoreMark_;
+    engine::RefPtr<engine::Label> bestLabel_;
     engine::RefPtr<engine::Node> hint_;
+    engine::RefPtr<engine::Node> menuWords_;
     engine::RefPtr<engine::Label> typedLabel_;
 };
 

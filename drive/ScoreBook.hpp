@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,13 @@ public:
     // A finished game. Saved at once when it is among the ten best; a failed save is returned
     // (and logged by the store), the book in memory keeps the game.
     engine::Status add(int score, std::string date);
+    // Where in best() the game added last (by this process) stands, when it was kept.
+    [[nodiscard]] std::optional<std::size_t> justPlayed() const { return justPlayed_; }
 
 private:
     engine::SettingsStore store_;
     std::vector<ScoreEntry> best_;
+    std::optional<std::size_t> justPlayed_;
 };
 
 // "YYYY-MM-DD HH:MM" in local time.

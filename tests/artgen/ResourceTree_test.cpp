@@ -325,9 +325,11 @@ TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
         int width;
         int height; // in the large family
     };
-    const Card cards[] = {{"help.png", 660, 1000},   {"help-touch.png", 660, 1000},
-                          {"paused.png", 560, 300},  {"paused-touch.png", 560, 300},
-                          {"newbest.png", 440, 120}, {"enterkey.png", 118, 52}};
+    const Card cards[] = {{"help.png", 660, 1100},     {"help-touch.png", 660, 1100},
+                          {"paused.png", 560, 340},    {"paused-touch.png", 560, 340},
+                          {"newbest.png", 440, 120},   {"enterkey.png", 118, 52},
+                          {"scoremark.png", 132, 100}, {"scorescard.png", 640, 900},
+                          {"turnphone.png", 640, 360}};
     for (const FamilyCase& family : familyCases()) {
         SCOPED_TRACE(family.folder);
         const double share = std::string(family.folder) == "480X320_KT" ? 0.5 : 1.0;
@@ -472,13 +474,14 @@ TEST_F(GeneratedTree, TheWormArrivesAtTheAppleOnTheSameGround) {
 }
 
 TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
-    // Printable ASCII and the division sign, each once, with pages that exist at the size the
-    // metrics name.
+    // Printable ASCII, the division and the multiplication sign, each once, with pages that
+    // exist at the size the metrics name.
     std::u32string wanted;
     for (char32_t c = 0x20; c < 0x7f; ++c) {
         wanted += c;
     }
     wanted += U'\u00f7';
+    wanted += U'\u00d7';
     for (const FamilyCase& family : familyCases()) {
         SCOPED_TRACE(family.folder);
         const engine::FileLookup lookup = lookupFor(family);
@@ -502,6 +505,15 @@ TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
             EXPECT_GT(font->kernings.size(), 50u);
             EXPECT_LT(font->kerning(U'A', U'V'), 0); // a pair every text face tightens
             EXPECT_GT(font->lineHeight, font->base);
+            // The question's fonts draw the "x" of a product as the multiplication sign; the
+            // others keep the letter.
+            const engine::Glyph& x = *font->glyph(U'x');
+            const engine::Glyph& times = *font->glyph(U'\u00d7');
+            const bool question =
+                name == "fonts/fnt_white_40.fnt" || name == "fonts/fnt_white_60.fnt";
+            EXPECT_EQ(x.xAdvance == times.xAdvance && x.rect.size == times.rect.size &&
+                          x.yOffset == times.yOffset,
+                      question);
         }
     }
 }
@@ -566,9 +578,9 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
-    // Per family two sheets of two files, three pictures and six cards; the fonts; seven sounds;
+    // Per family two sheets of two files, three pictures and nine cards; the fonts; seven sounds;
     // five icon sizes.
-    EXPECT_EQ(first.size(), 2u * (4 + 3 + 6) + 2u * fontNames.size() + 7u + 5u);
+    EXPECT_EQ(first.size(), 2u * (4 + 3 + 9) + 2u * fontNames.size() + 7u + 5u);
     // The build's own tree, the default resource root, came from the same generator.
     const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {

@@ -281,7 +281,8 @@ TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
     ASSERT_TRUE(s->extras()->helpShown());
     const double before = s->time();
     frames(*s, 30);
-    EXPECT_EQ(s->time(), before); // nothing ticks under the card
+    EXPECT_EQ(s->time(), before);                  // nothing ticks under the card
+    EXPECT_TRUE(s->extras()->menuWords().empty()); // nothing of the menu's over the card
     // A click right on the play button: it dismisses the card and presses nothing.
     ASSERT_NE(s->menu(), nullptr);
     const engine::Vec2 play = s->windowPointOf(*sim::nthButton(*s->menu(), 1));
@@ -291,6 +292,7 @@ TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
     EXPECT_FALSE(s->extras()->helpShown());
     frames(*s, 30);
     EXPECT_NE(s->menu(), nullptr);
+    EXPECT_EQ(s->extras()->menuWords(), (std::vector<std::string>{"Like", "Comment", "Share"}));
     EXPECT_TRUE(of(*s, Event::Kind::Sound).empty());     // no press
     EXPECT_TRUE(s->run().replay().frames.size() == 30u); // the click is not the game's
     // F1 or H shows it again; a second launch on the same settings does not.
@@ -366,8 +368,15 @@ TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     EXPECT_TRUE(of(*s, Event::Kind::Answer).empty());
     EXPECT_NE(worm->position().x, x); // crawling again
     EXPECT_NEAR(s->time(), t + 1.0, 1e-6);
-    // P pauses too, and any key resumes without acting.
+    // P pauses too; M turns the sound off and on under the card, which stays; any other key
+    // resumes without acting.
     s->extras()->key({Kind::Pause});
+    EXPECT_TRUE(s->extras()->paused());
+    s->extras()->key({Kind::Mute});
+    EXPECT_TRUE(s->extras()->paused());
+    EXPECT_FALSE(s->extras()->soundOn());
+    s->extras()->key({Kind::Mute});
+    EXPECT_TRUE(s->extras()->soundOn());
     EXPECT_TRUE(s->extras()->paused());
     s->extras()->key({Kind::Escape});
     EXPECT_FALSE(s->extras()->paused());
@@ -409,6 +418,31 @@ TEST_F(ExtrasTest, TheRibbonAndTheNewBestOnTheTopBarComeOnlyWithANewBest) {
         ASSERT_EQ(over.size(), 1u);
         ASSERT_EQ(over[0]->number, 2);
         EXPECT_EQ(s->extras()->newBestShown(), c.ribbon);
+        // The pop-up says what it shows: this game's score marked over the best's trophy, the
+        // best beside it, the ribbon clear of the close button.
+        EXPECT_TRUE(s->extras()->scoreMarkShown());
+        EXPECT_EQ(s->extras()->popupBest(), "Best " + std::string(c.ribbon ? "2" : c.best));
+        frames(*s, 12); // the ribbon has scaled in
+        const engine::Node* popup = s->game()->getChildByTag(GameScene::kTagPopup);
+        const auto box = [](const engine::Node& node) {
+            const engine::Size size = node.contentSize();
+            const engine::Vec2 a = node.convertToWorldSpace({0, 0});
+            const engine::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+            return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                        std::max(a.y, b.y)};
+        };
+        const auto trophy = box(*popup->getChildByTag(GameScene::kTagPopupScores));
+        const auto mark = box(*s->extras()->scoreMark());
+        const float barHeight = trophy[3] - trophy[1];
+        // The picture's trophy spans 0.27 to 0.97 of the bar's height from its left end.
+        EXPECT_LT(mark[0], trophy[0] + 0.27f * barHeight);
+        EXPECT_GT(mark[2], trophy[0] + 0.97f * barHeight);
+        if (c.ribbon) {
+            const auto ribbon = box(*s->extras()->ribbon());
+            const auto close = box(*sim::nthButton(*popup, 1));
+            EXPECT_LT(ribbon[2], close[0]);
+            EXPECT_GT(ribbon[2] - ribbon[0], (close[0] - box(*popup)[0]) * 0.8f);
+        }
         const auto* best = s->game()->getChildByTag<engine::Label>(GameScene::kTagBestLabel);
         ASSERT_NE(best, nullptr);
         EXPECT_EQ(best->string(), c.ribbon ? "2" : c.best);

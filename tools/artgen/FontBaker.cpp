@@ -32,6 +32,7 @@ std::vector<char32_t> characterSet() {
         set.push_back(c);
     }
     set.push_back(U'\u00f7');
+    set.push_back(U'\u00d7');
     return set;
 }
 
@@ -133,7 +134,9 @@ FontFiles bakeFont(const FontStyle& style) {
     std::vector<GlyphPicture> glyphs;
     std::vector<Extent> sizes;
     for (const char32_t code : characterSet()) {
-        glyphs.push_back(renderGlyph(face.get(), code, base, shadowDrop, style.name));
+        const char32_t drawn = style.timesForX && code == U'x' ? U'\u00d7' : code;
+        glyphs.push_back(renderGlyph(face.get(), drawn, base, shadowDrop, style.name));
+        glyphs.back().code = code;
         sizes.push_back({glyphs.back().width, glyphs.back().height});
     }
     const Packing packing = packRects(sizes, 64, 1);

@@ -10,6 +10,8 @@ struct FontStyle {
     std::string name;     // file name without extension, e.g. "fnt_white_40"
     std::string fontFile; // TrueType file
     int pixelSize = 0;    // em size in pixels
+    // The question's fonts: the game writes multiplication as "x", drawn as the sign.
+    bool timesForX = false;
 };
 
 struct FontFiles {
@@ -17,8 +19,8 @@ struct FontFiles {
     std::string png;
 };
 
-// Printable ASCII and the division sign. Throws when the font file cannot be read or lacks one
-// of the characters.
+// Printable ASCII, the division and the multiplication sign. Throws when the font file cannot be
+// read or lacks one of the characters.
 [[nodiscard]] FontFiles bakeFont(const FontStyle& style);
 
 } // namespace artgen

@@ -36,7 +36,7 @@ Output familyFiles(const Family& family, const fs::path& fontDir) {
     };
     sheet("_1", interfaceFrames(family));
     sheet("_2", creatureFrames(family));
-    for (const NamedPicture& picture : screenPictures(family)) {
+    for (const NamedPicture& picture : screenPictures(family, fontDir)) {
         out.emplace_back(folder / picture.name, picture.canvas.png());
     }
     for (const NamedPicture& picture : cardPictures(family, fontDir)) {
@@ -49,8 +49,8 @@ Output fontFiles(const fs::path& fontDir) {
     const std::string regular = (fontDir / "DejaVuSans.ttf").string();
     const std::string bold = (fontDir / "DejaVuSans-Bold.ttf").string();
     const std::vector<FontStyle> styles = {
-        {"fnt_white_40", regular, 40},   {"fnt_white_60", regular, 60},
-        {"fnt_white_80", regular, 80},   {"fnt_white_bold_40", bold, 40},
+        {"fnt_white_40", regular, 40, true}, {"fnt_white_60", regular, 60, true},
+        {"fnt_white_80", regular, 80},       {"fnt_white_bold_40", bold, 40},
         {"fnt_white_bold_60", bold, 60},
     };
     Output out;
