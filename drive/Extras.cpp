@@ -31,6 +31,7 @@ constexpr float kRibbonIn = 0.15f;
 // Of the screen's width: the help card as large as it goes, the pause card smaller.
 constexpr float kHelpShare = 0.94f;
 constexpr float kPauseShare = 0.75f;
+constexpr float kTurnShare = 0.9f;
 constexpr const char* kTypedFont = "fonts/fnt_white_bold_60.fnt";
 constexpr const char* kBestFont = "fonts/fnt_white_bold_40.fnt";
 // How many characters an answer from -99 to 99 has at most.
@@ -209,14 +210,31 @@ std::string Extras::cardShown() const {
     if (helpShown()) {
         return helpPicture_;
     }
+    if (turnShown()) {
+        return turnPicture_;
+    }
     return paused() ? pausePicture_ : std::string();
 }
 
+void Extras::setLandscapePhone(bool landscape) {
+    if (landscape == landscape_) {
+        return;
+    }
+    landscape_ = landscape;
+    if (landscape && !cardUp()) {
+        showCard(turnCard_, turnPicture_, "turnphone", kTurnShare, false);
+    } else if (!landscape && turnShown()) {
+        run_.runner().overlay().hide(turnCard_.get());
+    }
+}
+
 void Extras::showCard(engine::RefPtr<engine::Node>& card, std::string& shownPicture,
-                      const char* name, float share) {
-    const std::string wanted = std::string(name) + (touchHints_ ? "-touch.png" : ".png");
-    if (card && shownPicture != wanted && !isUp(card.get())) {
-        card.reset(); // made for the other input
+                      const char* name, float share, bool forInput) {
+    const std::string wanted =
+        std::string(name) + (forInput && touchHints_ ? "-touch.png" : ".png");
+    if (card && !isUp(card.get())) {
+        // Taking it down cleaned it up, its listener too; and the input may have changed.
+        card.reset();
     }
     if (!card) {
         const char* picture = wanted.c_str();
@@ -253,8 +271,10 @@ void Extras::closeCards() {
         overlay.hide(helpCard_.get());
         (void)run_.app().settings().setString(kHelpSeenKey, "1");
     }
-    if (pauseCard_) {
-        overlay.hide(pauseCard_.get());
+    for (const auto* card : {&pauseCard_, &turnCard_}) {
+        if (*card) {
+            overlay.hide(card->get());
+        }
     }
 }
 

@@ -92,7 +92,14 @@ public:
     // cards while one is up (no tick then), else with the frame's key presses to the game.
     void frame(FrameInput input);
 
+    // A phone held sideways (the page tells): a "turn your phone" card is up until it stands
+    // upright again, or a tap or key takes it down.
+    void setLandscapePhone(bool landscape);
+
     [[nodiscard]] bool paused() const { return pauseCard_ && isUp(pauseCard_.get()); }
+    [[nodiscard]] bool turnShown() const { return turnCard_ && isUp(turnCard_.get()); }
+    // One of these cards is up (help, pause, turn): nothing of the game ticks.
+    [[nodiscard]] bool cardUp() const { return paused() || helpShown() || turnShown(); }
     [[nodiscard]] bool helpShown() const { return helpCard_ && isUp(helpCard_.get()); }
     [[nodiscard]] bool soundOn() const { return soundOn_; }
     [[nodiscard]] const std::string& typed() const { return typed_; }
@@ -132,13 +139,13 @@ private:
     void showRightTwin();
     // `picture` without ".png" ("help"), for the keys or the touch version as the hints are;
     // `share`: the most of the screen's width the picture may take.
+    // `forInput`: the picture has a touch version ("-touch.png").
     void showCard(engine::RefPtr<engine::Node>& card, std::string& shownPicture,
-                  const char* picture, float share);
+                  const char* picture, float share, bool forInput = true);
     void showHelp();
     void showPause();
     void closeCards();
     [[nodiscard]] bool isUp(const engine::Node* card) const;
-    [[nodiscard]] bool cardUp() const { return paused() || helpShown(); }
     // After each frame: the typed text, the Enter hint, the ribbon.
     void decorate();
     void pressTyped(std::vector<TouchInput>& touches);
@@ -165,6 +172,9 @@ private:
     bool touchHints_ = false;
     engine::RefPtr<engine::Node> helpCard_;
     engine::RefPtr<engine::Node> pauseCard_;
+    engine::RefPtr<engine::Node> turnCard_;
+    std::string turnPicture_;
+    bool landscape_ = false;
     std::string helpPicture_; // what each card was made from
     std::string pausePicture_;
     engine::RefPtr<engine::Node> ribbon_;

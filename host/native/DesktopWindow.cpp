@@ -29,6 +29,7 @@
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/drawing/gles/Picture.hpp"
 #include "engine/resources/SettingsStore.hpp"
+#include "drive/SceneBars.hpp"
 #include "engine/runner/Letterbox.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "host/native/DesktopServices.hpp"
@@ -55,8 +56,7 @@ constexpr std::int32_t f11Key = 0x40000044;
 constexpr const char* kWindowFile = "window.txt";
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
-// The bars beside the game's 9:16 area: the colour of both screens' background layer.
-constexpr engine::Color3B kBars{100, 100, 100};
+constexpr engine::BarColours kBars = drive::kSceneBars;
 constexpr double kFastStep = 1.0 / 60.0;
 constexpr const char* kNoDisplayAdvice =
     "run it under a virtual display (xvfb-run -a ./play.sh), or play headless with "
@@ -391,7 +391,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
-        if (player && !extras.paused() && !extras.helpShown()) {
+        if (player && !extras.cardUp()) {
             const drive::FrameInput scripted = player->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());

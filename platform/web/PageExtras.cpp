@@ -56,6 +56,10 @@ void PageExtras::launched(bool firstRunCard) {
     helpUp_ = extras_.helpShown();
 }
 
+void PageExtras::windowShape(bool landscape) {
+    extras_.setLandscapePhone(landscape && coarsePointer() != 0);
+}
+
 void PageExtras::key(drive::HostKey key) {
     extras_.setTouchHints(false);
     extras_.key(key);

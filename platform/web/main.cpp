@@ -243,6 +243,7 @@ private:
         }
         if (extras_) {
             extras_->launched(!player_);
+            extras_->windowShape(surface_->landscape());
         }
         holdHistory();
         return {};
@@ -271,9 +272,14 @@ private:
     }
 
     void frame(double dt) {
-        if (input_->takeResize() && surface_->layout()) {
-            backend_->invalidate();
-            (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+        if (input_->takeResize()) {
+            if (surface_->layout()) {
+                backend_->invalidate();
+                (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+            }
+            if (extras_) {
+                extras_->windowShape(surface_->landscape());
+            }
         }
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;

@@ -343,6 +343,30 @@ TEST_F(ExtrasTest, TouchHintsShowTheTouchCardsAndNoEnterCap) {
     EXPECT_TRUE(s->extras()->paused());
 }
 
+// A phone held sideways gets the "turn your phone" card, under which nothing ticks; upright
+// again, the card goes and the game goes on. A tap takes it down too.
+TEST_F(ExtrasTest, ALandscapePhoneIsAskedToTurnUpright) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    s->extras()->setLandscapePhone(true);
+    EXPECT_EQ(s->extras()->cardShown(), "turnphone.png");
+    const double t = s->time();
+    frames(*s, 120);
+    EXPECT_EQ(s->time(), t);
+    s->extras()->setLandscapePhone(false);
+    EXPECT_EQ(s->extras()->cardShown(), "");
+    frames(*s, 6);
+    EXPECT_NEAR(s->time(), t + 0.1, 1e-6);
+    s->extras()->setLandscapePhone(true);
+    const engine::Vec2 middle{360, 640};
+    FrameInput tap;
+    tap.touches = {{engine::TouchPhase::Began, 1, middle}, {engine::TouchPhase::Ended, 1, middle}};
+    s->frame(tap);
+    EXPECT_EQ(s->extras()->cardShown(), "");
+    EXPECT_TRUE(of(*s, Event::Kind::Answer).empty()); // the tap reached nothing
+}
+
 TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     auto s = session();
     ASSERT_TRUE(s->launch());
@@ -378,6 +402,9 @@ TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     s->extras()->key({Kind::Mute});
     EXPECT_TRUE(s->extras()->soundOn());
     EXPECT_TRUE(s->extras()->paused());
+    s->frame(click); // shown again, the card still takes a click
+    EXPECT_FALSE(s->extras()->paused());
+    s->extras()->key({Kind::Pause});
     s->extras()->key({Kind::Escape});
     EXPECT_FALSE(s->extras()->paused());
     frames(*s, 5);

@@ -36,7 +36,9 @@ run alone alone --window 405x720 "${shot[@]}" --screenshot "$work/alone.png"
 [ "$status" -eq 0 ] || fail "405x720: status $status: $(cat "$work/alone.err")"
 python3 "$scripts/letterbox_check.py" "$work/boxed.png" "$work/alone.png" >"$work/check" 2>&1 ||
     fail "letterbox: $(cat "$work/check")"
-grep -q '^area 405x720 at column 437; bar colours \[(100, 100, 100)\]' "$work/check" ||
+# The sky's blue above the game's ground line (0.49 of 720 rows down), the soil's brown below.
+grep -q '^area 405x720 at column 437; bars (92, 184, 237) from row 0; (107, 71, 38) from row 353;' \
+    "$work/check" ||
     fail "letterbox: $(cat "$work/check")"
 
 # A game runs in one home; a second start there is refused.

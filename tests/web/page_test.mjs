@@ -342,7 +342,7 @@ test('the scores button shows the games played on a card that a click or the bac
   await stepFrames(page, 60);
   const menu = (await pageView(page)).menu;
   const [scoresButton, playButton] = [menu[0], menu[1]];
-  const inPanel = await pagePoint(page, [30, 320]); // inside the card's panel, beside its rows
+  const inPanel = await pagePoint(page, [50, 320]); // inside the card's body, beside its rows
   const before = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
   await clickInFrames(page, await pagePoint(page, scoresButton));
   const card = (await pageView(page)).scores;
@@ -353,7 +353,7 @@ test('the scores button shows the games played on a card that a click or the bac
   });
   assert.equal(card[3], 'Tap to close');
   const [r, g, b] = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
-  assert.ok(b > r + 20 && b > g + 15 && r < 90, `the card's blue panel: ${[r, g, b]}`);
+  assert.ok(r > 230 && g > 215 && b > 190, `the card's cream body: ${[r, g, b]}`);
   assert.notDeepEqual([r, g, b], [...before].slice(0, 3));
 
   // A click on the play button under the card takes the card down, and the game stays on the menu.
