@@ -261,12 +261,12 @@ TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
     s->extras()->key(digit(1));
     s->extras()->key(digit(3));
     frames(*s, 2);
-    const auto answers = of(*s, Event::Kind::Answer);
-    ASSERT_EQ(answers.size(), 1u);
-    ASSERT_FALSE(answers[0]->answer.correct);
+    ASSERT_EQ(of(*s, Event::Kind::Answer).size(), 1u);
+    const Event answer = *of(*s, Event::Kind::Answer)[0]; // a copy: the events grow
+    ASSERT_FALSE(answer.answer.correct);
     frames(*s, 14); // the step has started; the old panel slides out
     ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
-    EXPECT_NEAR(of(*s, Event::Kind::Step)[1]->t, answers[0]->t + 0.2, 1e-9);
+    EXPECT_NEAR(of(*s, Event::Kind::Step)[1]->t, answer.t + 0.2, 1e-9);
     EXPECT_TRUE(green->isVisible());
     EXPECT_TRUE(panel->getChildByTag(GameScene::kTagRedButton + 0)->isVisible());
     for (int k = 0; k < 3; ++k) {
