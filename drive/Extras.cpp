@@ -644,9 +644,13 @@ void Extras::showPopupMarks(const GameScene& game) {
     const float width = std::min((box.high.x - box.low.x) * 0.8f, (closeLeft - box.low.x) * 0.96f);
     const float scale = size.width > 0 ? width / size.width : 1.0f;
     ribbon_->setPosition((box.low.x + closeLeft) / 2, box.high.y);
-    ribbon_->setScale(0.0f);
     ribbon_->stopAllActions();
-    ribbon_->runAction(engine::ScaleTo::create(kRibbonIn, scale));
+    if (reducedMotion_) {
+        ribbon_->setScale(scale);
+    } else {
+        ribbon_->setScale(0.0f);
+        ribbon_->runAction(engine::ScaleTo::create(kRibbonIn, scale));
+    }
     overlay.show(ribbon_.get(), false);
 }
 
