@@ -54,6 +54,11 @@ constexpr std::int32_t keypadEnterKey = 0x40000058;
 constexpr std::int32_t f11Key = 0x40000044;
 // The window's size at the end of a run, for the next start without --window.
 constexpr const char* kWindowFile = "window.txt";
+// Left in the data folder by a second start that found this game running: this one raises its
+// window and says so.
+constexpr const char* kRaiseFile = "krodwell.raise";
+// How often the running game looks for it, in frames.
+constexpr int kRaiseLook = 30;
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
 constexpr engine::BarColours kBars = drive::kSceneBars;
@@ -212,7 +217,8 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    if (const engine::Status saved = drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
+    if (const engine::Status saved =
+            drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
         !saved) {
         engine::logWrite(engine::LogPriority::Error, logTag, saved.error());
     }
@@ -295,6 +301,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     const std::filesystem::path windowFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / kWindowFile;
+    const std::filesystem::path raiseFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kRaiseFile;
+    std::error_code ignored;
+    if (!raiseFile.empty()) {
+        std::filesystem::remove(raiseFile, ignored); // a request of a run that is over
+    }
+    int untilRaiseLook = kRaiseLook;
 
     desktop::WindowOptions windowOptions;
     windowOptions.title = "Krodwell";
@@ -390,6 +403,16 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
+        }
+        if (!raiseFile.empty() && --untilRaiseLook <= 0) {
+            untilRaiseLook = kRaiseLook;
+            std::error_code error;
+            if (std::filesystem::remove(raiseFile, error)) {
+                window.raise();
+                desktop.queueNotice("Already running: here it is");
+                engine::logWrite(engine::LogPriority::Info, logTag,
+                                 "started again with this data folder: the window is raised");
+            }
         }
         desktop.frame();
         desktop.routeTouches(input.touches); // a modal card's are its own
