@@ -15,8 +15,10 @@
 #include "engine/nodes/Layer.hpp"
 #include "engine/nodes/Sprite.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "layout/GameLayout.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Main.hpp"
+#include "scenes/QuestionFit.hpp"
 #include "widgets/KAVButton.hpp"
 
 namespace drive {
@@ -149,6 +151,7 @@ void Extras::track(const Event& event) {
         step_ = event.step;
         typed_.clear();
         typedSlot_.reset();
+        timesPending_ = true; // the first step starts before its scene runs
         break;
     case Event::Kind::Answer:
         if (!event.answer.correct) {
@@ -333,6 +336,37 @@ void Extras::showRightTwin() {
     }
 }
 
+void Extras::drawTimesSign(GameScene& game) {
+    if (!step_ || step_->question.find('x') == std::string::npos) {
+        return;
+    }
+    engine::Node* panel = game.getChildByTag(GameScene::kTagFirstPanel + game.getPanelCount() - 1);
+    if (panel == nullptr) {
+        return;
+    }
+    engine::Label* label = nullptr;
+    const engine::Node* board = nullptr;
+    for (const auto& child : panel->children()) {
+        if (auto* text = dynamic_cast<engine::Label*>(child.get())) {
+            label = text;
+        } else {
+            board = child.get();
+        }
+    }
+    if (label == nullptr) {
+        return;
+    }
+    // The game writes a product with the letter; the sign is wider, so the fit is made again.
+    std::string text = step_->question;
+    for (std::size_t at = text.find('x'); at != std::string::npos; at = text.find('x', at)) {
+        text.replace(at, 1, "\u00d7");
+    }
+    label->setString(text);
+    const float boardWidth = board != nullptr ? board->contentSize().width : 0.0f;
+    label->setScale(
+        scenes::questionScale(label->contentSize().width, boardWidth, gGameDef.questionMaxWidth));
+}
+
 bool Extras::spilled(char c) {
     if (!spill_) {
         return false;
@@ -478,8 +512,12 @@ void Extras::frame(FrameInput input) {
 void Extras::decorate() {
     engine::SceneRunner& runner = run_.runner();
     engine::Overlay& overlay = runner.overlay();
-    const GameScene* game = runningGame(runner);
+    GameScene* game = runningGame(runner);
     const bool playing = game != nullptr && !game->isLeaving() && !runner.isInTransition();
+    if (timesPending_ && playing) {
+        timesPending_ = false;
+        drawTimesSign(*game);
+    }
 
     // The spill of a pressed answer ends when the next step's buttons can be pressed.
     if (spill_ && step_ && step_->number != spillStep_ && KeyTouches::answerSlotPoint(runner, 0)) {

@@ -141,6 +141,9 @@ private:
     bool spilled(char c);
     // After a wrong answer: the right answer's green twin shows while its panel slides away.
     void showRightTwin();
+    // A new step's question shows its products with the multiplication sign (the game's text,
+    // and its events, keep the letter x).
+    void drawTimesSign(GameScene& game);
     // `picture` without ".png" ("help"), for the keys or the touch version as the hints are;
     // `share`: the most of the screen's width the picture may take.
     // `forInput`: the picture has a touch version ("-touch.png").
@@ -171,6 +174,7 @@ private:
     std::string refusedText_;
     bool back_ = false;
     std::optional<double> popupAt_; // when the pop-up has scaled in
+    bool timesPending_ = false;     // a new step's question, its sign still to draw
     bool ribbonWanted_ = false;
     int bestAfter_ = 0;
     bool touchHints_ = false;

@@ -506,15 +506,10 @@ TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
             EXPECT_GT(font->kernings.size(), 50u);
             EXPECT_LT(font->kerning(U'A', U'V'), 0); // a pair every text face tightens
             EXPECT_GT(font->lineHeight, font->base);
-            // The question's fonts draw the "x" of a product as the multiplication sign; the
-            // others keep the letter.
+            // The multiplication sign is a glyph of its own: the letter stays the letter.
             const engine::Glyph& x = *font->glyph(U'x');
             const engine::Glyph& times = *font->glyph(U'\u00d7');
-            const bool question =
-                name == "fonts/fnt_white_40.fnt" || name == "fonts/fnt_white_60.fnt";
-            EXPECT_EQ(x.xAdvance == times.xAdvance && x.rect.size == times.rect.size &&
-                          x.yOffset == times.yOffset,
-                      question);
+            EXPECT_FALSE(x.rect == times.rect);
         }
     }
 }

@@ -276,6 +276,24 @@ TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
     }
 }
 
+// A product is drawn with the multiplication sign; the game's text and its events keep the x.
+TEST_F(ExtrasTest, AProductShowsTheMultiplicationSign) {
+    auto s = session(3); // the first question is 6x2
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.question, "6x2=?");
+    const engine::Node* panel =
+        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 1);
+    ASSERT_NE(panel, nullptr);
+    const engine::Label* label = nullptr;
+    for (const auto& child : panel->children()) {
+        label = label != nullptr ? label : dynamic_cast<const engine::Label*>(child.get());
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), "6\u00d72=?");
+    EXPECT_EQ(label->scale(), 1.0f);
+}
+
 TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
     auto s = session();
     ASSERT_TRUE(s->launch());

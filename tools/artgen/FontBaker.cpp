@@ -134,9 +134,7 @@ FontFiles bakeFont(const FontStyle& style) {
     std::vector<GlyphPicture> glyphs;
     std::vector<Extent> sizes;
     for (const char32_t code : characterSet()) {
-        const char32_t drawn = style.timesForX && code == U'x' ? U'\u00d7' : code;
-        glyphs.push_back(renderGlyph(face.get(), drawn, base, shadowDrop, style.name));
-        glyphs.back().code = code;
+        glyphs.push_back(renderGlyph(face.get(), code, base, shadowDrop, style.name));
         sizes.push_back({glyphs.back().width, glyphs.back().height});
     }
     const Packing packing = packRects(sizes, 64, 1);

@@ -10,8 +10,6 @@ struct FontStyle {
     std::string name;     // file name without extension, e.g. "fnt_white_40"
     std::string fontFile; // TrueType file
     int pixelSize = 0;    // em size in pixels
-    // The question's fonts: the game writes multiplication as "x", drawn as the sign.
-    bool timesForX = false;
 };
 
 struct FontFiles {

@@ -81,8 +81,8 @@ public:
         config.resources = request.resources.empty() ? KRODWELL_RESOURCE_DIR : request.resources;
         config.settings = scratch_.path() / "settings.txt";
         config.seed = 1;
-        config.extras = moment != Moment::Menu && moment != Moment::Game &&
-                        moment != Moment::GameOver && moment != Moment::Long;
+        config.extras =
+            moment != Moment::Menu && moment != Moment::Game && moment != Moment::GameOver;
         if (moment == Moment::NewBest) {
             if (const engine::Status stored = app::storeBestScore(config.settings, "1"); !stored) {
                 return stored;
@@ -218,7 +218,9 @@ const std::vector<ShotScene>& shotScenes() {
          gameAt(GameShot::Moment::Scores)},
         {"wrong", "a wrong first answer: its panel slides away with the right one shown (seed 1)",
          gameAt(GameShot::Moment::Wrong)},
-        {"long", "the first question of 24 characters or more, fitted to its board (seed 1)",
+        {"long",
+         "the first question of 24 characters or more, fitted to its board, with what the "
+         "hosts add (seed 1)",
          gameAt(GameShot::Moment::Long)},
     };
     return scenes;
