@@ -67,6 +67,7 @@ HostCards::~HostCards() {
 }
 
 void HostCards::showScores(const std::vector<ScoreEntry>& best,
+                           const std::vector<std::string>& more,
                            std::optional<std::size_t> justPlayed) {
     closeScores();
     const engine::Size design = runner_.designSize();
@@ -91,8 +92,10 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
     if (justPlayed && *justPlayed < best.size() && best[*justPlayed].score > 0) {
         marked_ = justPlayed;
     }
+    // Rows closer together when more lines follow, so that all fit on the card.
+    const float step = more.empty() ? 62.0f : 46.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = size.height - (205 + 62 * static_cast<float>(i)) * unit;
+        const float y = size.height - (205 + step * static_cast<float>(i)) * unit;
         const bool mark = marked_ == i;
         if (mark) {
             // A band behind the row of the game just played.
@@ -101,9 +104,17 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
             behind->setPosition(40 * unit, y - band.height / 2);
             body->addChild(behind);
         }
-        engine::Label* row = line(mark ? kBold : kPlain, rows[i], 0.85f * unit, {x, y});
+        engine::Label* row =
+            line(mark ? kBold : kPlain, rows[i], (more.empty() ? 0.85f : 0.75f) * unit, {x, y});
         row->setColor(mark ? kAccent : kInk);
         body->addChild(row);
+    }
+    const float below = 205 + step * static_cast<float>(rows.size()) + 4;
+    for (std::size_t i = 0; i < more.size() && i < 5; ++i) {
+        engine::Label* extra = line(kPlain, more[i], 0.6f * unit,
+                                    {x, size.height - (below + 36 * static_cast<float>(i)) * unit});
+        extra->setColor(kInk);
+        body->addChild(extra);
     }
     engine::Label* close = line(kPlain, "Tap to close", 0.7f * unit, {x, 55 * unit});
     close->setColor(kInk);

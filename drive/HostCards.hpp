@@ -31,8 +31,9 @@ public:
     HostCards& operator=(const HostCards&) = delete;
 
     // Drawn like the other cards; games of 0 points are left out, and the row of `justPlayed`
-    // (an index into `best`) is marked.
-    void showScores(const std::vector<ScoreEntry>& best,
+    // (an index into `best`) is marked. `more`: lines under the best games (the daily streak,
+    // today's board), in a smaller font.
+    void showScores(const std::vector<ScoreEntry>& best, const std::vector<std::string>& more = {},
                     std::optional<std::size_t> justPlayed = std::nullopt);
     void closeScores();
     [[nodiscard]] bool scoresUp() const;

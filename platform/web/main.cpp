@@ -191,7 +191,7 @@ private:
         }
         // The scores button shows the page's own card of the best games kept here.
         game_ = std::make_unique<WebGame>(
-            storage_, [this] { cards_->showScores(book_->best(), book_->justPlayed()); });
+            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
         surfaceOptions.attributes = game_->glContextAttributes();
         auto surface = web::WebSurface::open(surfaceOptions);
         if (!surface) {

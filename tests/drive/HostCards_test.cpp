@@ -60,6 +60,15 @@ TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
     cards->showScores({});
     EXPECT_EQ(cards->scoresText(),
               (std::vector<std::string>{"Best games", "No points scored yet", "Tap to close"}));
+
+    // The streak and today's board under the book.
+    const std::vector<std::string> more = {"Today's game streak: 3 days", "Today's board",
+                                           "1.  31  Brave Otter", "2.  17  Calm Lynx",
+                                           "You: #2, 17 (Calm Lynx)"};
+    cards->showScores(best, more);
+    const std::vector<std::string> withMore = cards->scoresText();
+    ASSERT_EQ(withMore.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 16), more);
 }
 
 // Games of 0 points are no best games; the one just played is marked where it stands.
@@ -73,13 +82,13 @@ TEST_F(HostCardsTest, TheCardLeavesOutGamesOfNoPointsAndMarksTheGameJustPlayed) 
     const Case cases[] = {
         {1, 1}, {0, 0}, {2, std::nullopt}, {std::nullopt, std::nullopt}, {7, std::nullopt}};
     for (const Case& c : cases) {
-        cards->showScores(best, c.justPlayed);
+        cards->showScores(best, {}, c.justPlayed);
         EXPECT_EQ(cards->scoresText(),
                   (std::vector<std::string>{"Best games", " 1.    9   2026-12-24 10:00",
                                             " 2.    4   2026-12-24 10:05", "Tap to close"}));
         EXPECT_EQ(cards->markedRow(), c.marked);
     }
-    cards->showScores({{0, "2026-12-24 10:06"}}, 0);
+    cards->showScores({{0, "2026-12-24 10:06"}}, {}, 0);
     EXPECT_EQ(cards->scoresText(),
               (std::vector<std::string>{"Best games", "No points scored yet", "Tap to close"}));
     EXPECT_FALSE(cards->markedRow());
