@@ -377,7 +377,8 @@ test('the scores button shows the games played on a card that a click or the bac
   await context.close();
 });
 
-test('the menu is drawn as the native backend draws it, letterboxed in a wide window',
+test('the menu is drawn as the native backend draws it, letterboxed in a wide window with ' +
+     'bars of its sky and soil',
      async () => {
   const context = await browser.createBrowserContext();
   // A window wider than 9:16: bars at the sides, the canvas 360x640 in the middle.
@@ -390,8 +391,14 @@ test('the menu is drawn as the native backend draws it, letterboxed in a wide wi
   });
   assert.deepEqual(box, {x: 100, y: 0, width: 360, height: 640, pixels: [360, 640]});
   const shot = decodePng(await page.screenshot());
-  assert.deepEqual([...pixel(shot, 50, 320)].slice(0, 3), [0, 0, 0]);
-  assert.deepEqual([...pixel(shot, 510, 320)].slice(0, 3), [0, 0, 0]);
+  // The bars carry on the sky above the game's ground line (0.49 of the height) and the soil
+  // below it, as the desktop's do.
+  const sky = [92, 184, 237];
+  const soil = [107, 71, 38];
+  assert.deepEqual([...pixel(shot, 50, 100)].slice(0, 3), sky);
+  assert.deepEqual([...pixel(shot, 510, 300)].slice(0, 3), sky);
+  assert.deepEqual([...pixel(shot, 50, 330)].slice(0, 3), soil);
+  assert.deepEqual([...pixel(shot, 510, 600)].slice(0, 3), soil);
 
   const reference = path.join(scratch, 'menu.png');
   execFileSync(env.KRODWELL_SCREENSHOT, ['--scene', 'menu', '--time', '1', '--size', '360x640',
@@ -432,6 +439,10 @@ test('a shared link\'s own query keys are left alone: the page reaches its menu;
     }
     const view = await pageView(page);
     assert.ok(view.menu.some((point) => point !== null), `${query}: ${JSON.stringify(view)}`);
+    // A 390x844 phone: the 9:16 frame is 390x693, its bars above and below sky and soil.
+    const phone = decodePng(await page.screenshot());
+    assert.deepEqual([...pixel(phone, 195, 30)].slice(0, 3), [92, 184, 237]);
+    assert.deepEqual([...pixel(phone, 195, 815)].slice(0, 3), [107, 71, 38]);
     const left = logs.filter((line) => line.includes('query keys left alone'));
     assert.equal(left.length, 1, logs.join('\n'));
     assert.ok(!logs.some((line) => line.startsWith('E/')), logs.join('\n'));
@@ -642,7 +653,8 @@ test('a player\'s first visit shows the help card, which a click takes down pres
   await context.close();
 });
 
-test('on a phone the cards say tap and no Enter cap shows; a key brings the keyboard\'s back',
+test('on a phone the cards say tap and no Enter cap shows; a key brings the keyboard\'s back; ' +
+     'held sideways it is asked to turn upright',
      async () => {
   const context = await browser.createBrowserContext();
   const {page, problems} = await openPage(context, 'window=360x640&step=manual&extras=on',
@@ -673,6 +685,13 @@ test('on a phone the cards say tap and no Enter cap shows; a key brings the keyb
   await again.end();
   await steps(page, 2);
   assert.equal((await pageView(page)).enterHint, false);
+  // Held sideways, the phone is asked to turn upright; upright again, the card goes.
+  await page.setViewport({width: 844, height: 390, hasTouch: true, isMobile: true});
+  await steps(page, 2);
+  assert.equal((await pageView(page)).card, 'turnphone.png');
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+  await steps(page, 2);
+  assert.equal((await pageView(page)).card, '');
   assert.deepEqual(await eventLines(page).then((lines) => lines.filter((line) => line)), []);
   assert.deepEqual(problems, []);
   await context.close();
