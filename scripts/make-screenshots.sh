@@ -40,3 +40,12 @@ HOME="$home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen java -Xrs \
     >/dev/null 2>&1
 python3 "$root/scripts/halve-png.py" "$home/window.png" "$root/docs/window-1280x720.png"
 ls -l "$root/docs/window-1280x720.png"
+
+# The page on a 390x844 phone (saved at half size), when the web page and its test driver are
+# built (scripts/check-web.sh).
+driver="$root/build/web/driver/node_modules/puppeteer-core"
+if [ -d "$root/build/web/site" ] && [ -d "$driver" ]; then
+    node "$root/scripts/page-screenshot.mjs" "$root" "$root/build/web/site" "$driver" \
+        "$root/docs/page-390x844.png"
+    ls -l "$root/docs/page-390x844.png"
+fi

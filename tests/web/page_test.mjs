@@ -452,14 +452,16 @@ test('a shared link\'s own query keys are left alone: the page reaches its menu;
   await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
   const error = await page.$eval('#error', (box) => {
     const r = box.getBoundingClientRect();
-    return {hidden: box.hidden, text: box.textContent, width: r.width, height: r.height};
+    return {hidden: box.hidden, text: box.textContent, width: r.width, height: r.height,
+            left: r.left, top: r.top};
   });
   assert.equal(error.hidden, false);
   assert.match(error.text, /seed wants a whole number.*"soon"/);
   assert.ok(error.width > 100 && error.height > 40, JSON.stringify(error));
-  // Readable: light words on a mid grey, not the black of an empty canvas.
+  // Readable: light words on a mid grey (its padding, above the words), not the black of an
+  // empty canvas.
   const shot = decodePng(await page.screenshot());
-  assert.deepEqual([...pixel(shot, 195, 422)].slice(0, 3), [0x40, 0x40, 0x40]);
+  assert.deepEqual([...pixel(shot, error.left + 20, error.top + 10)].slice(0, 3), [64, 64, 64]);
   await context.close();
 });
 
@@ -687,9 +689,11 @@ test('on a phone the cards say tap and no Enter cap shows; a key brings the keyb
   assert.equal((await pageView(page)).enterHint, false);
   // Held sideways, the phone is asked to turn upright; upright again, the card goes.
   await page.setViewport({width: 844, height: 390, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => innerWidth > innerHeight);
   await steps(page, 2);
   assert.equal((await pageView(page)).card, 'turnphone.png');
   await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => innerWidth < innerHeight);
   await steps(page, 2);
   assert.equal((await pageView(page)).card, '');
   assert.deepEqual(await eventLines(page).then((lines) => lines.filter((line) => line)), []);
