@@ -31,6 +31,12 @@ set(krodwell_node_skips
         "threads: the browser build has none"
     SettingsStoreTest.AKilledProcessNeverLeavesHalfABatch
         "fork: a child killed while saving"
+    ScoreStoreTest.AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory
+        "fork: a child gives up root to meet a file it may not read"
+    FileWriteTest.WhatIsNoRegularFileIsWrittenInPlaceOrRefusedNeverReplaced
+        "FIFOs, sockets and the host's devices: node's file system for the tests has none of them"
+    FileWriteTest.AFifoWithAReaderGetsEveryByte
+        "FIFOs: node's file system for the tests has none"
     ScoreStoreTest.AProcessKilledWhileSavingLeavesTheOldOrTheNewBest
         "fork: a child killed while saving"
     Md5.AgreesWithMd5sumAroundThePaddingEdges
