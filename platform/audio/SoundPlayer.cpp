@@ -33,8 +33,8 @@ ALenum formatOf(const WaveSound& sound) {
 
 #ifndef __EMSCRIPTEN__
 // ALSA's error lines, dropped.
-void dropAlsaLine(const char* /*file*/, int /*line*/, const char* /*function*/,
-                             int /*error*/, const char* /*format*/, ...) {}
+void dropAlsaLine(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                  const char* /*format*/, ...) {}
 
 // Without a sound card ALSA and OpenAL Soft print their own lines (nine of them) before the game's
 // one; they are kept quiet unless KRODWELL_AUDIO_LOG is set. ALSA is reached through the library
