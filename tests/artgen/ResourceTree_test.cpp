@@ -326,11 +326,10 @@ TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
         int width;
         int height; // in the large family
     };
-    const Card cards[] = {{"help.png", 660, 1100},     {"help-touch.png", 660, 1100},
-                          {"paused.png", 560, 340},    {"paused-touch.png", 560, 340},
-                          {"newbest.png", 440, 120},   {"enterkey.png", 118, 52},
-                          {"scoremark.png", 132, 100}, {"scorescard.png", 640, 900},
-                          {"turnphone.png", 640, 360}};
+    const Card cards[] = {
+        {"help.png", 660, 1100},        {"help-touch.png", 660, 1100}, {"paused.png", 560, 340},
+        {"paused-touch.png", 560, 340}, {"newbest.png", 440, 120},     {"enterkey.png", 118, 52},
+        {"scoremark.png", 132, 100},    {"scorescard.png", 640, 900},  {"turnphone.png", 640, 360}};
     for (const FamilyCase& family : familyCases()) {
         SCOPED_TRACE(family.folder);
         const double share = std::string(family.folder) == "480X320_KT" ? 0.5 : 1.0;
