@@ -49,8 +49,8 @@ Output fontFiles(const fs::path& fontDir) {
     const std::string regular = (fontDir / "DejaVuSans.ttf").string();
     const std::string bold = (fontDir / "DejaVuSans-Bold.ttf").string();
     const std::vector<FontStyle> styles = {
-        {"fnt_white_40", regular, 40}, {"fnt_white_60", regular, 60},
-        {"fnt_white_80", regular, 80},       {"fnt_white_bold_40", bold, 40},
+        {"fnt_white_40", regular, 40},   {"fnt_white_60", regular, 60},
+        {"fnt_white_80", regular, 80},   {"fnt_white_bold_40", bold, 40},
         {"fnt_white_bold_60", bold, 60},
     };
     Output out;
