@@ -55,10 +55,23 @@ bool isKnownKey(std::string_view key) {
 
 engine::Failure refuse(const std::string& key, const std::string& value,
                        const std::string& wanted) {
-    return engine::Failure{key + " wants " + wanted + ", not \"" + value + "\""};
+    // Quoted as a command line's words are: cut short, with no byte the log would show raw.
+    return engine::Failure{key + " wants " + wanted + ", not " + tools::shownArgument(value)};
 }
 
 } // namespace
+
+std::string ignoredKeysLine(const std::vector<std::string>& ignored) {
+    constexpr std::size_t kNamed = 8;
+    std::string line = "query keys left alone: ";
+    for (std::size_t i = 0; i < ignored.size() && i < kNamed; ++i) {
+        line += (i > 0 ? ", " : "") + tools::shownArgument(ignored[i]);
+    }
+    if (ignored.size() > kNamed) {
+        line += " and " + std::to_string(ignored.size() - kNamed) + " more";
+    }
+    return line;
+}
 
 engine::Result<PageOptions> parsePageOptions(std::string_view query) {
     if (!query.empty() && query.front() == '?') {

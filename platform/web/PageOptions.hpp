@@ -30,6 +30,10 @@ struct PageOptions {
     std::vector<std::string> ignored;
 };
 
+// The log line naming the keys left alone: "query keys left alone: \"fbclid\", \"ref\"", each
+// quoted and cut short as an error shows a value, at most eight of them and how many more.
+[[nodiscard]] std::string ignoredKeysLine(const std::vector<std::string>& ignored);
+
 // `query` is location.search, with or without its "?". Every error names the key and the value;
 // an unknown key is no error.
 [[nodiscard]] engine::Result<PageOptions> parsePageOptions(std::string_view query);

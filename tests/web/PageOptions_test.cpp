@@ -47,6 +47,19 @@ TEST(PageOptions, UnknownKeysAreLeftAloneAndNamed) {
     const auto plain = parsePageOptions("?seed=4");
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->ignored.empty());
+    // The log line quotes them as errors quote values, and names eight at most.
+    EXPECT_EQ(ignoredKeysLine(options->ignored),
+              "query keys left alone: \"fbclid\", \"utm_source\", \"ref\", \"<script>\"");
+    std::string many = "?a%00b=1";
+    for (int i = 0; i < 10; ++i) {
+        many += "&k" + std::to_string(i);
+    }
+    const auto lots = parsePageOptions(many);
+    ASSERT_TRUE(lots);
+    ASSERT_EQ(lots->ignored.size(), 11u);
+    EXPECT_EQ(ignoredKeysLine(lots->ignored),
+              "query keys left alone: \"a\\x00b\", \"k0\", \"k1\", \"k2\", \"k3\", \"k4\", "
+              "\"k5\", \"k6\" and 3 more");
 }
 
 // A player's page has what the hosts add; a test's game is the phone's unless it asks for them.
@@ -69,7 +82,7 @@ TEST(PageOptions, TheExtrasAreAPlayersUnlessATestAsksForThem) {
 }
 
 TEST(PageOptions, RefusesBadValuesByName) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"seed=-1", "seed wants a whole number of seconds from 0 to 2147483647, not \"-1\""},
         {"seed=2147483648", "seed wants a whole number"},
         {"seed=12abc", "seed wants a whole number"},
@@ -86,6 +99,12 @@ TEST(PageOptions, RefusesBadValuesByName) {
         {"extras", "extras wants on or off, not \"\""},
         {"seed=1&seed=2", "seed given twice"},
         {"fbclid=x&seed=oops", "seed wants a whole number"},
+        // Outside bytes come back cut short and with no raw control byte.
+        {"seed=" + std::string(100000, '9'),
+         "seed wants a whole number of seconds from 0 to 2147483647, not \"" +
+             std::string(64, '9') + "...\""},
+        {"then=retry%00%0A%1B", "then wants retry or close, or a comma list of them, not "
+                                "\"retry\\x00\\x0a\\x1b\""},
     };
     for (const auto& [query, message] : cases) {
         const auto options = parsePageOptions(query);
