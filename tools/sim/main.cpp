@@ -63,6 +63,7 @@ int playReplay(const std::string& file, const ScratchFolder& scratch, bool extra
     };
     session.run().setKeepEvents(false); // printed as they come
     session.run().setKeepFrames(false);
+    session.run().setDrawing(false); // nothing reads its frames
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     };
     session.run().setKeepEvents(false); // printed as they come
     session.run().setKeepFrames(false);
+    session.run().setDrawing(false); // nothing reads its frames
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
