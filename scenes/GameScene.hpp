@@ -90,7 +90,9 @@ private:
     [[nodiscard]] int previousQuestionPanelTag() const { return kTagFirstPanel + panelCount - 1; }
     [[nodiscard]] int previousAnswerPanelTag() const { return kTagFirstPanel + panelCount - 2; }
     // The slot (0 to 3) of a blue answer button.
-    [[nodiscard]] static int slotOf(const engine::Node& blue) { return blue.tag() - kTagBlueButton; }
+    [[nodiscard]] static int slotOf(const engine::Node& blue) {
+        return blue.tag() - kTagBlueButton;
+    }
     // The tag of a blue button's green or red twin (`lookTag`), in the same slot.
     [[nodiscard]] static int twinOf(const engine::Node& blue, int lookTag) {
         return lookTag + slotOf(blue);

@@ -222,7 +222,8 @@ void KAVButton::settle() {
 
 const engine::Label* KAVButton::showText(std::string_view text, const engine::Label* laidOut) {
     for (const engine::Sprite* picture : {getButtonSprite(), getButtonSpriteH()}) {
-        auto* label = picture != nullptr ? picture->getChildByTag<engine::Label>(kLabelTag) : nullptr;
+        auto* label =
+            picture != nullptr ? picture->getChildByTag<engine::Label>(kLabelTag) : nullptr;
         if (label == nullptr) {
             continue;
         }

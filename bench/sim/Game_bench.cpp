@@ -1,8 +1,9 @@
 // Whole games as krodwell-sim plays them, with the generated art and no draw list (and, in the
-// ...Drawn runs, with every frame's list built as the hosts build it): one without answers (77.4 s of virtual time at 60 frames a second) and one of 60 answers. Each
-// iteration launches a fresh session outside the timing, then times the player's run from the
-// play button to the settled pop-up. Reports the real time per frame and per step, the heap
-// allocations (operator new) per frame, and the process's peak resident memory.
+// ...Drawn runs, with every frame's list built as the hosts build it): one without answers
+// (77.4 s of virtual time at 60 frames a second) and one of 60 answers. Each iteration launches a
+// fresh session outside the timing, then times the player's run from the play button to the settled
+// pop-up. Reports the real time per frame and per step, the heap allocations (operator new) per
+// frame, and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

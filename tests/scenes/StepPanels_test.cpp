@@ -26,8 +26,8 @@ protected:
             const int value = game().getAnswers()[static_cast<std::size_t>(k)];
             char text[16];
             std::snprintf(text, sizeof text, "%d", value);
-            for (const int tag :
-                 {GameScene::kTagBlueButton, GameScene::kTagGreenButton, GameScene::kTagRedButton}) {
+            for (const int tag : {GameScene::kTagBlueButton, GameScene::kTagGreenButton,
+                                  GameScene::kTagRedButton}) {
                 SCOPED_TRACE("slot " + std::to_string(k) + ", tag " + std::to_string(tag + k));
                 const auto* button = answers->getChildByTag<KAVButton>(tag + k);
                 ASSERT_NE(button, nullptr);
@@ -66,7 +66,8 @@ TEST_F(StepPanels, PanelsOfStepsGoneByComeBackAsAStepMakesThem) {
         expectFreshAnswerPanel();
         shown.insert(panel(2));
         shown.insert(panel(1));
-        const auto* question = dynamic_cast<const engine::Label*>(panel(1)->children().back().get());
+        const auto* question =
+            dynamic_cast<const engine::Label*>(panel(1)->children().back().get());
         ASSERT_NE(question, nullptr);
         const float width = question->contentSize().width;
         EXPECT_EQ(question->scale(),
@@ -86,7 +87,8 @@ TEST_F(StepPanels, AButtonHeldWhileItsPanelLeftComesBackAtRestAndTheOldTouchPres
     // A second finger rests on a wrong answer while the first answers right.
     const int held = slotFor(false);
     KAVButton* heldButton = blueButton(held);
-    session->runner().handleTouch(engine::TouchPhase::Began, 7, session->windowPointOf(*heldButton));
+    session->runner().handleTouch(engine::TouchPhase::Began, 7,
+                                  session->windowPointOf(*heldButton));
     EXPECT_TRUE(heldButton->isPressed());
     answer(true);
     const std::size_t answered = count(sim::Event::Kind::Answer);
@@ -99,7 +101,8 @@ TEST_F(StepPanels, AButtonHeldWhileItsPanelLeftComesBackAtRestAndTheOldTouchPres
     expectFreshAnswerPanel();
     const std::size_t before = count(sim::Event::Kind::Answer);
     EXPECT_EQ(before, answered + 1);
-    session->runner().handleTouch(engine::TouchPhase::Ended, 7, session->windowPointOf(*heldButton));
+    session->runner().handleTouch(engine::TouchPhase::Ended, 7,
+                                  session->windowPointOf(*heldButton));
     session->advance(kFrame);
     EXPECT_EQ(count(sim::Event::Kind::Answer), before);
 }
