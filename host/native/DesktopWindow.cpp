@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreStore.hpp"
 #include "app/Utf16.hpp"
 #include "drive/BoardQueue.hpp"
 #include "drive/DailyGame.hpp"
@@ -43,7 +44,9 @@
 #include "platform/desktop/Display.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
+#include "server/BoardClient.hpp"
 #include "tools/support/Arguments.hpp"
+#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -52,6 +55,8 @@ constexpr std::string_view logTag = "desktop";
 constexpr const char* kReplayFile = "last-run.replay";
 // The scores board's address in the settings (none by default).
 constexpr const char* kBoardKey = "board_url";
+// A kept game's replay as --watch fetches it, at most.
+constexpr std::size_t kLargestWatchedReplay = 64 * 1024 * 1024;
 // SDL's key codes are the characters for these; the keypad's Enter is a scan code with a flag.
 constexpr std::int32_t escapeKey = 0x1b;
 constexpr std::int32_t backspaceKey = 0x08;
@@ -302,6 +307,29 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         std::fprintf(stderr, "krodwell: %s\n", options.error().c_str());
         return 2;
     }
+    // --watch: a kept game, played at its own size in a folder of its own, so that nothing of the
+    // player's (best score, book, replay, board, window size) changes.
+    std::optional<drive::Replay> watched;
+    std::optional<tools::ScratchFolder> watchFolder;
+    if (!options->watch.empty()) {
+        const auto text = board::fetchText(options->watch, kLargestWatchedReplay);
+        auto replay = text ? drive::parseReplay(*text, options->watch)
+                           : engine::Result<drive::Replay>(engine::Failure{text.error()});
+        watchFolder.emplace("krodwell-watch");
+        const std::filesystem::path settingsFile = watchFolder->path() / "settings.txt";
+        if (replay && !watchFolder->path().empty()) {
+            if (const engine::Status stored = app::storeBestScore(settingsFile, replay->best);
+                !stored) {
+                replay = engine::Failure{stored.error()};
+            }
+        }
+        if (!replay) {
+            std::fprintf(stderr, "krodwell: %s\n", replay.error().c_str());
+            return 1;
+        }
+        game->setSettingsPath(settingsFile);
+        watched = std::move(replay).value();
+    }
     const std::filesystem::path dataFolder =
         game->settingsPath().empty() ? std::filesystem::path() : game->settingsPath().parent_path();
     desktop::setApplicationId("krodwell"); // before SDL's video starts
@@ -328,7 +356,10 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     const std::optional<engine::Size> screen = desktop::usableDisplaySize();
     bool windowFileReadable = false;
     const std::optional<engine::Size> kept = keptWindowSize(windowFile, windowFileReadable);
-    if (fitToScreen == JNI_TRUE) {
+    if (watched) {
+        // The replay's touches are pixels of its own frame, and its tier follows that frame.
+        size = {static_cast<float>(watched->width), static_cast<float>(watched->height)};
+    } else if (fitToScreen == JNI_TRUE) {
         size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
     } else {
         size = host::shrinkToFit(size, screen);
@@ -355,7 +386,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loop.keepShape(engine::kPortraitShape, kBars);
     // Today's game is an ordinary game whose seed is the day's first second.
     const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
-    const std::optional<std::int64_t> seed = options->daily ? todaysSeed : options->seed;
+    const std::optional<std::int64_t> seed =
+        watched ? watched->seed : (options->daily ? todaysSeed : options->seed);
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
@@ -435,6 +467,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
     drive::FrameInput pending;
+    std::size_t watchedFrame = 0;
     bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
@@ -446,6 +479,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         if (key.code == f11Key) {
             window.toggleFullscreen();
+        } else if (watched && watchedFrame < watched->frames.size()) {
+            // While a kept game plays, its own input is all the game gets.
         } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
             extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
         }
@@ -459,6 +494,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
+        if (watched && watchedFrame < watched->frames.size()) {
+            input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
+        }
         if (player && !extras.cardUp()) {
             const drive::FrameInput scripted = player->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
@@ -495,9 +533,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted or timed run is no new player: it gets no first-run card (which would stop the
-    // clock that --until waits for).
-    extras.launched(!player && !options->until);
+    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
+    // stop the clock that --until waits for).
+    extras.launched(!player && !options->until && !watched);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);
