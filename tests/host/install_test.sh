@@ -51,7 +51,7 @@ unlisted=$(comm -23 "$work/installed" "$work/manifest")
 [ -z "$unlisted" ] || fail "installed but not in the manifest: $unlisted"
 
 # The launcher's version and help.
-[ "$("$prefix/bin/krodwell" --version)" = "krodwell $version" ] ||
+[ "$("$prefix/bin/krodwell" --version)" = "krodwell (Krodwell) $version" ] ||
     fail "--version: $("$prefix/bin/krodwell" --version)"
 for help in -h --help; do
     "$prefix/bin/krodwell" "$help" 2>&1 | grep -q '^usage: krodwell ' || fail "$help prints no usage"
