@@ -227,7 +227,7 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
         return;
     }
     std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::filesystem::create_directory(file.parent_path(), ignored); // its own folder only
     if (const engine::Status saved =
             drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
         !saved) {

@@ -21,6 +21,7 @@ port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/board.out")
 [ -n "$port" ] || fail "the board did not start: $(cat "$work/board.err")"
 url=http://127.0.0.1:$port
 
+mkdir -p "$work/home"
 host() {
     local status=0
     HOME="$work/home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen \

@@ -98,6 +98,18 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 chmod 755 "$data_odd/window.txt.d"
 
+# A home that does not exist: one line, status 1, and no folder made above the game's own.
+for variable in HOME XDG_DATA_HOME; do
+    status=0
+    env HOME="$work/home" XDG_DATA_HOME= "$variable=$work/missing/x" SDL_VIDEODRIVER=offscreen \
+        "$java" -Djava.library.path="$libraries" -Dkrodwell.resources="$resources" -jar "$jar" \
+        --window 320x480 >"$work/missing.out" 2>&1 || status=$?
+    [ "$status" -eq 1 ] || fail "a missing $variable: status $status"
+    [ "$(cat "$work/missing.out")" = "krodwell: $work/missing/x does not exist, and the game makes no folder above its own; set HOME (or XDG_DATA_HOME) to a folder that exists" ] ||
+        fail "a missing $variable said: $(cat "$work/missing.out")"
+    [ ! -e "$work/missing" ] || fail "a missing $variable: $work/missing was made"
+done
+
 # Without a display: one line of its own, nothing before it, and the data folder untouched.
 status=0
 mkdir -p "$work/nodisplay"

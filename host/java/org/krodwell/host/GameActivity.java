@@ -4,6 +4,7 @@
 // game its five services.
 package org.krodwell.host;
 
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -116,6 +117,15 @@ public final class GameActivity {
     }
 
     // $XDG_DATA_HOME/krodwell when that is an absolute path, else ~/.local/share/krodwell.
+    // The folder the data folder goes in, which must exist: only the game's own parts below it
+    // are ever made.
+    static Path dataHome(String xdgDataHome, String userHome) {
+        if (xdgDataHome != null && !xdgDataHome.isEmpty() && Paths.get(xdgDataHome).isAbsolute()) {
+            return Paths.get(xdgDataHome);
+        }
+        return Paths.get(userHome);
+    }
+
     static Path dataFolder(String xdgDataHome, String userHome) {
         if (xdgDataHome != null && !xdgDataHome.isEmpty() && Paths.get(xdgDataHome).isAbsolute()) {
             return Paths.get(xdgDataHome, "krodwell");
@@ -179,6 +189,14 @@ public final class GameActivity {
             return;
         }
         final Path data = dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath();
+        final Path home = dataHome(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath();
+        if (!Files.isDirectory(home)) {
+            System.err.println("krodwell: " + HostLine.escape(home.toString())
+                               + " does not exist, and the game makes no folder above its own;"
+                               + " set HOME (or XDG_DATA_HOME) to a folder that exists");
+            System.exit(1);
+            return;
+        }
         // One game per data folder: a second one would write its scores over the first's.
         try {
             folderLock = InstanceLock.acquire(data);
