@@ -42,6 +42,7 @@ refused() {
     [ "$status" -eq 2 ] && grep -qF -- "$why" "$work/refused.err" ||
         fail "$* was not refused with \"$why\": $status $(head -2 "$work/refused.err")"
 }
+mkdir -p "$work/refused"
 refused "--daily chooses the seed" --daily --seed 3
 refused "an http:// or https:// address" --board ftp://example.org
 refused "--watch plays a kept game" --watch "$url/api/games/0000000000000000/replay" --daily
