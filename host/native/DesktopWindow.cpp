@@ -26,6 +26,7 @@
 #include "drive/Extras.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/Replay.hpp"
+#include "drive/SceneBars.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
@@ -64,10 +65,14 @@ constexpr std::int32_t keypadEnterKey = 0x40000058;
 constexpr std::int32_t f11Key = 0x40000044;
 // The window's size at the end of a run, for the next start without --window.
 constexpr const char* kWindowFile = "window.txt";
+// Left in the data folder by a second start that found this game running: this one raises its
+// window and says so.
+constexpr const char* kRaiseFile = "krodwell.raise";
+// How often the running game looks for it, in frames.
+constexpr int kRaiseLook = 30;
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
-// The bars beside the game's 9:16 area: the colour of both screens' background layer.
-constexpr engine::Color3B kBars{100, 100, 100};
+constexpr engine::BarColours kBars = drive::kSceneBars;
 constexpr double kFastStep = 1.0 / 60.0;
 constexpr const char* kNoDisplayAdvice =
     "run it under a virtual display (xvfb-run -a ./play.sh), or play headless with "
@@ -335,6 +340,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     const std::filesystem::path windowFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / kWindowFile;
+    const std::filesystem::path raiseFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kRaiseFile;
+    std::error_code ignored;
+    if (!raiseFile.empty()) {
+        std::filesystem::remove(raiseFile, ignored); // a request of a run that is over
+    }
+    int untilRaiseLook = kRaiseLook;
 
     desktop::WindowOptions windowOptions;
     windowOptions.title = "Krodwell";
@@ -485,11 +497,21 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         if (watched && watchedFrame < watched->frames.size()) {
             input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
         }
-        if (player && !extras.paused() && !extras.helpShown()) {
+        if (player && !extras.cardUp()) {
             const drive::FrameInput scripted = player->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
+        }
+        if (!raiseFile.empty() && --untilRaiseLook <= 0) {
+            untilRaiseLook = kRaiseLook;
+            std::error_code error;
+            if (std::filesystem::remove(raiseFile, error)) {
+                window.raise();
+                desktop.queueNotice("Already running: here it is");
+                engine::logWrite(engine::LogPriority::Info, logTag,
+                                 "started again with this data folder: the window is raised");
+            }
         }
         desktop.frame();
         desktop.routeTouches(input.touches); // a modal card's are its own

@@ -72,6 +72,21 @@ EM_JS(void, speak, (const char* text), {
 // clang-format off
 EM_JS(void, markDone, (), { document.title = 'done'; });
 // clang-format on
+
+// A page that cannot start says why where the game would be, rather than leaving it black.
+// clang-format off
+EM_JS(void, showPageError, (const char* message), {
+    const box = document.getElementById('error');
+    if (box) {
+        box.textContent = UTF8ToString(message);
+        box.hidden = false;
+    }
+    const canvas = document.getElementById('canvas');
+    if (canvas) {
+        canvas.style.display = 'none';
+    }
+});
+// clang-format on
 // Launched: a test that steps the frames itself may begin.
 // clang-format off
 EM_JS(void, markReady, (), { Module.krodwellReady = true; });
@@ -161,6 +176,7 @@ private:
         if (const engine::Status ready = setUp(); !ready) {
             engine::logWrite(engine::LogPriority::Error, kTag, ready.error());
             showEventLine(("krodwell: " + ready.error()).c_str());
+            showPageError(("The game could not start: " + ready.error()).c_str());
             markDone();
             return;
         }
@@ -185,7 +201,8 @@ private:
                                                  static_cast<float>(*options_.height)};
         }
         // The scores button shows the page's own card of the best games kept here.
-        game_ = std::make_unique<WebGame>(storage_, [this] { cards_->showScores(book_->best()); });
+        game_ = std::make_unique<WebGame>(
+            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
         surfaceOptions.attributes = game_->glContextAttributes();
         auto surface = web::WebSurface::open(surfaceOptions);
         if (!surface) {
@@ -247,6 +264,7 @@ private:
         }
         if (extras_) {
             extras_->launched(!player_);
+            extras_->windowShape(surface_->landscape());
         }
         holdHistory();
         return {};
@@ -275,9 +293,14 @@ private:
     }
 
     void frame(double dt) {
-        if (input_->takeResize() && surface_->layout()) {
-            backend_->invalidate();
-            (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+        if (input_->takeResize()) {
+            if (surface_->layout()) {
+                backend_->invalidate();
+                (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+            }
+            if (extras_) {
+                extras_->windowShape(surface_->landscape());
+            }
         }
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
@@ -449,8 +472,14 @@ int main() {
         const std::string line = "krodwell: " + options.error();
         engine::logWrite(engine::LogPriority::Error, kTag, options.error());
         showEventLine(line.c_str());
+        showPageError(("This address asks for something the game cannot do: " + options.error() +
+                       ". Open the page without its \"?...\" part to play.")
+                          .c_str());
         markDone();
         return 1;
+    }
+    if (!options->ignored.empty()) {
+        engine::logWrite(engine::LogPriority::Info, kTag, web::ignoredKeysLine(options->ignored));
     }
     page = std::make_unique<Page>(*options);
     page->openStorage();

@@ -32,6 +32,21 @@ host() {
 }
 get() { python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read().decode())' "$1"; }
 
+# What does not go together is refused before anything runs.
+refused() {
+    local why=$1 status=0
+    shift
+    HOME="$work/refused" SDL_VIDEODRIVER=offscreen "$java" -Djava.library.path="$libraries" \
+        -Dkrodwell.resources="$resources" -jar "$jar" "$@" >/dev/null 2>"$work/refused.err" ||
+        status=$?
+    [ "$status" -eq 2 ] && grep -qF -- "$why" "$work/refused.err" ||
+        fail "$* was not refused with \"$why\": $status $(head -2 "$work/refused.err")"
+}
+mkdir -p "$work/refused"
+refused "--daily chooses the seed" --daily --seed 3
+refused "an http:// or https:// address" --board ftp://example.org
+refused "--watch plays a kept game" --watch "$url/api/games/0000000000000000/replay" --daily
+
 host --daily --board "$url" --autoplay RRWRW --think 0.4 --then retry,close
 today=$(date -u +%F)
 daily=$(get "$url/api/board?day=$today")

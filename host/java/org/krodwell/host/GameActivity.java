@@ -210,7 +210,15 @@ public final class GameActivity {
             folderLock = InstanceLock.acquire(data);
             folderLock.removeLeftovers(data);
         } catch (InstanceLock.HeldElsewhere running) {
-            System.err.println("krodwell: " + HostLine.escape(running.getMessage()));
+            // The running game looks for this file and raises its window.
+            String raised = "";
+            try {
+                java.nio.file.Files.write(data.resolve("krodwell.raise"), new byte[0]);
+                raised = "; its window is brought to the front";
+            } catch (java.io.IOException | SecurityException unwritable) {
+                raised = "";
+            }
+            System.err.println("krodwell: " + HostLine.escape(running.getMessage()) + raised);
             System.exit(1);
             return;
         } catch (java.io.IOException | SecurityException unlockable) {
