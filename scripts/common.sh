@@ -33,13 +33,20 @@ KRODWELL_PUPPETEER=puppeteer-core@24
 
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 
-# Installs the named packages that are not installed yet; as non-root, names them and fails.
+# Installs the named packages that are not installed yet; as non-root, names them and fails. One
+# dpkg-query for all of them (a name:arch asks for that architecture, a bare name for any).
 krodwell_need_packages() {
-    local missing=() pkg
-    for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
+    [ $# -eq 0 ] && return 0
+    local -A installed=()
+    local missing=() pkg status
+    while read -r pkg status; do
+        if [ "$status" = "install ok installed" ]; then
+            installed[$pkg]=1
+            installed[${pkg%%:*}]=1
         fi
+    done < <(dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' "$@" 2>/dev/null || true)
+    for pkg in "$@"; do
+        [ -n "${installed[$pkg]:-}" ] || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
@@ -73,10 +80,17 @@ krodwell_apt() {
     done
 }
 
-# Configures (once) and builds one preset.
+# Configures and builds one preset. A tree configured already is not configured again (its build
+# runs CMake by itself when a CMakeLists.txt changes) unless the presets changed since it was
+# generated or options are given.
 krodwell_build() {
     local preset=$1
     shift
-    (cd "$krodwell_root" && cmake --preset "$preset" "$@" >/dev/null &&
+    local dir=$krodwell_root/build/$preset
+    (cd "$krodwell_root" &&
+        if [ $# -gt 0 ] || [ ! -f "$dir/CMakeCache.txt" ] || [ ! -f "$dir/build.ninja" ] ||
+            [ CMakePresets.json -nt "$dir/build.ninja" ]; then
+            cmake --preset "$preset" "$@" >/dev/null
+        fi &&
         cmake --build --preset "$preset" -j "$(nproc)")
 }
