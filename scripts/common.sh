@@ -11,6 +11,9 @@ KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-d
     libclang-rt-14-dev clang-format python3 desktop-file-utils)
 # The study's charts (scripts/study-charts.py), which a test draws too.
 KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
+# The page's art packing (scripts/pack-web-data.py recompresses the PNGs with optipng), which a
+# test runs natively and checks pixel for pixel through Pillow.
+KRODWELL_TEST_PACKAGES+=(optipng python3-pil)
 # Drawing: the GLES and EGL headers, Mesa's EGL and its software rasteriser (the window, SDL's
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
@@ -25,9 +28,10 @@ KRODWELL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libpugixml-dev:arm64 li
 
 # The browser build and its checks: emscripten (with node) for the page and the core's tests under
 # node, the headless Chromium the page tests drive, dpkg-source to unpack pugixml's Debian source,
-# googletest's sources (/usr/src) and stb's headers; npm fetches the test driver (puppeteer-core).
+# googletest's sources (/usr/src), stb's headers and optipng for the art's PNGs; npm fetches the
+# test driver (puppeteer-core).
 KRODWELL_WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev libgtest-dev libstb-dev python3
-    ca-certificates)
+    ca-certificates optipng)
 # The page tests' driver, from npm (24.x runs on Debian's node and drives the system Chromium).
 KRODWELL_PUPPETEER=puppeteer-core@24
 
