@@ -58,6 +58,6 @@ rm -rf "$site"
 mkdir -p "$site"
 cp platform/web/site/index.html platform/web/site/sw.js platform/web/site/manifest.webmanifest \
     "$site/"
-cp "$web"/wasm/platform/web/krodwell.{js,wasm,data} "$site/"
+cp "$web"/wasm/platform/web/krodwell.{js,wasm} "$web"/wasm/platform/web/krodwell-*.data "$site/"
 build/game/tools/artgen/krodwell-artgen --icons "$site" >&2
 echo "$krodwell_root/$site"

@@ -2,10 +2,10 @@
 #include "platform/web/DataPackage.hpp"
 
 #include <charconv>
+#include <fstream>
 #include <set>
 #include <system_error>
 
-#include "engine/core/FileWrite.hpp"
 #include "engine/resources/FileLookup.hpp"
 
 namespace web {
@@ -123,8 +123,12 @@ engine::Status unpackDataPackage(std::string_view package, const std::filesystem
         if (error) {
             return engine::Failure{path.parent_path().string() + ": " + error.message()};
         }
-        if (engine::Status written = engine::writeWholeFile(path, file.bytes, false); !written) {
-            return written;
+        // A fresh tree in the page's memory: nothing there to replace with care.
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+        out.close();
+        if (!out) {
+            return engine::Failure{path.string() + ": cannot be written"};
         }
     }
     return {};

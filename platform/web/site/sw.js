@@ -1,8 +1,10 @@
 // Keeps the game's files so that the page starts offline after the first visit: the cache is
 // filled at install and answers first; the network refreshes it when it can.
 const CACHE = 'krodwell-v1';
-const FILES = ['./', 'index.html', 'krodwell.js', 'krodwell.wasm', 'krodwell.data',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+// Both tiers' art: a window's size may choose the other one on a later visit.
+const FILES = ['./', 'index.html', 'krodwell.js', 'krodwell.wasm', 'krodwell-480X320_KT.data',
+               'krodwell-1280X720_KT.data', 'manifest.webmanifest', 'icon-192.png',
+               'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
