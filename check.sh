@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every check: format, the test suite in a plain and in a sanitizer build, the fuzzers for a
-# bounded time, a short benchmark run and the web build (scripts/check-web.sh). Installs what it
-# needs on Debian 12 (as root).
+# Runs every check: format, the test suite in a plain and in a sanitizer build, the board's tests
+# on a PostgreSQL cluster of their own, the fuzzers for a bounded time, a short benchmark run and
+# the web build (scripts/check-web.sh). Installs what it needs on Debian 12 (as root).
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$krodwell_root"
@@ -20,6 +20,9 @@ for preset in plain asan; do
     krodwell_build "$preset"
     ctest --preset "$preset" -j "$(nproc)"
 done
+
+krodwell_log "the board on PostgreSQL (a throwaway cluster)"
+scripts/check-postgres.sh plain
 
 krodwell_log "fuzzers"
 krodwell_build fuzz

@@ -18,7 +18,7 @@ set(KRODWELL_HEADLESS_SKIPPED
     engine/drawing/gles platform/offscreen platform/desktop platform/audio host
     tools/demo tools/play tools/artgen tools/screenshot
     tests/drawing tests/platform tests/host tests/artgen tests/tools/screenshot
-    tests/engine/jni tests/app/jni)
+    tests/engine/jni tests/app/jni server tests/server fuzz/server)
 
 if(NOT KRODWELL_HEADLESS)
     return()

@@ -445,9 +445,13 @@ void Extras::decorate() {
         const engine::Size size = ribbon_->contentSize();
         const float scale = size.width > 0 ? (box.high.x - box.low.x) * 0.8f / size.width : 1.0f;
         ribbon_->setPosition((box.low.x + box.high.x) / 2, box.high.y);
-        ribbon_->setScale(0.0f);
         ribbon_->stopAllActions();
-        ribbon_->runAction(engine::ScaleTo::create(kRibbonIn, scale));
+        if (reducedMotion_) {
+            ribbon_->setScale(scale);
+        } else {
+            ribbon_->setScale(0.0f);
+            ribbon_->runAction(engine::ScaleTo::create(kRibbonIn, scale));
+        }
         overlay.show(ribbon_.get(), false);
     }
 }

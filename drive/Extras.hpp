@@ -81,6 +81,10 @@ public:
     void setTouchHints(bool touch) { touchHints_ = touch; }
     [[nodiscard]] bool touchHints() const { return touchHints_; }
 
+    // The player asked for less motion: the ribbon appears at its size instead of growing in.
+    // The game's own motion (the panels, the worm) is its clock and stays.
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+
     // A key went down; it acts in the next frame.
     void key(HostKey key);
     // The window lost the focus: the game pauses.
@@ -132,6 +136,7 @@ private:
     bool back_ = false;
     std::optional<double> ribbonAt_;
     bool touchHints_ = false;
+    bool reducedMotion_ = false;
     engine::RefPtr<engine::Node> helpCard_;
     engine::RefPtr<engine::Node> pauseCard_;
     std::string helpPicture_; // what each card was made from

@@ -1,8 +1,11 @@
 // The run: tapped host, seams, frames, events.
 #include "drive/GameRun.hpp"
 
+#include <utility>
+
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "app/GameApp.hpp"
 #include "app/Host.hpp"
@@ -114,7 +117,8 @@ std::time_t GameRun::seedNow() {
         seed_ = firstSeed_ ? firstSeed_() : 0;
     }
     const auto whole = static_cast<std::int64_t>(std::floor(now - *firstSetUp_ + 1e-6));
-    return static_cast<std::time_t>(*seed_ + whole);
+    lastSeed_ = *seed_ + whole;
+    return static_cast<std::time_t>(lastSeed_);
 }
 
 void GameRun::addListener(std::function<void(const Event&)> listener) {
@@ -168,6 +172,11 @@ void GameRun::gameOver(int score) {
     event.kind = Event::Kind::GameOver;
     event.number = score;
     record(std::move(event));
+    endedScore_ = score;
+}
+
+void GameRun::afterGameOver(std::function<void(int score)> saver) {
+    savers_.push_back(std::move(saver));
 }
 
 void GameRun::frame(const FrameInput& input) {
@@ -193,6 +202,11 @@ void GameRun::frame(const FrameInput& input) {
         return;
     }
     (void)runner().tick(input.dt);
+    if (const std::optional<int> ended = std::exchange(endedScore_, std::nullopt)) {
+        for (const auto& saver : savers_) {
+            saver(*ended);
+        }
+    }
 }
 
 void GameRun::finish() {

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] engine::SceneRunner& runner();
     [[nodiscard]] const engine::SceneRunner& runner() const;
     [[nodiscard]] double time() const;
+    // The seed the latest game's seeding saw (0 before any game).
+    [[nodiscard]] std::int64_t lastSeed() const { return lastSeed_; }
 
     // Every event so far, while they are kept (the default); a run that only hands them to its
     // listeners (the simulator, the host) keeps none, so its memory does not grow with play.
@@ -63,6 +65,10 @@ public:
     void setLongestReplay(std::size_t frames) { longestReplay_ = frames; }
     // Called for each event as it happens, in the order they were added.
     void addListener(std::function<void(const Event&)> listener);
+    // Called with the score once the tick in which a game ended is over, in the order they were
+    // added: by then the game has saved a new best, so what a host writes at a game over (the
+    // replay, the scores book) never stands before the best score on disk.
+    void afterGameOver(std::function<void(int score)> saver);
     // Adds a scene event with the running scene's tree.
     void dumpScene();
     // Adds an event of the host's own (a sound cue) at the moment of the running call-back. A
@@ -92,9 +98,12 @@ private:
     std::vector<Event> events_;
     std::vector<std::function<void(const Event&)>> listeners_;
     std::vector<Event> pending_; // recorded, not yet told to the listeners
+    std::vector<std::function<void(int)>> savers_;
+    std::optional<int> endedScore_; // a game ended in the running tick
     bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;
+    std::int64_t lastSeed_ = 0;
     std::optional<double> firstSetUp_;
     std::string bestAtLaunch_ = "0";
     bool finished_ = false;

@@ -426,9 +426,10 @@ engine::Result<Replay> parseReplay(std::string_view text, std::string_view name)
     return parseLines(lines, name);
 }
 
-engine::Status writeReplayFile(const std::filesystem::path& file, const Replay& replay) {
+engine::Status writeReplayFile(const std::filesystem::path& file, const Replay& replay,
+                               engine::SpecialFile special) {
     // Synced before it replaces the old replay and the folder after, as settings are.
-    return engine::writeWholeFile(file, formatReplay(replay));
+    return engine::writeWholeFile(file, formatReplay(replay), true, special);
 }
 
 engine::Result<Replay> readReplayFile(const std::filesystem::path& file) {

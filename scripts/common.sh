@@ -8,7 +8,7 @@ KRODWELL_GAME_PACKAGES=(g++ cmake ninja-build pkg-config libpugixml-dev libsdl2-
     openjdk-17-jdk-headless libcairo2-dev libfreetype-dev fonts-dejavu-core)
 # On top of those, what the tests, the benchmarks, the fuzzers and the format check need.
 KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang
-    libclang-rt-14-dev clang-format python3 desktop-file-utils)
+    libclang-rt-14-dev clang-format python3 desktop-file-utils appstream)
 # The study's charts (scripts/study-charts.py), which a test draws too.
 KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
 # The page's art packing (scripts/pack-web-data.py recompresses the PNGs with optipng), which a
@@ -20,11 +20,21 @@ KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
 # Sound: OpenAL Soft (its wave-file backend records the host's sounds in the tests).
 KRODWELL_GAME_PACKAGES+=(libopenal-dev)
 
+# The scores board (server/): HTTP, its two databases and SHA-256; the tests start a PostgreSQL
+# cluster of their own.
+KRODWELL_GAME_PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev)
+KRODWELL_TEST_PACKAGES+=(postgresql)
+
 # The arm64 cross build (scripts/check-arm64.sh): the cross compiler, the emulator and, through
 # Debian's multiarch, the arm64 libraries of the headless build (nothing of GLES, SDL or muparser,
 # whose arm64 packages would pull in Mesa or replace the amd64 ones).
 KRODWELL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libpugixml-dev:arm64 libgtest-dev:arm64
     libgmock-dev:arm64)
+
+# The Debian package check (scripts/check-deb.sh): debhelper and lintian, and debootstrap for the
+# clean chroot it installs the package into.
+KRODWELL_DEB_PACKAGES=(debhelper dpkg-dev fakeroot lintian debootstrap help2man appstream
+    desktop-file-utils)
 
 # The browser build and its checks: emscripten (with node) for the page and the core's tests under
 # node, the headless Chromium the page tests drive, dpkg-source to unpack pugixml's Debian source,

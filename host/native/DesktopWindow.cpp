@@ -212,7 +212,8 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    if (const engine::Status saved = drive::writeReplayFile(file, run.replay()); !saved) {
+    if (const engine::Status saved = drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
+        !saved) {
         engine::logWrite(engine::LogPriority::Error, logTag, saved.error());
     }
 }
@@ -340,11 +341,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     const std::filesystem::path replayFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
-    run.addListener([&run, &replayFile](const drive::Event& event) {
-        if (event.kind == drive::Event::Kind::GameOver) {
-            saveReplay(run, replayFile);
-        }
-    });
+    // The best score is on disk before either of these is written.
+    run.afterGameOver([&run, &replayFile](int) { saveReplay(run, replayFile); });
     host::DesktopServices desktop(game->sceneRunner(), dataFolder,
                                   [&window](const std::string& text, std::string& why) {
                                       const engine::Status copied = window.setClipboardText(text);
@@ -352,11 +350,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
                                       return copied.ok();
                                   });
     const ServicesInPlace inPlace(desktop);
-    run.addListener([&desktop](const drive::Event& event) {
-        if (event.kind == drive::Event::Kind::GameOver) {
-            desktop.gameOver(event.number, std::time(nullptr));
-        }
-    });
+    run.afterGameOver([&desktop](int score) { desktop.gameOver(score, std::time(nullptr)); });
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);

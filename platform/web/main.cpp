@@ -248,12 +248,12 @@ private:
             return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
         });
         run_->setKeepEvents(false); // the listener shows them; the frames stay for the replay
-        run_->addListener([this](const drive::Event& event) {
-            showEventLine(drive::toJsonLine(event).c_str());
-            if (event.kind == drive::Event::Kind::GameOver) {
-                (void)book_->add(event.number, drive::formatDate(std::time(nullptr))); // logged
-                storage_.save();
-            }
+        run_->addListener(
+            [this](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
+        // After the game's own save of a new best, which the sync then carries too.
+        run_->afterGameOver([this](int score) {
+            (void)book_->add(score, drive::formatDate(std::time(nullptr))); // logged
+            storage_.save();
         });
         if (options_.autoplay) {
             player_.emplace(*run_, *options_.autoplay);

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,24 +197,83 @@ TEST_F(ScoreStoreTest, AnOverflowingStoredScoreIsTheLargestNotUndefined) {
     EXPECT_TRUE(t.host->calls.empty());
 }
 
-TEST_F(ScoreStoreTest, AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
+// Root reads every file: run as root (CI is), the case runs in a child that has given up root
+// for the unprivileged "nobody", in a folder handed to it; the child's failures come back as text.
+std::string asUnprivileged(const fs::path& folder, const std::function<std::string()>& body) {
+    if (::geteuid() != 0) {
+        return body();
     }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+        (void)::lchown(entry.path().c_str(), uid, gid);
+    }
+    if (::chown(folder.c_str(), uid, gid) != 0) {
+        return "cannot hand the folder over";
+    }
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string failures;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 ||
+            ::geteuid() == 0) {
+            failures = "root was not given up";
+        } else {
+            failures = body();
+        }
+        (void)!::write(ends[1], failures.data(), failures.size());
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string failures;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+        failures.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        failures += "the child did not end well";
+    }
+    return failures;
+}
+
+TEST_F(ScoreStoreTest, AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory) {
     store({{"user_score", "40"}, {"user_score_hash", scoreDigest("40")}});
     const std::string text = engine::testing::readText(file());
-    fs::permissions(file(), fs::perms::none);
-    t.game->setSettingsPath(file());
-    ::testing::internal::CaptureStderr();
-    t.game->loadUserData();
-    t.game->saveUserData("41");
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(engine::testing::readText(file()), text);
-    EXPECT_EQ(t.game->bestScore, "41");
-    EXPECT_EQ(t.host->calls, (std::vector<HostCall>{{"submitScore", "41"}}));
-    EXPECT_THAT(log, HasSubstr("cannot be read"));
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log; // the save is refused quietly
+    const std::string failures = asUnprivileged(t.folder.path(), [&]() -> std::string {
+        fs::permissions(file(), fs::perms::none);
+        t.game->setSettingsPath(file());
+        ::testing::internal::CaptureStderr();
+        t.game->loadUserData();
+        t.game->saveUserData("41");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        std::string wrong;
+        if (engine::testing::readText(file()) != text) {
+            wrong += "the unread file was written over; ";
+        }
+        if (t.game->bestScore != "41") {
+            wrong += "the best in memory is " + t.game->bestScore + "; ";
+        }
+        if (t.host->calls != std::vector<HostCall>{{"submitScore", "41"}}) {
+            wrong += "other host calls; ";
+        }
+        // One line: the save is refused quietly.
+        if (log.find("cannot be read") == std::string::npos ||
+            std::count(log.begin(), log.end(), '\n') != 1) {
+            wrong += "the log: " + log;
+        }
+        return wrong;
+    });
+    EXPECT_EQ(failures, "");
 }
 
 TEST_F(ScoreStoreTest, AFileThatCannotBeReadEvenByRootIsLeftAlone) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/resources/BitmapFont.hpp"
@@ -553,9 +554,23 @@ TEST_F(GeneratedTree, ARunThatCannotWriteEveryFileLeavesTheOldTree) {
 }
 
 TEST_F(GeneratedTree, TheDesktopIconIsSquareAtEachSizeOpaqueInTheMiddleAndClearInTheCorners) {
-    for (const int size : {32, 48, 64, 128, 256}) {
-        SCOPED_TRACE(size);
-        const fs::path file = root() / "icons" / ("krodwell-" + std::to_string(size) + ".png");
+    // The window's icons in the tree and the theme's, which are the same drawing.
+    const TempFolder folder;
+    ASSERT_EQ(runGenerator({"--theme-icons", folder.path().string()}), 0);
+    std::vector<std::pair<fs::path, int>> files;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string side = std::to_string(size);
+        const fs::path themed =
+            folder.path() / "hicolor" / (side + "x" + side) / "apps" / "krodwell.png";
+        files.emplace_back(themed, size);
+        if (size >= 32 && size <= 256) {
+            const fs::path inTree = root() / "icons" / ("krodwell-" + side + ".png");
+            files.emplace_back(inTree, size);
+            EXPECT_EQ(readText(inTree), readText(themed)) << size;
+        }
+    }
+    for (const auto& [file, size] : files) {
+        SCOPED_TRACE(file);
         cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
         ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
         EXPECT_EQ(cairo_image_surface_get_width(png), size);
@@ -574,6 +589,13 @@ TEST_F(GeneratedTree, TheDesktopIconIsSquareAtEachSizeOpaqueInTheMiddleAndClearI
         EXPECT_EQ(alpha(size / 10, size / 2), 255u);
         cairo_surface_destroy(png);
     }
+    // The scalable one is all paths: an SVG of 256 units a side with no picture inside.
+    const std::string svg = readText(folder.path() / "hicolor/scalable/apps/krodwell.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("<path"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos) << "a raster fallback in the SVG";
 }
 
 TEST(Generator, RefusesBadArgumentsAndReportsWhatItCannotDo) {

@@ -91,7 +91,8 @@ args() {
 
 io() {
     printf '1\n2\n' >"$work/in"
-    "$tool" <"$work/in" >/dev/full 2>"$work/err"
+    ln -s /dev/full "$work/full"
+    "$tool" <"$work/in" >"$work/full" 2>"$work/err"
     rc=$?
     [ "$rc" -eq 1 ] || fail "full output: exit code $rc"
     grep -q 'cannot write standard output' "$work/err" || fail "full output: $(cat "$work/err")"

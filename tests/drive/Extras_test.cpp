@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameApp.hpp"
 #include "app/ScoreStore.hpp"
+#include "drive/GameEvent.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/nodes/Label.hpp"
 #include "engine/runner/SceneRunner.hpp"
@@ -328,6 +330,54 @@ TEST_F(ExtrasTest, TheRibbonAndTheNewBestOnTheTopBarComeOnlyWithANewBest) {
         EXPECT_EQ(cues, (std::vector<std::string>{"press", "right", "right", "bite", "bite", "bite",
                                                   "bite", last}));
     }
+}
+
+TEST_F(ExtrasTest, WithLessMotionTheRibbonAppearsAtItsSizeAndTheGameIsTheSame) {
+    // The ribbon's scale in the frame it comes up, and once it has settled; and the events.
+    const auto play = [this](bool reduced) {
+        auto s = session(9, "1");
+        s->extras()->setReducedMotion(reduced);
+        EXPECT_TRUE(s->launch());
+        ScriptedPlayer player(s->run(), {"RR", 0.5, {}, {}});
+        std::vector<float> scales;
+        // The ribbon is the one that came up with newBestShown.
+        std::vector<const engine::Node*> before;
+        const engine::Node* ribbon = nullptr;
+        // The player rests at the game over; the pop-up stays while frames go on.
+        for (int i = 0; i < 10000 && scales.size() < 31; ++i) {
+            s->frame(player.atRest() ? FrameInput{} : player.nextFrame());
+            const auto& up = s->run().runner().overlay().root().children();
+            if (!s->extras()->newBestShown()) {
+                before.clear();
+                for (const auto& node : up) {
+                    before.push_back(node.get());
+                }
+                continue;
+            }
+            // Shown last in its frame: in front of the Enter cap, which may come up with it.
+            for (const auto& node : up) {
+                if (scales.empty() &&
+                    std::find(before.begin(), before.end(), node.get()) == before.end()) {
+                    ribbon = node.get();
+                }
+            }
+            scales.push_back(ribbon == nullptr ? 0.0f : ribbon->scale());
+        }
+        std::vector<std::string> lines;
+        for (const Event& event : s->events()) {
+            lines.push_back(toJsonLine(event));
+        }
+        return std::make_pair(scales, lines);
+    };
+    const auto [moving, movingLines] = play(false);
+    const auto [still, stillLines] = play(true);
+    ASSERT_EQ(moving.size(), 31u);
+    ASSERT_EQ(still.size(), 31u);
+    EXPECT_GT(moving.back(), 0.0f);
+    EXPECT_LT(moving.front(), moving.back() / 2) << ::testing::PrintToString(moving); // it grows in
+    EXPECT_EQ(still.front(), moving.back()); // already at its size
+    EXPECT_EQ(still.back(), moving.back());
+    EXPECT_EQ(stillLines, movingLines);
 }
 
 TEST_F(ExtrasTest, MTurnsTheSoundOffAndTheSettingsKeepIt) {

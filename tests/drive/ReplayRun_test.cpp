@@ -11,6 +11,7 @@
 #include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
+#include "engine/resources/SettingsStore.hpp"
 #include "scenes/GameScene.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 #include "tools/sim/Session.hpp"
@@ -113,6 +114,33 @@ TEST_F(DriveRunTest, ARunLongerThanAReplayHoldsGoesOnUnrecordedAndSaysSoOnce) {
     const auto read = parseReplay(formatReplay(recorded), "long.replay");
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(*read, recorded);
+}
+
+// What a host writes at a game over waits for the tick to end: by then the new best is on disk,
+// so a kill during the host's writes never loses it.
+TEST_F(DriveRunTest, WhatAHostSavesAtAGameOverComesAfterTheNewBestIsOnDisk) {
+    ASSERT_TRUE(app::storeBestScore(folder.path() / "best.txt", "1"));
+    auto s = session("best", 480, 800, 77);
+    ASSERT_TRUE(s->launch());
+    std::vector<std::string> told;
+    s->run().addListener([&](const Event& event) {
+        if (event.kind == Event::Kind::GameOver) {
+            told.push_back("gameover " + std::to_string(event.number));
+        }
+    });
+    s->run().afterGameOver([&](int score) {
+        const engine::SettingsStore stored(folder.path() / "best.txt");
+        told.push_back("saver " + std::to_string(score) + " on disk " +
+                       stored.getString(app::kScoreKey));
+    });
+    ScriptedPlayer player(s->run(), {"RRRRRRRRWWWW", 0.5, {}, {}});
+    for (int frames = 0; frames < 20000 && !player.atRest(); ++frames) {
+        s->frame(player.nextFrame());
+    }
+    ASSERT_EQ(told.size(), 2U) << ::testing::PrintToString(told);
+    const std::string score = told[0].substr(std::string("gameover ").size());
+    ASSERT_GT(std::stoi(score), 1) << "the game must set a new best";
+    EXPECT_EQ(told[1], "saver " + score + " on disk " + score);
 }
 
 TEST_F(DriveRunTest, KeysPressButtonsOnlyWhileTheyAreOnScreen) {

@@ -100,6 +100,22 @@ TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
+// emscripten's libc starts with a mask of 0777: a new file must still be the game's to read.
+TEST_F(SettingsStoreTest, ANewFileIsReadableAfterASaveUnderAnyMask) {
+    fs::create_directories(file().parent_path()); // a folder made under that mask is nobody's
+    const mode_t old = ::umask(0777);
+    Status saved;
+    {
+        SettingsStore store(file());
+        saved = store.setString("user_score", "31");
+    }
+    ::umask(old);
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::owner_all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SettingsStore(file()).getString("user_score"), "31");
+}
+
 TEST_F(SettingsStoreTest, EachChangeIsSavedAtOnce) {
     SettingsStore store(file());
     ASSERT_TRUE(store.setString("user_score", "12"));

@@ -139,6 +139,65 @@ public final class HostCheck {
             expect(false, "lock: " + unexpected);
         }
 
+        // What the game did not make at the lock's name is never followed, truncated or written.
+        try {
+            final java.nio.file.Path folder = java.nio.file.Files.createTempDirectory("krodwell-odd-lock");
+            final java.nio.file.Path victim = folder.resolve("victim");
+            final java.nio.file.Path lockFile = folder.resolve(InstanceLock.FILE_NAME);
+            final String[] odd = {"a symbolic link", "a hard link", "a FIFO"};
+            for (final String what : odd) {
+                java.nio.file.Files.writeString(victim, "someone's bytes");
+                if (what.equals("a symbolic link")) {
+                    java.nio.file.Files.createSymbolicLink(lockFile, victim);
+                } else if (what.equals("a hard link")) {
+                    java.nio.file.Files.createLink(lockFile, victim);
+                } else {
+                    expectEqual(new ProcessBuilder("mkfifo", lockFile.toString()).start().waitFor(), 0,
+                                "mkfifo");
+                }
+                try {
+                    InstanceLock.acquire(folder).release();
+                    expect(false, "a lock was taken on " + what);
+                } catch (java.io.IOException refused) {
+                    expect(refused.getMessage().startsWith(lockFile + " "), what + ": " + refused.getMessage());
+                }
+                expectEqual(java.nio.file.Files.readString(victim), "someone's bytes", what + ": the victim");
+                java.nio.file.Files.delete(lockFile);
+            }
+            // Under the lock, a killed game's temporaries go; nothing else does.
+            final String[] leftovers = {"settings.txt.Ab12Cd.tmp", "scores.txt.x9Y8z7.part",
+                                        "window.txt.000000.tmp", "last-run.replay.aBcDeF.part"};
+            final String[] kept = {"settings.txt", "settings.txt.corrupt", "scores.txt.part",
+                                   "notes.txt.Ab12Cd.tmp", "window.txt.Ab12C.tmp", "settings.txt.Ab12Cd.tmp.x"};
+            for (final String name : leftovers) {
+                java.nio.file.Files.writeString(folder.resolve(name), "cut");
+            }
+            for (final String name : kept) {
+                java.nio.file.Files.writeString(folder.resolve(name), "kept");
+            }
+            java.nio.file.Files.createSymbolicLink(folder.resolve("scores.txt.Lnk123.part"), victim);
+            final InstanceLock holder = InstanceLock.acquire(folder);
+            expectEqual(holder.removeLeftovers(folder), leftovers.length, "leftovers removed");
+            holder.release();
+            for (final String name : leftovers) {
+                expect(!java.nio.file.Files.exists(folder.resolve(name)), name + " is left");
+            }
+            for (final String name : kept) {
+                expectEqual(java.nio.file.Files.readString(folder.resolve(name)), "kept", name);
+                java.nio.file.Files.delete(folder.resolve(name));
+            }
+            expect(java.nio.file.Files.isSymbolicLink(folder.resolve("scores.txt.Lnk123.part")),
+                   "a link by a temporary's name was removed");
+            java.nio.file.Files.delete(folder.resolve("scores.txt.Lnk123.part"));
+            java.nio.file.Files.delete(lockFile);
+            // A regular file of other bytes is locked but not written.
+            java.nio.file.Files.writeString(lockFile, "not an id");
+            InstanceLock.acquire(folder).release();
+            expectEqual(java.nio.file.Files.readString(lockFile), "not an id", "a file of other bytes");
+        } catch (Exception unexpected) {
+            expect(false, "odd lock: " + unexpected);
+        }
+
         if (failures > 0) {
             System.err.println(failures + " checks failed");
             System.exit(1);

@@ -125,24 +125,75 @@ interrupted() {
     grep -q '^{"row": 0, ' "$work/first" || fail "interrupted: a closed pipe: $(cat "$work/first")"
     [ -s "$work/err" ] && fail "interrupted: a closed pipe: said $(cat "$work/err")"
     [ -z "$(ls -A "$work/tmp-pipe")" ] || fail "interrupted: a closed pipe: scratch left behind"
-    # Into a file: its part goes too. The part is made a pipe beforehand, so that the test can
-    # wait for the first rows in it.
+    # Into a file: its part goes too, once some rows are in it.
     mkdir -p "$work/tmp-file"
-    mkfifo "$work/table.part"
     TMPDIR="$work/tmp-file" "$study" --seed 3 --games 1000000 --jobs 2 --quiet \
         --out "$work/table" 2>"$work/err" &
-    local pid=$!
-    exec {part}<"$work/table.part"
-    read -r first <&"$part"
+    local pid=$! part=""
+    for _ in $(seq 600); do
+        part=$(find "$work" -maxdepth 1 -name 'table.??????.part' -size +0 | head -n 1)
+        [ -n "$part" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$part" ] || fail "interrupted: into a file: no part of the table came"
     kill -TERM "$pid"
-    cat <&"$part" >/dev/null
-    exec {part}<&-
     wait "$pid"
     [ $? -eq 143 ] || fail "interrupted: into a file: not ended by the signal"
-    grep -q '^{"row": 0, ' <<<"$first" || fail "interrupted: into a file: first line: $first"
-    [ -e "$work/table.part" ] && fail "interrupted: into a file: table.part left behind"
-    [ -e "$work/table" ] && fail "interrupted: into a file: a table was written"
+    [ -n "$(find "$work" -maxdepth 1 -name 'table*')" ] &&
+        fail "interrupted: into a file: left $(find "$work" -maxdepth 1 -name 'table*')"
     [ -z "$(ls -A "$work/tmp-file")" ] || fail "interrupted: into a file: scratch left behind"
+}
+
+# What is at --out decides: a regular file (or a link to one) is replaced whole, a device or a
+# FIFO is written as it is (or refused at once when nobody reads it), and nothing planted under
+# a fixed temporary name is followed.
+outputs() {
+    "$study" "${small[@]}" --jobs 1 --out "$work/expected" || fail "outputs: the first run failed"
+    # A link planted where a fixed temporary name would be is never followed.
+    echo keep >"$work/victim"
+    ln -s victim "$work/table.part"
+    "$study" "${small[@]}" --jobs 1 --out "$work/table" || fail "outputs: beside a planted link"
+    cmp -s "$work/table" "$work/expected" || fail "outputs: beside a planted link: another table"
+    [ "$(cat "$work/victim")" = keep ] || fail "outputs: the planted link's target was written"
+    # A link at FILE: its target is replaced, the link stays.
+    echo old >"$work/target"
+    ln -s target "$work/link"
+    "$study" "${small[@]}" --jobs 1 --out "$work/link" || fail "outputs: through a link failed"
+    [ -L "$work/link" ] || fail "outputs: the link was replaced"
+    cmp -s "$work/target" "$work/expected" || fail "outputs: the link's target is not the table"
+    # Two studies with one FILE: each writes a temporary of its own, and FILE is one whole table.
+    "$study" --seed 21 --games 120 --players grid:2x2 --quiet --jobs 1 --out "$work/both" &
+    local first=$!
+    "$study" --seed 22 --games 120 --players grid:2x2 --quiet --jobs 1 --out "$work/both" ||
+        fail "outputs: the second of two studies failed"
+    wait "$first" || fail "outputs: the first of two studies failed"
+    "$study" --seed 21 --games 120 --players grid:2x2 --quiet --jobs 1 >"$work/both-21"
+    "$study" --seed 22 --games 120 --players grid:2x2 --quiet --jobs 1 >"$work/both-22"
+    cmp -s "$work/both" "$work/both-21" || cmp -s "$work/both" "$work/both-22" ||
+        fail "outputs: two studies with one FILE mixed their tables"
+    # A full device (through a link of the test's own, so that a fault replaces only the link).
+    ln -s /dev/full "$work/full"
+    "$study" "${small[@]}" --jobs 1 --out "$work/full" 2>"$work/err"
+    [ $? -eq 1 ] || fail "outputs: a full device did not fail"
+    grep -qx "krodwell-study: cannot write $work/full (No space left on device)" "$work/err" ||
+        fail "outputs: a full device: $(cat "$work/err")"
+    [ "$(readlink "$work/full")" = /dev/full ] || fail "outputs: the link to the device was replaced"
+    # A FIFO: read, it gets the table; unread, it is refused at once.
+    mkfifo "$work/fifo"
+    cat "$work/fifo" >"$work/from-fifo" &
+    local reader=$!
+    "$study" "${small[@]}" --jobs 1 --out "$work/fifo" || fail "outputs: into a read FIFO failed"
+    wait "$reader"
+    cmp -s "$work/from-fifo" "$work/expected" || fail "outputs: the FIFO's reader got another table"
+    [ -p "$work/fifo" ] || fail "outputs: the FIFO was replaced"
+    "$study" "${small[@]}" --jobs 1 --out "$work/fifo" 2>"$work/err"
+    [ $? -eq 1 ] || fail "outputs: an unread FIFO did not fail"
+    grep -qx "krodwell-study: cannot write $work/fifo (it is a FIFO that nobody reads)" "$work/err" ||
+        fail "outputs: an unread FIFO: $(cat "$work/err")"
+    [ -p "$work/fifo" ] || fail "outputs: the unread FIFO was replaced"
+    [ -z "$(find "$work" -name '*.part' ! -name table.part)" ] ||
+        fail "outputs: temporaries left: $(find "$work" -name '*.part')"
 }
 
 "$group"

@@ -169,7 +169,14 @@ void drawApple(cairo_t* cr, const AppleLook& look) {
     cairo_set_line_width(cr, 1.8);
     cairo_stroke(cr);
 
-    cairo_push_group(cr);
+    // The body is drawn in a group so that the bites clear only the apple. An apple without
+    // bites needs none, and the SVG icon goes without: Debian's cairo (1.16) leaks a group's
+    // snapshot on its SVG surface. Pictures keep the group, and so their bytes.
+    const bool grouped = !look.bites.empty() ||
+                         cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_SVG;
+    if (grouped) {
+        cairo_push_group(cr);
+    }
     applePath(cr);
     setColor(cr, appleRed);
     cairo_fill(cr);
@@ -216,8 +223,10 @@ void drawApple(cairo_t* cr, const AppleLook& look) {
     }
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    if (grouped) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
 }
 

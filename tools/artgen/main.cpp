@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/artgen/AppIcon.hpp"
 #include "tools/artgen/ResourceTree.hpp"
 #include "tools/artgen/WebIcon.hpp"
 #include "tools/support/Arguments.hpp"
@@ -17,11 +18,14 @@ namespace {
 std::string usage() {
     return "usage: krodwell-artgen [--fonts DIR] OUTDIR\n"
            "       krodwell-artgen --icons OUTDIR\n"
+           "       krodwell-artgen --theme-icons OUTDIR\n"
            "  writes the sheets, pictures and fonts of every screen tier to OUTDIR;\n"
            "  DejaVu Sans and DejaVu Sans Bold are read from DIR (default " +
            artgen::defaultFontDir.string() +
            ");\n"
-           "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n";
+           "  --icons writes the web page's home-screen icons (icon-192.png, icon-512.png)\n"
+           "  --theme-icons writes the desktop icon into OUTDIR/hicolor/ at 16 to 512 pixels\n"
+           "  and as SVG (hicolor/scalable/apps/krodwell.svg)\n";
 }
 
 } // namespace
@@ -30,10 +34,12 @@ int main(int argc, char** argv) {
     std::filesystem::path fontDir = artgen::defaultFontDir;
     bool help = false;
     bool icons = false;
+    bool themeIcons = false;
     const std::vector<tools::Option> rules = {
         {"--help", [&help] { help = true; }},
         {"-h", [&help] { help = true; }},
         {"--icons", [&icons] { icons = true; }},
+        {"--theme-icons", [&themeIcons] { themeIcons = true; }},
         {"--fonts",
          [&fontDir](const std::string& value) -> std::optional<std::string> {
              if (value.empty()) {
@@ -59,8 +65,13 @@ int main(int argc, char** argv) {
     const std::string& outDir = words.front();
     int status = 0;
     try {
-        if (icons) {
-            artgen::writeWebIcons(outDir);
+        if (icons || themeIcons) {
+            if (icons) {
+                artgen::writeWebIcons(outDir);
+            }
+            if (themeIcons) {
+                artgen::writeThemeIcons(outDir);
+            }
             cairo_debug_reset_static_data();
             return 0;
         }

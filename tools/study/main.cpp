@@ -2,14 +2,18 @@
 // JSON line a game.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/FileWrite.hpp"
 #include "tools/study/Study.hpp"
 #include "tools/study/StudyOptions.hpp"
 #include "tools/study/Workers.hpp"
@@ -24,49 +28,52 @@ constexpr int kUsageExit = 2;
 // The scratch folder is removed by the process that made it (workers leave by _exit).
 using tools::ScratchFolder;
 
-// The table's destination: standard output, or a temporary file renamed over FILE at the end.
+// The table's destination: standard output, or a temporary of its own beside FILE (a unique
+// name, so two studies of one FILE never mix), renamed over FILE at the end.
 class Table {
 public:
-    explicit Table(const std::string& out) : out_(out) {
-        if (out_ == "-") {
-            file_ = stdout;
-            return;
-        }
-        temporary_ = out_ + ".part";
-        file_ = std::fopen(temporary_.c_str(), "w");
-    }
-    ~Table() {
-        if (file_ != nullptr && file_ != stdout) {
-            std::fclose(file_);
-            std::remove(temporary_.c_str());
+    explicit Table(const std::string& out) {
+        if (out != "-") {
+            file_.emplace(out);
         }
     }
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    [[nodiscard]] bool ok() const { return file_ != nullptr; }
+    // Empty when the table can be written.
+    [[nodiscard]] std::string openError() const {
+        return file_ ? file_->opened().error() : std::string();
+    }
     void write(const std::string& line) {
-        std::fputs(line.c_str(), file_);
-        std::fputc('\n', file_);
+        if (!file_) {
+            std::fputs(line.c_str(), stdout);
+            std::fputc('\n', stdout);
+            return;
+        }
+        buffer_ += line;
+        buffer_ += '\n';
+        if (buffer_.size() >= kBuffer) {
+            (void)file_->write(buffer_); // a failure is kept for close()
+            buffer_.clear();
+        }
     }
     // Empty when all went well.
     [[nodiscard]] std::string close() {
-        if (file_ == stdout) {
-            return std::fflush(stdout) == 0 ? "" : "cannot write the standard output";
+        if (!file_) {
+            return std::fflush(stdout) == 0 && std::ferror(stdout) == 0
+                       ? ""
+                       : std::string("cannot write standard output (") + std::strerror(errno) +
+                             ")";
         }
-        const bool written = std::ferror(file_) == 0 && std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!written || std::rename(temporary_.c_str(), out_.c_str()) != 0) {
-            std::remove(temporary_.c_str());
-            return "cannot write " + out_;
-        }
-        return "";
+        (void)file_->write(buffer_);
+        buffer_.clear();
+        return file_->commit(false).error();
     }
 
 private:
-    std::string out_;
-    std::string temporary_;
-    std::FILE* file_ = nullptr;
+    static constexpr std::size_t kBuffer = 64 * 1024;
+    std::optional<engine::FileOutput> file_;
+    std::string buffer_;
 };
 
 // "krodwell-study: 1200/10000 games, 85.2 a second", at most four times a second; on a
@@ -124,15 +131,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     const study::StudyPlan& plan = options->plan;
-    // Interrupted, it still removes its scratch folder and FILE.part.
+    // Interrupted, it still removes its scratch folder and its part of FILE.
     study::stopOnSignals();
     ScratchFolder scratch("krodwell-study");
     if (scratch.path().empty()) {
         return fail("cannot create a temporary folder");
     }
     Table table(options->out);
-    if (!table.ok()) {
-        return fail("cannot write " + options->out);
+    if (const std::string refused = table.openError(); !refused.empty()) {
+        return fail(refused);
     }
 
     if (options->replayRow) {

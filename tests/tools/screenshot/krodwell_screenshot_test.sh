@@ -58,11 +58,14 @@ expect_usage nowhere '--resources wants a folder that exists, not "/nonexistent"
     fail "tiny time: exit code $?: $(cat "$work/err")"
 
 # A full device and a file size limit: a clear error, status 1, and no cut file; a shot already
-# there stays as it was.
-"$tool" --scene demo --size 180x320 --out /dev/full 2>"$work/err"
+# there stays as it was. The device is reached through a link of the test's own, so that a fault
+# replaces the link, never the machine's device.
+ln -s /dev/full "$work/full"
+"$tool" --scene demo --size 180x320 --out "$work/full" 2>"$work/err"
 rc=$?
 [ "$rc" -eq 1 ] || fail "full device: exit code $rc, expected 1"
-grep -q 'cannot write /dev/full (No space left on device)' "$work/err" || fail "full device: $(cat "$work/err")"
+grep -q "cannot write $work/full (No space left on device)" "$work/err" || fail "full device: $(cat "$work/err")"
+[ "$(readlink "$work/full")" = /dev/full ] || fail "full device: the link was replaced"
 cp "$work/shot.png" "$work/before.png"
 (
     trap '' XFSZ

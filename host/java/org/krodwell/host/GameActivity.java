@@ -176,6 +176,7 @@ public final class GameActivity {
         // One game per data folder: a second one would write its scores over the first's.
         try {
             folderLock = InstanceLock.acquire(data);
+            folderLock.removeLeftovers(data);
         } catch (InstanceLock.HeldElsewhere running) {
             System.err.println("krodwell: " + HostLine.escape(running.getMessage()));
             System.exit(1);

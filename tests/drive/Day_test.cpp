@@ -1,0 +1,47 @@
+// UTC days and their seeds, against dates worked out by hand and by date(1).
+#include <gtest/gtest.h>
+
+#include "drive/Day.hpp"
+
+namespace {
+
+TEST(Day, ReadsAndWritesRealDatesOnly) {
+    const struct {
+        const char* text;
+        std::int64_t day; // -1: refused
+    } cases[] = {
+        {"1970-01-01", 0},
+        {"1970-01-02", 1},
+        {"2000-02-29", 11016},
+        {"2024-02-29", 19782},
+        {"2027-01-04", 20822},
+        {"9999-12-31", 2932896},
+        {"2023-02-29", -1},
+        {"1900-02-28", -1},
+        {"1969-12-31", -1},
+        {"2027-13-01", -1},
+        {"2027-00-10", -1},
+        {"2027-04-31", -1},
+        {"2027-1-04", -1},
+        {"2027/01/04", -1},
+        {"2027-01-04 ", -1},
+        {"+027-01-04", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        const auto day = drive::parseDay(c.text);
+        EXPECT_EQ(day.value_or(-1), c.day) << c.text;
+        if (day) {
+            EXPECT_EQ(drive::formatDay(*day), c.text);
+        }
+    }
+}
+
+TEST(Day, TodaysSeedIsTheDaysFirstSecond) {
+    EXPECT_EQ(drive::dayOf(1'799'020'800), 20822); // 2027-01-04 00:00:00 UTC
+    EXPECT_EQ(drive::dayOf(1'799'107'199), 20822); // its last second
+    EXPECT_EQ(drive::dayOf(1'799'107'200), 20823);
+    EXPECT_EQ(drive::dailySeed(20822), 1'799'020'800);
+}
+
+} // namespace
