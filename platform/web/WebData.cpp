@@ -24,7 +24,10 @@ EM_JS(void, download, (const char* file), {
         _free(text);
         _free(data);
     };
-    fetch(name).then((response) => {
+    const early = Module.krodwellPrefetch; // the page's head start, if it guessed this one
+    Module.krodwellPrefetch = null;
+    const response = early && early.name === name ? early.response : fetch(name);
+    response.then((response) => {
         if (!response.ok) {
             throw new Error('the server answered ' + response.status +
                             (response.statusText ? ' ' + response.statusText : ''));
