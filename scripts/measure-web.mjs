@@ -4,8 +4,9 @@
 //     what the service worker's offline copy adds (the files of its list the page did not fetch);
 //   - from asking for the page to its first frame, against a blank WebGL page's (a canvas, a
 //     context and one clear in the first animation frame), the median of RUNS fresh browsers;
-//   - the frames of a whole game at 720x1280 and at the device's own size (input, tick and GL
-//     calls, measured inside the page): the average, the first, and the slowest after the first.
+//   - the frames of a whole game at the device's own size and at 720x1280, at the screen's rate
+//     and fast (input, tick and GL calls, measured inside the page; fast frames also wait for
+//     the GPU): the average, the first, and the slowest after the first.
 // usage: node scripts/measure-web.mjs SITE [RUNS]   (scripts/build-web.sh prints SITE)
 // It needs puppeteer-core, which scripts/check-web.sh puts under build/web/driver.
 import {spawn} from 'node:child_process';
@@ -154,9 +155,11 @@ try {
     console.log(`  a game at the device's size: ${await game(device.viewport,
         'seed=7&autoplay=RRWRRWRRR&think=0.8&then=close&extras=on')}`);
   }
-  console.log('== a game at 720x1280 (window=720x1280), real-time frames');
-  console.log(`  ${await game({width: 720, height: 1280},
-                              'seed=7&window=720x1280&autoplay=RRWRRWRRR&think=0.8&then=close&extras=on')}`);
+  for (const [kind, fast] of [['at the screen\'s rate', ''], ['fast (frames back to back)', '&fast']]) {
+    console.log(`== a game at 720x1280, ${kind}`);
+    console.log(`  ${await game({width: 720, height: 1280}, 'seed=7&window=720x1280&' +
+                                'autoplay=RRWRRWRRR&think=0.8&then=close&extras=on' + fast)}`);
+  }
 } finally {
   server.kill();
 }
