@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Packs the page's art: one data package per screen tier's resource folder, holding that folder,
-the fonts and the sounds (not the desktop's icons), every PNG recompressed losslessly by optipng.
+"""Packs the page's art: one data package per screen tier's resource folder, holding that folder
+and the fonts (not the desktop's icons, nor the sounds, which the page makes itself), every PNG
+recompressed losslessly by optipng.
 The same tree gives the same bytes every time. The format is platform/web/DataPackage.hpp's.
     scripts/pack-web-data.py RESOURCES OUTDIR [--jobs N]
 """
@@ -13,7 +14,7 @@ import sys
 import tempfile
 
 FOLDERS = ["480X320_KT", "1280X720_KT"]  # the tiers' folders, one package each
-SHARED = ["fonts", "sounds"]  # in every package
+SHARED = ["fonts"]  # in every package
 
 
 def files_under(root, folder):

@@ -111,12 +111,8 @@ engine::Result<std::vector<PackedFile>> readDataPackage(std::string_view package
     return files;
 }
 
-engine::Status unpackDataPackage(std::string_view package, const std::filesystem::path& root) {
-    auto files = readDataPackage(package);
-    if (!files) {
-        return engine::Failure{files.error()};
-    }
-    for (const PackedFile& file : *files) {
+engine::Status writeFiles(const std::vector<PackedFile>& files, const std::filesystem::path& root) {
+    for (const PackedFile& file : files) {
         const std::filesystem::path path = root / file.path;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
@@ -132,6 +128,14 @@ engine::Status unpackDataPackage(std::string_view package, const std::filesystem
         }
     }
     return {};
+}
+
+engine::Status unpackDataPackage(std::string_view package, const std::filesystem::path& root) {
+    const auto files = readDataPackage(package);
+    if (!files) {
+        return engine::Failure{files.error()};
+    }
+    return writeFiles(*files, root);
 }
 
 } // namespace web

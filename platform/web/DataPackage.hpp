@@ -1,5 +1,5 @@
 // The page's art comes in one data package per resource folder (a screen tier's pictures, sheets
-// and cards with the fonts and sounds it uses), so a device downloads only its own. A package is a
+// and cards, with the fonts), so a device downloads only its own. A package is a
 // text index, then the files' bytes one after another in the index's order:
 //
 //     krodwell-data 1
@@ -31,7 +31,11 @@ struct PackedFile {
 // The package's files; a damaged or cut package is refused with what is wrong, and where.
 [[nodiscard]] engine::Result<std::vector<PackedFile>> readDataPackage(std::string_view package);
 
-// Reads the package and writes its files under `root`, making folders as needed.
+// Writes the files under `root`, making folders as needed; the first failure is named.
+[[nodiscard]] engine::Status writeFiles(const std::vector<PackedFile>& files,
+                                        const std::filesystem::path& root);
+
+// Reads the package and writes its files under `root`.
 [[nodiscard]] engine::Status unpackDataPackage(std::string_view package,
                                                const std::filesystem::path& root);
 

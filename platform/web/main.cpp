@@ -28,6 +28,8 @@
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/FrameTimer.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "platform/audio/SoundEffects.hpp"
+#include "platform/web/DataPackage.hpp"
 #include "platform/web/PageExtras.hpp"
 #include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
@@ -259,8 +261,17 @@ private:
             player_.emplace(*run_, *options_.autoplay);
         }
         if (options_.extras) {
-            extras_ = std::make_unique<web::PageExtras>(
-                *run_, storage_, game_->fileLookup().resourceRoot() / "sounds");
+            // The sounds are made here rather than downloaded: the art generator's very bytes.
+            const std::filesystem::path sounds = game_->fileLookup().resourceRoot() / "sounds";
+            const std::vector<audio::NamedSound> effects = audio::soundEffects();
+            std::vector<web::PackedFile> files;
+            for (const audio::NamedSound& effect : effects) {
+                files.push_back({effect.name, effect.wav});
+            }
+            if (engine::Status made = web::writeFiles(files, sounds); !made) {
+                return made;
+            }
+            extras_ = std::make_unique<web::PageExtras>(*run_, storage_, sounds);
         }
         if (!run_->launch()) {
             return engine::Failure{"the game did not launch"};

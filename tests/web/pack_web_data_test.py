@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The page's data packages from the real resource tree: one per tier's folder with the fonts and
-the sounds and nothing else, every picture decoding to the very pixels of the tree's, every other
+nothing else, every picture decoding to the very pixels of the tree's, every other
 file byte for byte, and the same bytes from a second packing.
     pack_web_data_test.py RESOURCES PACKER SCRATCH
 """
@@ -65,8 +65,8 @@ for folder in ["480X320_KT", "1280X720_KT"]:
             open(os.path.join(scratch, "second", name), "rb") as b:
         check(a.read() == b.read(), f"{name}: a second packing gave other bytes")
     files = read_package(os.path.join(scratch, "first", name))
-    check(set(files) == tree(folder, "fonts", "sounds"),
-          f"{name}: holds {sorted(set(files) ^ tree(folder, 'fonts', 'sounds'))} wrongly")
+    check(set(files) == tree(folder, "fonts"),
+          f"{name}: holds {sorted(set(files) ^ tree(folder, 'fonts'))} wrongly")
     packed = original = 0
     for path, content in files.items():
         with open(os.path.join(resources, path), "rb") as f:
