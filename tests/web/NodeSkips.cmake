@@ -47,6 +47,12 @@ set(krodwell_node_skips
         "fork: two children save at once"
     Replay.AnyKindOfFileIsReadOnlyAsFarAsItCanBeAReplay
         "fork: a child writes the pipe the reader reads"
+    FileWriteTest.WhatIsNoRegularFileIsWrittenInPlaceOrRefusedNeverReplaced
+        "device files, FIFOs and sockets: node's file system layer makes none"
+    FileWriteTest.AFifoWithAReaderGetsEveryByte
+        "device files, FIFOs and sockets: node's file system layer makes none"
+    ScoreStoreTest.AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory
+        "fork: a child that gives up root reads and saves"
 )
 # EngineThreadDeathTest.* is not even compiled there: googletest has no death tests without fork.
 
