@@ -62,7 +62,8 @@ HostCards::~HostCards() {
     }
 }
 
-void HostCards::showScores(const std::vector<ScoreEntry>& best) {
+void HostCards::showScores(const std::vector<ScoreEntry>& best,
+                           const std::vector<std::string>& more) {
     closeScores();
     const engine::Size design = runner_.designSize();
     // Text sized for a 720-point-wide design, scaled to this one.
@@ -77,9 +78,16 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best) {
     const float top = (design.height + panelSize.height) / 2;
     card->addChild(line(kBold, "Best games", 1.2f * unit, {x, top - 70 * unit}));
     const std::vector<std::string> rows = scoreLines(best);
+    // Rows closer together when more lines follow, so that all fit in the panel.
+    const float step = more.empty() ? 62.0f : 50.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        card->addChild(line(kPlain, rows[i], 0.9f * unit,
-                            {x, top - (160 + 62 * static_cast<float>(i)) * unit}));
+        card->addChild(line(kPlain, rows[i], (more.empty() ? 0.9f : 0.8f) * unit,
+                            {x, top - (160 + step * static_cast<float>(i)) * unit}));
+    }
+    const float below = 160 + step * static_cast<float>(rows.size()) + 10;
+    for (std::size_t i = 0; i < more.size() && i < 5; ++i) {
+        card->addChild(line(kPlain, more[i], 0.62f * unit,
+                            {x, top - (below + 40 * static_cast<float>(i)) * unit}));
     }
     card->addChild(line(kPlain, "Tap to close", 0.7f * unit,
                         {x, (design.height - panelSize.height) / 2 + 45 * unit}));

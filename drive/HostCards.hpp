@@ -29,7 +29,8 @@ public:
     HostCards(const HostCards&) = delete;
     HostCards& operator=(const HostCards&) = delete;
 
-    void showScores(const std::vector<ScoreEntry>& best);
+    // `more`: lines under the best games (the daily streak, today's board), in a smaller font.
+    void showScores(const std::vector<ScoreEntry>& best, const std::vector<std::string>& more = {});
     void closeScores();
     [[nodiscard]] bool scoresUp() const;
     // One line near the bottom; a new notice replaces the one up.

@@ -57,9 +57,9 @@ struct Replay {
 // Writes the file whole or not at all: a temporary file of its own beside it, synced, renamed
 // over it, and the folder synced. A device, FIFO or socket at the path is written as it is, or
 // refused for the game's own file (`special`).
-[[nodiscard]] engine::Status writeReplayFile(
-    const std::filesystem::path& file, const Replay& replay,
-    engine::SpecialFile special = engine::SpecialFile::WriteInPlace);
+[[nodiscard]] engine::Status
+writeReplayFile(const std::filesystem::path& file, const Replay& replay,
+                engine::SpecialFile special = engine::SpecialFile::WriteInPlace);
 // Reads any kind of file (a pipe, a device) a line at a time, and no further than a replay can
 // go: a line past the longest one, or more bytes than the largest replay, is refused there.
 [[nodiscard]] engine::Result<Replay> readReplayFile(const std::filesystem::path& file);

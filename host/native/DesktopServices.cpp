@@ -15,7 +15,7 @@ void DesktopServices::gameOver(int score, std::time_t when) {
 }
 
 void DesktopServices::showScores() {
-    cards_.showScores(book_.best());
+    cards_.showScores(book_.best(), moreScoreLines ? moreScoreLines() : std::vector<std::string>{});
 }
 
 std::string shareText(const std::string& bestScore) {

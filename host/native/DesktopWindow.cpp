@@ -20,6 +20,8 @@
 
 #include "app/GameApp.hpp"
 #include "app/Utf16.hpp"
+#include "drive/BoardQueue.hpp"
+#include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/Replay.hpp"
@@ -31,6 +33,7 @@
 #include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/Letterbox.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "host/native/BoardLink.hpp"
 #include "host/native/DesktopServices.hpp"
 #include "host/native/HostOptions.hpp"
 #include "host/native/WindowFit.hpp"
@@ -45,6 +48,8 @@ namespace {
 constexpr std::string_view logTag = "desktop";
 // The replay of the last run, beside the settings file.
 constexpr const char* kReplayFile = "last-run.replay";
+// The scores board's address in the settings (none by default).
+constexpr const char* kBoardKey = "board_url";
 // SDL's key codes are the characters for these; the keypad's Enter is a scan code with a flag.
 constexpr std::int32_t escapeKey = 0x1b;
 constexpr std::int32_t backspaceKey = 0x08;
@@ -212,7 +217,8 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    if (const engine::Status saved = drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
+    if (const engine::Status saved =
+            drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
         !saved) {
         engine::logWrite(engine::LogPriority::Error, logTag, saved.error());
     }
@@ -328,7 +334,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     desktop::FrameLoop loop(window, *game);
     // The tier and the design fit follow the 9:16 area's pixels, as a phone's screen.
     loop.keepShape(engine::kPortraitShape, kBars);
-    const std::optional<std::int64_t> seed = options->seed;
+    // Today's game is an ordinary game whose seed is the day's first second.
+    const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
+    const std::optional<std::int64_t> seed = options->daily ? todaysSeed : options->seed;
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
@@ -351,6 +359,53 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
                                   });
     const ServicesInPlace inPlace(desktop);
     run.afterGameOver([&desktop](int score) { desktop.gameOver(score, std::time(nullptr)); });
+    // The scores board: --board URL, kept for later runs, or the one kept.
+    engine::SettingsStore& settings = game->settings();
+    if (!options->board.empty()) {
+        (void)settings.setString(kBoardKey, options->board);
+    }
+    const std::string boardUrl = settings.getString(kBoardKey);
+    std::unique_ptr<host::BoardLink> board;
+    if (!boardUrl.empty() && !dataFolder.empty()) {
+        board =
+            std::make_unique<host::BoardLink>(boardUrl, dataFolder, drive::boardToken(settings));
+        if (options->daily) {
+            board->askTicket();
+        }
+        board->refreshBoard(drive::dayOf(todaysSeed));
+    }
+    run.afterGameOver([&](int score) {
+        const bool daily = options->daily && run.lastSeed() == todaysSeed;
+        const std::int64_t day =
+            daily ? drive::dayOf(todaysSeed) : drive::dayOf(std::time(nullptr));
+        if (daily) {
+            (void)drive::saveStreak(settings,
+                                    drive::afterDailyGame(drive::loadStreak(settings), day));
+        }
+        if (board) {
+            board->submit(drive::submissionBody(drive::formatReplay(run.replay()), score, daily,
+                                                day, drive::boardToken(settings),
+                                                daily ? board->ticket() : ""));
+            board->refreshBoard(day);
+        }
+    });
+    desktop.moreScoreLines = [&] {
+        const std::int64_t today = drive::dayOf(std::time(nullptr));
+        std::vector<std::string> lines;
+        const int streak = drive::streakShown(drive::loadStreak(settings), today);
+        if (streak > 0) {
+            lines.push_back("Today's game streak: " + std::to_string(streak) +
+                            (streak == 1 ? " day" : " days"));
+        }
+        if (board) {
+            const std::vector<std::string> today = board->boardLines();
+            if (!today.empty()) {
+                lines.emplace_back("Today's board");
+            }
+            lines.insert(lines.end(), today.begin(), today.end());
+        }
+        return lines;
+    };
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);

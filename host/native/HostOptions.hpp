@@ -1,6 +1,7 @@
 // The desktop host's options for the native side, as the Java host hands them on: automated
 // play (a script of the simulator's letters, its thinking time, seed and pop-up choices), fast
-// frames, the events as JSON lines, a screenshot of the last frame, and a virtual time to close at.
+// frames, the events as JSON lines, a screenshot of the last frame, a virtual time to close at,
+// Today's game and a scores board.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct HostOptions {
     bool events = false;
     std::filesystem::path screenshot; // none when empty
     std::optional<double> until;      // virtual seconds after which the window closes
+    bool daily = false;               // the first game is Today's game
+    std::string board;                // a scores board's address, kept for later runs
 };
 
 [[nodiscard]] inline engine::Result<HostOptions>
@@ -80,6 +83,15 @@ parseHostOptions(const std::vector<std::string>& args) {
              out.screenshot = value;
              return std::nullopt;
          }},
+        {"--daily", [&out] { out.daily = true; }},
+        {"--board",
+         [&](const std::string& value) -> std::optional<std::string> {
+             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                 return "an http:// or https:// address";
+             }
+             out.board = value;
+             return std::nullopt;
+         }},
         {"--until",
          [&](const std::string& value) -> std::optional<std::string> {
              const auto until = tools::decimalValue(value, 0.0, 86400.0);
@@ -98,6 +110,9 @@ parseHostOptions(const std::vector<std::string>& args) {
     }
     if (autoplay) {
         out.autoplay = script;
+    }
+    if (out.daily && out.seed) {
+        return engine::Failure{"--daily chooses the seed: it goes without --seed"};
     }
     return out;
 }

@@ -57,6 +57,15 @@ TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
     cards->showScores({});
     EXPECT_EQ(cards->scoresText(),
               (std::vector<std::string>{"Best games", "No games yet", "Tap to close"}));
+
+    // The streak and today's board under the book.
+    const std::vector<std::string> more = {"Today's game streak: 3 days", "Today's board",
+                                           "1.  31  Brave Otter", "2.  17  Calm Lynx",
+                                           "You: #2, 17 (Calm Lynx)"};
+    cards->showScores(best, more);
+    const std::vector<std::string> withMore = cards->scoresText();
+    ASSERT_EQ(withMore.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 16), more);
 }
 
 TEST_F(HostCardsTest, WhileUpItTakesTheTouchesOfAFrameAndATapOrTheBackKeyTakesItDown) {

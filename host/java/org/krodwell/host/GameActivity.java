@@ -86,6 +86,7 @@ public final class GameActivity {
     static String usage() {
         return "usage: krodwell [--window WIDTHxHEIGHT] [--fast] [--events] [--screenshot FILE.png]\n"
             + "                [--autoplay SCRIPT [--think SECONDS] [--then retry,close]] [--seed S]\n"
+            + "                [--daily] [--board URL]\n"
             + "  --window WxH       the window's size in screen points, each side 100 to 8192 (default:\n"
             + "                     the size it had when last closed, else 720x1280; always shrunk to\n"
             + "                     fit the screen); the game keeps its 9:16 shape, F11 is fullscreen\n"
@@ -93,6 +94,9 @@ public final class GameActivity {
             + "  --think SECONDS    from a step's start to its answer (default 1.0)\n"
             + "  --then CHOICES     retry or close on each game over's pop-up, in turn\n"
             + "  --seed S           the seconds that seed the first game (default: now)\n"
+            + "  --daily            Today's game first: the same questions for everyone today\n"
+            + "  --board URL        send every finished game to the scores board there (kept for later\n"
+            + "                     runs; default: the one kept, else none)\n"
             + "  --fast             frames of 1/60 s one after the other, not paced to real time\n"
             + "  --events           the game's events as JSON lines on standard output\n"
             + "  --screenshot FILE  the last frame as a PNG file at the end\n"

@@ -17,10 +17,13 @@ final class WindowSize {
     }
 
     // Options the game's natives read (automated play, fast frames, events, a screenshot, a
-    // time to close at): those that take a value, and those that stand alone.
+    // time to close at, Today's game, a scores board): those that take a value, and those that
+    // stand alone.
     static final java.util.Set<String> NATIVE_VALUED =
-        java.util.Set.of("--autoplay", "--think", "--seed", "--then", "--screenshot", "--until");
-    static final java.util.Set<String> NATIVE_FLAGS = java.util.Set.of("--fast", "--events");
+        java.util.Set.of("--autoplay", "--think", "--seed", "--then", "--screenshot", "--until",
+                         "--board");
+    static final java.util.Set<String> NATIVE_FLAGS =
+        java.util.Set.of("--fast", "--events", "--daily");
 
     // Refuses anything else with an IllegalArgumentException saying what was wrong; the native
     // options go into `natives` as they are, for the natives to check.

@@ -1,0 +1,43 @@
+// The client side of the board's API, for the desktop host: sending a game, asking for a start
+// ticket and reading a day's board, over HTTP or HTTPS (cpp-httplib). Every call waits at most a
+// few seconds; none throws.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/BoardQueue.hpp"
+
+namespace httplib {
+class Client;
+}
+
+namespace board {
+
+class BoardClient {
+public:
+    // "http://host:port" or "https://host"; a path after it is ignored.
+    explicit BoardClient(const std::string& url);
+    ~BoardClient();
+
+    // False when the address is not one the client can use.
+    [[nodiscard]] bool valid() const { return client_ != nullptr; }
+
+    [[nodiscard]] drive::Sending send(const std::string& body);
+    // The ticket of a daily game that starts now, or nothing when the board is not there.
+    [[nodiscard]] std::optional<std::string> ticket();
+    // The day's board (GET /api/board) as the board answered it, with the player's rank.
+    [[nodiscard]] std::optional<std::string> board(std::int64_t day, const std::string& token);
+
+private:
+    std::unique_ptr<httplib::Client> client_;
+};
+
+// The card's lines for a board answer: the top three and the player's own rank ("Today: #12,
+// 31"); nothing when the answer does not read.
+[[nodiscard]] std::vector<std::string> boardSummary(const std::string& answer);
+
+} // namespace board
