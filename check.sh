@@ -40,6 +40,15 @@ else
     krodwell_log "arm64 cross check not run: ./check.sh --arm64 (or CI=true) runs it"
 fi
 
+# The Debian package, built, checked by lintian and played in a clean Debian 12 chroot: it needs
+# root and a network for debootstrap and apt, so it runs only when asked or on CI.
+if [ "${CI:-}" = true ] || [[ " $* " == *" --deb "* ]]; then
+    krodwell_log "Debian package check"
+    scripts/check-deb.sh
+else
+    krodwell_log "Debian package check not run: ./check.sh --deb (or CI=true) runs it"
+fi
+
 # KRODWELL_WEB=0 leaves the browser build out (it needs emscripten, Chromium and npm).
 if [ "${KRODWELL_WEB:-1}" != 0 ]; then
     krodwell_log "the web build"

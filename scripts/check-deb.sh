@@ -31,7 +31,7 @@ git ls-files -z --cached --others --exclude-standard | grep -zv '^build/' |
     tar -c --null -T - | tar -x -C "$src"
 (cd "$src" && DEB_BUILD_OPTIONS="parallel=${KRODWELL_JOBS:-$(nproc)}" \
     dpkg-buildpackage -us -uc -b >"$deb/build.log" 2>&1) || {
-    tail -40 "$deb/build.log" >&2
+    tail -c 3000 "$deb/build.log" >&2
     krodwell_log "deb: the package did not build (all of it in $deb/build.log)"
     exit 1
 }
@@ -40,7 +40,7 @@ package=$deb/krodwell_${version}_$(dpkg --print-architecture).deb
 ls -l "$package" >&2
 
 krodwell_log "deb: lintian"
-lintian --info --display-info "$package" | tee "$deb/lintian.txt" >&2
+lintian --display-info "$package" | tee "$deb/lintian.txt" >&2
 if grep -q '^E: ' "$deb/lintian.txt"; then
     krodwell_log "deb: lintian found errors"
     exit 1
@@ -76,13 +76,13 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$package" "$root/tmp/"
 
 krodwell_log "deb: apt install into the chroot"
-chroot "$root" sh -c "export DEBIAN_FRONTEND=noninteractive
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -c "export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq && apt-get install -y -qq /tmp/$(basename "$package") >/tmp/install.log 2>&1 ||
     { tail -30 /tmp/install.log; exit 1; }" >&2
 
 krodwell_log "deb: a game headless in the chroot"
 cp scripts/deb-smoke.sh "$root/tmp/"
-chroot "$root" sh /tmp/deb-smoke.sh "$version" >&2 || {
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin sh /tmp/deb-smoke.sh "$version" >&2 || {
     krodwell_log "deb: the installed game did not play"
     exit 1
 }

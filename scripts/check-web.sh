@@ -31,3 +31,8 @@ KRODWELL_ROOT=$krodwell_root KRODWELL_SITE=$site \
     KRODWELL_RESOURCES=$krodwell_root/build/game/resources \
     KRODWELL_PUPPETEER=$krodwell_root/$driver/node_modules/puppeteer-core \
     node --test tests/web/page_test.mjs
+
+krodwell_log "web: the page as an installed app (releases, live region, phone)"
+KRODWELL_ROOT=$krodwell_root KRODWELL_SITE=$site \
+    KRODWELL_PUPPETEER=$krodwell_root/$driver/node_modules/puppeteer-core \
+    node --test tests/web/app_test.mjs

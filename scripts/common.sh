@@ -5,7 +5,7 @@ krodwell_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages the game needs to build and run.
 KRODWELL_GAME_PACKAGES=(g++ cmake ninja-build pkg-config libpugixml-dev libsdl2-dev libstb-dev
-    openjdk-17-jdk-headless libcairo2-dev libfreetype-dev fonts-dejavu-core)
+    openjdk-17-jdk-headless libcairo2-dev libfreetype-dev fonts-dejavu-core help2man)
 # On top of those, what the tests, the benchmarks, the fuzzers and the format check need.
 KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang
     libclang-rt-14-dev clang-format python3 desktop-file-utils appstream)

@@ -5,7 +5,7 @@
 set -eu
 version=$1
 useradd -m player
-su player -s /bin/sh -c '
+su - player -s /bin/sh -c '
     set -eu
     cd
     test "$(krodwell --version)" = "krodwell '"$version"'" || { echo "--version: $(krodwell --version)"; exit 1; }

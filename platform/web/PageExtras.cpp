@@ -36,6 +36,19 @@ EM_JS(void, resumeAudioOnGesture, (), {
 EM_JS(int, coarsePointer, (), {
     return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
 });
+
+// Whether the player asked the system for less motion.
+EM_JS(int, reducedMotion, (), {
+    return typeof matchMedia === 'function' &&
+        matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
+// A phone's buzz for a right and a wrong answer, where the browser has one.
+EM_JS(void, vibrate, (int wrong), {
+    if (typeof navigator.vibrate === 'function') {
+        navigator.vibrate(wrong ? [70, 50, 70] : 30);
+    }
+});
 // clang-format on
 
 } // namespace
@@ -43,8 +56,16 @@ EM_JS(int, coarsePointer, (), {
 PageExtras::PageExtras(drive::GameRun& run, WebStorage& storage,
                        const std::filesystem::path& sounds)
     : extras_(run), sounds_(sounds), storage_(storage) {
-    extras_.onCue = [this](drive::Cue cue) { sounds_.play(drive::cueName(cue)); };
-    extras_.setTouchHints(coarsePointer() != 0);
+    // The buzz follows the sounds' cues, so the sound switch (M) turns both off.
+    const bool phone = coarsePointer() != 0;
+    extras_.onCue = [this, phone](drive::Cue cue) {
+        sounds_.play(drive::cueName(cue));
+        if (phone && (cue == drive::Cue::Right || cue == drive::Cue::Wrong)) {
+            vibrate(cue == drive::Cue::Wrong ? 1 : 0);
+        }
+    };
+    extras_.setTouchHints(phone);
+    extras_.setReducedMotion(reducedMotion() != 0);
     if (sounds_.usable()) {
         resumeAudioOnGesture();
     }

@@ -34,6 +34,7 @@
 #include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
 #include "platform/web/PageView.hpp"
+#include "platform/web/Spoken.hpp"
 #include "platform/web/WebData.hpp"
 #include "platform/web/WebHost.hpp"
 #include "platform/web/WebInput.hpp"
@@ -59,6 +60,16 @@ EM_JS(void, showEventLine, (const char* line), {
         pre.textContent += text + '\n';
     }
     console.log(text);
+});
+// clang-format on
+
+// What a screen reader reads out: the live region's text.
+// clang-format off
+EM_JS(void, speak, (const char* text), {
+    const region = document.getElementById('spoken');
+    if (region) {
+        region.textContent = UTF8ToString(text);
+    }
 });
 // clang-format on
 
@@ -256,6 +267,13 @@ private:
         run_->afterGameOver([this](int score) {
             (void)book_->add(score, drive::formatDate(std::time(nullptr))); // logged
             storage_.save();
+        });
+        const web::AnswerKeys keys =
+            options_.extras ? web::AnswerKeys::Typed : web::AnswerKeys::Slots;
+        run_->addListener([keys](const drive::Event& event) {
+            if (const std::optional<std::string> text = web::spokenText(event, keys)) {
+                speak(text->c_str());
+            }
         });
         if (options_.autoplay) {
             player_.emplace(*run_, *options_.autoplay);

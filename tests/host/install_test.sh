@@ -36,6 +36,13 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/krodwell.svg" || fail 
 for licence in LICENSE LICENSE.fonts; do
     [ -s "$prefix/share/doc/krodwell/$licence" ] || fail "no $licence in share/doc/krodwell"
 done
+for page in krodwell krodwell-calc krodwell-puzzle; do
+    grep -q "^\.TH ${page^^} \"6\"" "$prefix/share/man/man6/$page.6" 2>/dev/null ||
+        fail "no manual page $page(6)"
+done
+[ "$(echo '(3+4)*2' | "$prefix/bin/krodwell-calc")" = 14 ] || fail "the installed krodwell-calc"
+"$prefix/bin/krodwell-puzzle" --seed 7 --category 1 --group 0 --count 1 | grep -q '"answers"' ||
+    fail "the installed krodwell-puzzle"
 [ ! -e "$prefix/share/krodwell/resources/.krodwell-artgen.stamp" ] || fail "the build's stamp went in"
 # Every file installed is in the manifest, so that the uninstall removes it.
 (cd "$prefix" && find . ! -type d | sed "s|^\.|$prefix|" | sort) >"$work/installed"

@@ -11,7 +11,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn, execFileSync} from 'node:child_process';
-import {readFileSync, writeFileSync, mkdtempSync, rmSync} from 'node:fs';
+import {readdirSync, readFileSync, writeFileSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {decodePng} from './png.mjs';
@@ -417,11 +417,14 @@ test('after the first visit the page starts offline, from the service worker\'s 
   const context = await browser.createBrowserContext();
   const {page, problems} = await openPage(context, 'step=manual', {width: 360, height: 640});
   await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
-  await page.waitForFunction(async () => {
+  // The release's cache holds every file of the site (and the folder itself, for index.html).
+  const files = readdirSync(env.KRODWELL_SITE, {recursive: true, withFileTypes: true})
+                    .filter((entry) => entry.isFile() && entry.name !== 'sw.js').length + 1;
+  await page.waitForFunction(async (files) => {
     await navigator.serviceWorker.ready;
-    const cache = await caches.open('krodwell-v1');
-    return (await cache.keys()).length >= 8;
-  }, {timeout: 60000});
+    const names = (await caches.keys()).filter((name) => name.startsWith('krodwell-'));
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length === files;
+  }, {timeout: 60000}, files);
   await page.setOfflineMode(true);
   await page.goto(`${address}?step=manual`);
   await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
