@@ -181,9 +181,13 @@ outputs() {
     [ "$(readlink "$work/full")" = /dev/full ] || fail "outputs: the link to the device was replaced"
     # A FIFO: read, it gets the table; unread, it is refused at once.
     mkfifo "$work/fifo"
-    cat "$work/fifo" >"$work/from-fifo" &
+    # Held open here too from the start, so the study finds a reader however late cat opens it;
+    # closed once the study is done, so that cat then sees the end.
+    exec 3<>"$work/fifo"
+    cat "$work/fifo" >"$work/from-fifo" 3>&- &
     local reader=$!
-    "$study" "${small[@]}" --jobs 1 --out "$work/fifo" || fail "outputs: into a read FIFO failed"
+    "$study" "${small[@]}" --jobs 1 --out "$work/fifo" 3>&- || fail "outputs: into a read FIFO failed"
+    exec 3>&-
     wait "$reader"
     cmp -s "$work/from-fifo" "$work/expected" || fail "outputs: the FIFO's reader got another table"
     [ -p "$work/fifo" ] || fail "outputs: the FIFO was replaced"
