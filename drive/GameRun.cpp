@@ -121,6 +121,10 @@ std::time_t GameRun::seedNow() {
     return static_cast<std::time_t>(lastSeed_);
 }
 
+void GameRun::setDrawing(bool on) {
+    runner().setDrawing(on);
+}
+
 void GameRun::addListener(std::function<void(const Event&)> listener) {
     listeners_.push_back(std::move(listener));
 }

@@ -60,6 +60,10 @@ public:
     void setKeepEvents(bool keep) { keepEvents_ = keep; }
     // Whether the frames are kept for replay(); a run that writes no replay keeps none.
     void setKeepFrames(bool keep) { keepFrames_ = keep; }
+    // Whether the frames are drawn (on by default). A run whose frames nothing reads, such as
+    // the simulator's, the study's or the verification of a submitted replay, turns it off
+    // before it launches: the same events, byte for byte, at a fraction of the cost.
+    void setDrawing(bool on);
     // The most frames a replay holds: past it the run goes on unrecorded (logged once), so its
     // replay stays one the reader takes.
     void setLongestReplay(std::size_t frames) { longestReplay_ = frames; }

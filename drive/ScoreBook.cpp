@@ -31,9 +31,11 @@ bool isDate(std::string_view text) {
     return true;
 }
 
-std::vector<ScoreEntry> parse(const std::string& text) {
+} // namespace
+
+std::vector<ScoreEntry> parseScoreLines(std::string_view text) {
     std::vector<ScoreEntry> out;
-    std::istringstream lines(text);
+    std::istringstream lines{std::string(text)};
     std::string line;
     while (std::getline(lines, line) && out.size() < ScoreBook::kKept) {
         const auto space = line.find(' ');
@@ -54,10 +56,16 @@ std::vector<ScoreEntry> parse(const std::string& text) {
     return out;
 }
 
-} // namespace
+std::string formatScoreLines(const std::vector<ScoreEntry>& entries) {
+    std::string text;
+    for (const ScoreEntry& entry : entries) {
+        text += std::to_string(entry.score) + " " + entry.date + "\n";
+    }
+    return text;
+}
 
 ScoreBook::ScoreBook(std::filesystem::path file)
-    : store_(std::move(file)), best_(parse(store_.getString(kKey))) {}
+    : store_(std::move(file)), best_(parseScoreLines(store_.getString(kKey))) {}
 
 engine::Status ScoreBook::add(int score, std::string date) {
     const auto after = std::find_if(best_.begin(), best_.end(),
@@ -69,11 +77,7 @@ engine::Status ScoreBook::add(int score, std::string date) {
     if (best_.size() > kKept) {
         best_.pop_back();
     }
-    std::string text;
-    for (const ScoreEntry& entry : best_) {
-        text += std::to_string(entry.score) + " " + entry.date + "\n";
-    }
-    return store_.setString(kKey, text);
+    return store_.setString(kKey, formatScoreLines(best_));
 }
 
 std::string formatDate(std::time_t when) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Result.hpp"
@@ -40,6 +41,11 @@ private:
     engine::SettingsStore store_;
     std::vector<ScoreEntry> best_;
 };
+
+// The book's text, a game a line ("12 2026-12-24 13:05"), and back: lines that do not read are
+// left out, at most kKept are taken, best first (the earlier first among equals).
+[[nodiscard]] std::vector<ScoreEntry> parseScoreLines(std::string_view text);
+[[nodiscard]] std::string formatScoreLines(const std::vector<ScoreEntry>& entries);
 
 // "YYYY-MM-DD HH:MM" in local time.
 [[nodiscard]] std::string formatDate(std::time_t when);

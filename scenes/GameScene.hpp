@@ -2,6 +2,7 @@
 // question and answer panels at a time, the lock layer and the end-of-game pop-up.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     static constexpr int kTagPopupScores = 33;
     static constexpr int kTagApple = 50;
     static constexpr int kTagWorm = 51;
+    // Each step makes two panels, the answer panel and then the question panel, tagged from
+    // this on in the order they are made.
     static constexpr int kTagFirstPanel = 1000;
     // Action tags: the worm's movement and crawl, the apple's planned panic (on this layer).
     static constexpr int kActionWormMove = 52;
@@ -82,6 +85,23 @@ public:
     [[nodiscard]] bool isLeaving() const { return leaving; }
 
 private:
+    // The panels of the step before this one: its question panel was the last made, its answer
+    // panel the one before.
+    [[nodiscard]] int previousQuestionPanelTag() const { return kTagFirstPanel + panelCount - 1; }
+    [[nodiscard]] int previousAnswerPanelTag() const { return kTagFirstPanel + panelCount - 2; }
+    // The slot (0 to 3) of a blue answer button.
+    [[nodiscard]] static int slotOf(const engine::Node& blue) {
+        return blue.tag() - kTagBlueButton;
+    }
+    // The tag of a blue button's green or red twin (`lookTag`), in the same slot.
+    [[nodiscard]] static int twinOf(const engine::Node& blue, int lookTag) {
+        return lookTag + slotOf(blue);
+    }
+    // Slides the panel with the tag off to the right; once there it leaves the board and is kept
+    // in `spares` for a later step.
+    void sendOff(int tag, engine::Vec2 to, std::vector<engine::RefPtr<engine::Node>>& spares);
+    // A spare answer panel reset to a fresh one's state with these values, or a new empty one.
+    engine::RefPtr<engine::Layer> answerPanelFor(const std::array<int, 4>& values);
     [[nodiscard]] int crawlTimeOfStage() const;
     void moveDifficultyUp();
     void moveDifficultyDown();
@@ -115,6 +135,10 @@ private:
     // The apple shows its panic look; an answer that leaves more than 5 s of crawl calms it.
     bool applePanics = false;
     std::vector<std::string> generatedSchemas;
+    // Panels of steps gone by, off the board: a step shows them again with its own question and
+    // values instead of making its sixty nodes anew.
+    std::vector<engine::RefPtr<engine::Node>> spareAnswerPanels;
+    std::vector<engine::RefPtr<engine::Node>> spareQuestionPanels;
 
     scenes::ScoreGuard scoreGuard;
     bool leaving = false;

@@ -32,45 +32,98 @@ using scenes::parts::makeButton;
 
 // --- Steps ---------------------------------------------------------------------------------
 
+namespace {
+
+// The three buttons of an answer slot, in the order they are made: the blue one shown, its green
+// and red twins hidden at the same place.
+struct Look {
+    const char* frame;
+    int tag;
+    bool visible;
+};
+constexpr Look kLooks[] = {{"button_blue.png", GameScene::kTagBlueButton, true},
+                           {"button_green.png", GameScene::kTagGreenButton, false},
+                           {"button_red.png", GameScene::kTagRedButton, false}};
+
+engine::Label* questionLabelOf(const Node& panel) {
+    for (const auto& child : panel.children()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void GameScene::sendOff(int tag, engine::Vec2 to, std::vector<engine::RefPtr<Node>>& spares) {
+    if (Node* old = getChildByTag(tag)) {
+        old->runAction(
+            Sequence::create(MoveTo::create(0.15f, to), CallBack::create([this, old, &spares] {
+                                 const engine::RefPtr<Node> keep(old);
+                                 endLayer(old);
+                                 spares.push_back(keep);
+                             })));
+    }
+}
+
+engine::RefPtr<engine::Layer> GameScene::answerPanelFor(const std::array<int, 4>& values) {
+    const GAME_DEF& d = def();
+    engine::RefPtr<Node> spare;
+    if (!spareAnswerPanels.empty()) {
+        spare = std::move(spareAnswerPanels.back());
+        spareAnswerPanels.pop_back();
+    }
+    const engine::RefPtr<engine::Layer> panel(spare ? static_cast<engine::Layer*>(spare.get())
+                                                    : engine::Layer::create());
+    panel->setContentSize(d.answerPanelSize);
+    panel->setPosition({d.answerPanelPosition.x - d.panelSlide, d.answerPanelPosition.y});
+    panel->setScale(d.answerPanelScale);
+    if (!spare) {
+        return panel; // its buttons are made once it is on the board
+    }
+    // A panel of a step gone by: its buttons as they were made, with this step's values. The six
+    // labels of a slot show one text, laid out once.
+    for (int k = 0; k < 4; ++k) {
+        const std::string text = decimal(values[static_cast<std::size_t>(k)]);
+        const engine::Label* laidOut = nullptr;
+        for (const Look& look : kLooks) {
+            auto* button = panel->getChildByTag<KAVButton>(look.tag + k);
+            if (button == nullptr) {
+                continue;
+            }
+            button->settle();
+            button->enabled = true;
+            button->buttonValue = values[static_cast<std::size_t>(k)];
+            button->setVisible(look.visible);
+            laidOut = button->showText(text, laidOut);
+        }
+    }
+    return panel;
+}
+
 void GameScene::startNewStep() {
     const GAME_DEF& d = def();
-    if (Node* old = getChildByTag(panelCount + 999)) {
-        old->runAction(
-            Sequence::create(MoveTo::create(0.15f, {d.questionPanelPosition.x + d.panelSlide,
-                                                    d.questionPanelPosition.y}),
-                             CallBack::create([this, old] { endLayer(old); })));
-    }
-    if (Node* old = getChildByTag(panelCount + 998)) {
-        old->runAction(
-            Sequence::create(MoveTo::create(0.15f, {d.answerPanelPosition.x + d.panelSlide,
-                                                    d.answerPanelPosition.y}),
-                             CallBack::create([this, old] { endLayer(old); })));
-    }
+    sendOff(previousQuestionPanelTag(),
+            {d.questionPanelPosition.x + d.panelSlide, d.questionPanelPosition.y},
+            spareQuestionPanels);
+    sendOff(previousAnswerPanelTag(),
+            {d.answerPanelPosition.x + d.panelSlide, d.answerPanelPosition.y}, spareAnswerPanels);
 
     const puzzle::StepQuestion step =
         puzzle::buildStepQuestion(catalogue->groups, levelCategory, levelGroup);
     answers.assign(step.answers.begin(), step.answers.end());
     rightAnswer = step.rightAnswer;
 
-    engine::Layer* answerPanel = engine::Layer::create();
-    answerPanel->setContentSize(d.answerPanelSize);
-    answerPanel->setPosition({d.answerPanelPosition.x - d.panelSlide, d.answerPanelPosition.y});
-    answerPanel->setScale(d.answerPanelScale);
-    addChild(answerPanel, 0, kTagFirstPanel + panelCount);
+    const bool reused = !spareAnswerPanels.empty();
+    const engine::RefPtr<engine::Layer> answerPanel = answerPanelFor(step.answers);
+    addChild(answerPanel.get(), 0, kTagFirstPanel + panelCount);
     ++panelCount;
     answerPanel->runAction(
         Sequence::create(Delay::create(0.2f), MoveTo::create(0.15f, d.answerPanelPosition)));
-
-    static constexpr struct {
-        const char* frame;
-        int tag;
-        bool visible;
-    } kLooks[] = {{"button_blue.png", kTagBlueButton, true},
-                  {"button_green.png", kTagGreenButton, false},
-                  {"button_red.png", kTagRedButton, false}};
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4 && !reused; ++k) {
         const std::string text = decimal(answers[static_cast<std::size_t>(k)]);
-        for (const auto& look : kLooks) {
+        for (const Look& look : kLooks) {
             KAVButton* button = makeButton(this, look.frame, d.answerButtons[k],
                                            &GameScene::pressAnswer, true, d.answerLabel, text);
             button->buttonValue = answers[static_cast<std::size_t>(k)];
@@ -80,27 +133,41 @@ void GameScene::startNewStep() {
         }
     }
 
-    engine::Layer* questionPanel = engine::Layer::create();
+    engine::RefPtr<Node> spare;
+    if (!spareQuestionPanels.empty()) {
+        spare = std::move(spareQuestionPanels.back());
+        spareQuestionPanels.pop_back();
+    }
+    auto* questionPanel =
+        spare ? static_cast<engine::Layer*>(spare.get()) : engine::Layer::create();
     questionPanel->setContentSize(d.questionPanelSize);
     questionPanel->setPosition(
         {d.questionPanelPosition.x - d.panelSlide, d.questionPanelPosition.y});
     questionPanel->setTag(kTagFirstPanel + panelCount);
     questionPanel->setScale(d.questionPanelScale);
-    engine::Sprite* questionBackground = frameSprite("qbg.png");
-    questionBackground->setAnchorPoint({0.5f, 0.5f});
-    questionBackground->setPosition(
-        {d.questionPanelSize.width * 0.5f, d.questionPanelSize.height * 0.5f});
-    questionPanel->addChild(questionBackground);
+    if (!spare) {
+        engine::Sprite* questionBackground = frameSprite("qbg.png");
+        questionBackground->setAnchorPoint({0.5f, 0.5f});
+        questionBackground->setPosition(
+            {d.questionPanelSize.width * 0.5f, d.questionPanelSize.height * 0.5f});
+        questionPanel->addChild(questionBackground);
+    }
     addChild(questionPanel, 0);
     ++panelCount;
     questionPanel->runAction(
         Sequence::create(Delay::create(0.2f), MoveTo::create(0.15f, d.questionPanelPosition)));
 
-    const DEF_BMP_LABEL& q = d.questionLabel;
-    engine::Label* question = layout::createLabelFromFont(q, step.display);
-    question->setAnchorPoint(q.anchor);
-    question->setPosition(q.position);
-    questionPanel->addChild(question, 0);
+    engine::Label* question = spare ? questionLabelOf(*questionPanel) : nullptr;
+    if (question != nullptr) {
+        question->setString(step.display);
+        question->setScale(1.0f);
+    } else {
+        const DEF_BMP_LABEL& q = d.questionLabel;
+        question = layout::createLabelFromFont(q, step.display);
+        question->setAnchorPoint(q.anchor);
+        question->setPosition(q.position);
+        questionPanel->addChild(question, 0);
+    }
     const float width = question->contentSize().width;
     if (width > d.questionMaxWidth) {
         question->setScale(d.questionMaxWidth / width);
@@ -160,8 +227,8 @@ void GameScene::pressAnswer(Node* sender) {
         return;
     }
     for (int k = 0; k < 4; ++k) {
-        for (const int base : {kTagBlueButton, kTagGreenButton, kTagRedButton}) {
-            if (auto* button = panel->getChildByTag<KAVButton>(base + k)) {
+        for (const Look& look : kLooks) {
+            if (auto* button = panel->getChildByTag<KAVButton>(look.tag + k)) {
                 button->enabled = false;
             }
         }
@@ -175,7 +242,7 @@ void GameScene::pressAnswer(Node* sender) {
     if (correct) {
         moveDifficultyUp();
         pressed->setVisible(false);
-        if (Node* green = panel->getChildByTag(pressed->tag() + 5)) {
+        if (Node* green = panel->getChildByTag(twinOf(*pressed, kTagGreenButton))) {
             green->setVisible(true);
         }
         runAction(Sequence::create(Delay::create(0.2f),
@@ -199,7 +266,7 @@ void GameScene::pressAnswer(Node* sender) {
         replanPanic(move.seconds, false);
     } else {
         moveDifficultyDown();
-        if (Node* red = panel->getChildByTag(pressed->tag() + 10)) {
+        if (Node* red = panel->getChildByTag(twinOf(*pressed, kTagRedButton))) {
             red->setVisible(true);
         }
         runAction(Sequence::create(Delay::create(0.2f),
@@ -221,7 +288,7 @@ void GameScene::pressAnswer(Node* sender) {
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {
-        observer->answerGiven({panelCount / 2, pressed->tag() - kTagBlueButton,
-                               pressed->buttonValue, correct, score});
+        observer->answerGiven(
+            {panelCount / 2, slotOf(*pressed), pressed->buttonValue, correct, score});
     }
 }

@@ -198,19 +198,43 @@ void KAVButton::buttonRollBack() {
 }
 
 void KAVButton::settle() {
-    for (engine::Sprite* picture : {getButtonSprite(), getButtonSpriteH()}) {
-        if (picture != nullptr) {
+    engine::Sprite* const normal = getButtonSprite();
+    engine::Sprite* const highlighted = getButtonSpriteH();
+    for (engine::Sprite* picture : {normal, highlighted}) {
+        if (picture == nullptr) {
+            continue;
+        }
+        if (picture->numberOfRunningActions() != 0) {
             picture->stopAllActions();
+        }
+        if (picture->scaleX() != 1.0f || picture->scaleY() != 1.0f) {
             picture->setScale(1.0f);
         }
     }
-    if (engine::Sprite* highlighted = getButtonSpriteH()) {
+    if (highlighted != nullptr) {
         highlighted->setVisible(false);
-        if (engine::Sprite* normal = getButtonSprite()) {
+        if (normal != nullptr) {
             normal->setVisible(true);
         }
     }
     pressed = false;
+}
+
+const engine::Label* KAVButton::showText(std::string_view text, const engine::Label* laidOut) {
+    for (const engine::Sprite* picture : {getButtonSprite(), getButtonSpriteH()}) {
+        auto* label =
+            picture != nullptr ? picture->getChildByTag<engine::Label>(kLabelTag) : nullptr;
+        if (label == nullptr) {
+            continue;
+        }
+        if (laidOut != nullptr) {
+            label->copyText(*laidOut);
+        } else {
+            label->setString(text);
+            laidOut = label;
+        }
+    }
+    return laidOut;
 }
 
 engine::Vec2 KAVButton::convertTouch(const engine::Touch& touch) const {
@@ -223,23 +247,28 @@ bool KAVButton::isInside(const engine::Touch& touch) const {
 
 void KAVButton::onEnter() {
     Layer::onEnter();
-    // One listener while on the stage; a clean-up may have dropped an earlier one.
-    if (!listener || listener->node() != this) {
+    // One listener while on the stage. The one set aside when the button left comes back (a
+    // button shown again each step costs no new one); one a clean-up dropped is made anew.
+    if (listener && listenerSetAside && listener->node() == nullptr) {
+        addTouchListener(listener);
+    } else if (!listener || listener->node() != this) {
         listener = widgets::bindTouchHandlers(*this, swallowTouches);
         addTouchListener(listener);
     }
+    listenerSetAside = false;
 }
 
 void KAVButton::onExit() {
-    if (listener) {
-        removeTouchListener(listener.get());
-        listener.reset();
-    }
     // The touch it was following can no longer reach it.
     if (pressed) {
         settle();
     }
+    // Leaving voids the listener's claims; only then is it taken off, kept for a return.
     Layer::onExit();
+    if (listener && listener->node() == this) {
+        removeTouchListener(listener.get());
+        listenerSetAside = true;
+    }
 }
 
 bool KAVButton::onTouchBegan(const engine::Touch& touch) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -47,8 +48,14 @@ public:
     // The at-rest look: normal picture shown, pressed one hidden, normal picture growing back to
     // scale 1 in 0.1 s.
     virtual void buttonRollBack();
+    // The same at once, without animation, and not pressed: as the button was made.
+    void settle();
     // The text of the label on each picture; nothing without labels.
     virtual void setLabelString(std::string text);
+    // The same for buttons that share one text: laid out in this button's first label, unless
+    // `laidOut` (a label of that text) is given, whose layout every label takes. Returns the
+    // label that holds the layout, to hand to the next button.
+    const engine::Label* showText(std::string_view text, const engine::Label* laidOut);
 
     // Frame names and the label text are copied. highlightFrame null means no pressed picture
     // (an empty name is a frame name like any other). A frame that is not in the loaded sheets
@@ -106,8 +113,6 @@ private:
     // A picture centred in the button's rectangle.
     [[nodiscard]] engine::Sprite* makePicture(const std::string& frame) const;
     void replaceNormalPicture(const std::string& frame);
-    // Back at rest at once, without animation (the button left the stage mid-press).
-    void settle();
 
     bool pressed = false;
     engine::Node* target = nullptr; // not owned: the owner holds the button, not the reverse
@@ -118,4 +123,6 @@ private:
     bool swallowTouches = true;
     bool animatePress = false;
     std::shared_ptr<engine::TouchListener> listener;
+    // Taken off the button when it left the stage, to be put back when it returns.
+    bool listenerSetAside = false;
 };

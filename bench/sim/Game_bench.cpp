@@ -1,8 +1,9 @@
-// Whole games as krodwell-sim plays them, with the generated art and the headless backend: one
-// without answers (77.4 s of virtual time at 60 frames a second) and one of 60 answers. Each
-// iteration launches a fresh session outside the timing, then times the player's run from the
-// play button to the settled pop-up. Reports the real time per frame and per step, the heap
-// allocations (operator new) per frame, and the process's peak resident memory.
+// Whole games as krodwell-sim plays them, with the generated art and no draw list (and, in the
+// ...Drawn runs, with every frame's list built as the hosts build it): one without answers
+// (77.4 s of virtual time at 60 frames a second) and one of 60 answers. Each iteration launches a
+// fresh session outside the timing, then times the player's run from the play button to the settled
+// pop-up. Reports the real time per frame and per step, the heap allocations (operator new) per
+// frame, and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -71,7 +72,8 @@ double peakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void playGames(benchmark::State& state, const std::string& answers) {
+// `drawing` as a host draws; off as the simulator, the study and a verification play.
+void playGames(benchmark::State& state, const std::string& answers, bool drawing) {
     const fs::path folder = scratchFolder();
     double frames = 0;
     double steps = 0;
@@ -84,6 +86,7 @@ void playGames(benchmark::State& state, const std::string& answers) {
         config.settings = folder / "settings.txt";
         config.seed = 12345;
         auto session = std::make_unique<sim::Session>(config);
+        session->run().setDrawing(drawing);
         if (!session->launch()) {
             state.SkipWithError("the launch failed");
             break;
@@ -119,16 +122,29 @@ void playGames(benchmark::State& state, const std::string& answers) {
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 
-void BM_GameWithoutAnswers(benchmark::State& state) {
-    playGames(state, "");
-}
-
-void BM_GameOf60Answers(benchmark::State& state) {
+std::string sixtyAnswers() {
     std::string answers;
     for (int i = 0; i < 60; ++i) {
         answers += i % 4 == 3 ? 'W' : 'R';
     }
-    playGames(state, answers);
+    return answers;
+}
+
+void BM_GameWithoutAnswers(benchmark::State& state) {
+    playGames(state, "", false);
+}
+
+void BM_GameOf60Answers(benchmark::State& state) {
+    playGames(state, sixtyAnswers(), false);
+}
+
+// The same games with every frame's draw list built, as the hosts play.
+void BM_GameWithoutAnswersDrawn(benchmark::State& state) {
+    playGames(state, "", true);
+}
+
+void BM_GameOf60AnswersDrawn(benchmark::State& state) {
+    playGames(state, sixtyAnswers(), true);
 }
 
 // Runs `body` on a session launched with seed 12345 and one second into its first game (the first
@@ -197,6 +213,8 @@ void BM_SteadyFrame(benchmark::State& state) {
 // keeps an event for each of its many steps.
 BENCHMARK(BM_GameWithoutAnswers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameOf60Answers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameWithoutAnswersDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOf60AnswersDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepStart)->Unit(benchmark::kMicrosecond);
 

@@ -13,13 +13,6 @@ void Action::start(Node& target) {
     onStart();
 }
 
-double Action::step(double dt) {
-    if (!isRunning()) {
-        return dt;
-    }
-    return onStep(std::max(dt, 0.0));
-}
-
 void Action::stop() {
     if (!isRunning()) {
         stopped_ = true;

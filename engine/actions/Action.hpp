@@ -36,7 +36,13 @@ public:
     // Engine side: Node::runAction starts a run, the runner steps it, Node::stopAction stops it.
     void start(Node& target);
     // Advances by dt seconds; returns the part of dt left over if the action finished in it.
-    double step(double dt);
+    // Inline: the clock and the composites call it for every running part every frame.
+    double step(double dt) {
+        if (!isRunning()) {
+            return dt;
+        }
+        return onStep(dt < 0.0 ? 0.0 : dt); // as std::max(dt, 0.0)
+    }
     // Ends a run before its time; what it changed stays as it is.
     void stop();
 

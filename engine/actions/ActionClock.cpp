@@ -1,6 +1,7 @@
 // The tick's walk over the actions, late starts and the rounds that catch them up.
 #include "engine/actions/ActionClock.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -18,39 +19,67 @@ thread_local ActionClock* ticking = nullptr;
 
 void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
     assert(std::isfinite(dt) && dt >= 0.0);
-    // Collected first: call-backs may add, remove and release nodes while actions run. The
-    // list's storage is kept from tick to tick; a subtree without actions is not entered.
-    std::vector<RefPtr<Node>> nodes;
-    nodes.swap(walkList_);
-    const auto collect = [&nodes](auto& self, Node& node) -> void {
-        if (!node.actions_.empty()) {
-            nodes.emplace_back(&node);
-        }
-        for (const auto& child : node.children()) {
-            if (child->subtreeActions_ != 0) {
-                self(self, *child);
+    // Collected first: call-backs may add, remove and release nodes while actions run. A subtree
+    // without actions is not entered, and the list of the last tick is taken again while no node
+    // was made, gone, moved in the tree, or got its first action or lost its last.
+    bool same = hasFound_ && foundAt_ == Node::treeChanges() && roots.size() == foundRoots_.size();
+    for (std::size_t i = 0; same && i < roots.size(); ++i) {
+        same = roots.begin()[i] == foundRoots_[i];
+    }
+    if (!same) {
+        found_.clear();
+        const auto collect = [this](auto& self, Node& node) -> void {
+            if (!node.actions_.empty()) {
+                found_.push_back(&node);
+            }
+            for (const auto& child : node.children()) {
+                if (child->subtreeActions_ != 0) {
+                    self(self, *child);
+                }
+            }
+        };
+        for (Node* root : roots) {
+            if (root != nullptr && root->subtreeActions_ != 0) {
+                collect(collect, *root);
             }
         }
-    };
-    for (Node* root : roots) {
-        if (root != nullptr && root->subtreeActions_ != 0) {
-            collect(collect, *root);
-        }
+        foundRoots_.assign(roots.begin(), roots.end());
+        foundAt_ = Node::treeChanges();
+        hasFound_ = true;
     }
+    // Held for the tick, released in order at its end: a call-back may release a node the walk
+    // has still to reach.
+    struct Hold {
+        const std::vector<Node*>& nodes;
+        explicit Hold(const std::vector<Node*>& held) : nodes(held) {
+            for (Node* node : nodes) {
+                node->retain();
+            }
+        }
+        ~Hold() {
+            for (Node* node : nodes) {
+                node->release();
+            }
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } const hold(found_);
     ActionClock* const outer = ticking;
     ticking = this;
-    release(dt);
+    if (!waiting_.empty()) {
+        release(dt);
+    }
     round_ = ClockMark::running();
-    for (const auto& node : nodes) {
+    for (Node* node : found_) {
         if (node->isRunning()) {
             walk(*node, dt);
         }
     }
-    catchUpAll();
+    if (!late_.empty()) {
+        catchUpAll();
+    }
     moment_ = 0.0;
     ticking = outer;
-    nodes.clear();
-    walkList_.swap(nodes);
 }
 
 void ActionClock::started(Node& node, Action& action) {
@@ -90,6 +119,7 @@ double ActionClock::momentLag() {
 
 void ActionClock::clear() {
     waiting_.clear();
+    hasFound_ = false;
 }
 
 bool ActionClock::isWalking(const Node& node) {

@@ -26,6 +26,7 @@
 //    and begins its time with the node's first tick on stage.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -80,8 +81,12 @@ private:
     const Node* walking_ = nullptr;
     std::vector<RefPtr<Node>> late_;
     std::vector<RefPtr<Node>> waiting_;
-    // Storage for the nodes a tick walks, kept between ticks.
-    std::vector<RefPtr<Node>> walkList_;
+    // The nodes with actions as the last collection found them below its roots, in tree order,
+    // and the count of tree changes it saw: while neither moves, a tick takes the list as it is.
+    std::vector<Node*> found_;
+    std::vector<const Node*> foundRoots_;
+    std::uint64_t foundAt_ = 0;
+    bool hasFound_ = false;
 };
 
 } // namespace engine

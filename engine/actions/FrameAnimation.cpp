@@ -80,7 +80,7 @@ void FrameAnimation::onStart() {
 
 double FrameAnimation::onStep(double dt) {
     elapsed_ += dt;
-    const double total = duration();
+    const double total = perFrame_ * static_cast<double>(frames_.size()); // duration()
     if (elapsed_ + kTimeEpsilon >= total) {
         finish();
         restore();

@@ -94,7 +94,8 @@ FileOutput::FileOutput(fs::path file, SpecialFile special) : file_(std::move(fil
             }
             struct stat now {};
             if (::fstat(fd_, &now) != 0 || S_ISREG(now.st_mode) || S_ISDIR(now.st_mode)) {
-                opened_ = Failure{"cannot write " + file_.string() + " (it changed as it was opened)"};
+                opened_ =
+                    Failure{"cannot write " + file_.string() + " (it changed as it was opened)"};
                 discard();
                 return;
             }

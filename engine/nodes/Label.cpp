@@ -40,8 +40,25 @@ bool Label::initWithBMFont(std::string_view fontFile, std::string_view text,
 }
 
 void Label::setString(std::string_view text) {
-    text_ = std::string(text);
+    text_.assign(text);
     relayout();
+}
+
+void Label::copyText(const Label& other) {
+    if (&other == this) {
+        return;
+    }
+    if (font_ == nullptr || other.font_ != font_ || other.alignment_ != alignment_ ||
+        other.maxLineWidth_ != maxLineWidth_) {
+        setString(other.text_);
+        return;
+    }
+    markDrawStale();
+    text_ = other.text_;
+    layout_ = other.layout_;
+    if (!boxed_) {
+        Node::setContentSize(layout_.contentSize);
+    }
 }
 
 void Label::setAlignment(TextAlignment alignment) {
@@ -67,16 +84,16 @@ void Label::relayout() {
 
 void Label::relayoutWith(std::shared_ptr<const BitmapFont> font) {
     markDrawStale();
-    layout_ = TextLayout{};
     font_ = std::move(font);
     hasFont_ = font_ != nullptr;
     if (font_ == nullptr) {
+        layout_ = TextLayout{};
         if (Application::instance() == nullptr) {
             logFormat(LogPriority::Error, "engine", "label: no application to load font %s",
                       fontFile_->c_str());
         }
     } else {
-        layout_ = layoutText(*font_, text_, alignment_, maxLineWidth_);
+        layoutTextInto(layout_, *font_, text_, alignment_, maxLineWidth_);
     }
     if (!boxed_) {
         Node::setContentSize(layout_.contentSize);

@@ -28,6 +28,10 @@ public:
 
     // Each of these lays the text out again.
     void setString(std::string_view text);
+    // The text of `other` with its layout, which is this label's own when both have the same
+    // font, alignment and line width (several labels of one text laid out once); otherwise the
+    // same as setString(other.string()).
+    void copyText(const Label& other);
     [[nodiscard]] const std::string& string() const { return text_; }
     void setAlignment(TextAlignment alignment);
     [[nodiscard]] TextAlignment alignment() const { return alignment_; }

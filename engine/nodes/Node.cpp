@@ -20,7 +20,8 @@ namespace engine {
 namespace {
 
 // The children as a walk found them, each kept alive until the walk is over even when a step of
-// it removes them. Most nodes have a few children: those are held in place, not on the heap.
+// it removes them. Most nodes have a few children (a step's answer panel twelve): those are held
+// in place, not on the heap.
 // Released first to last, as a copied vector would release them.
 class ChildSnapshot {
 public:
@@ -45,7 +46,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kInPlace = 8;
+    static constexpr std::size_t kInPlace = 16;
     std::size_t size_;
     std::array<RefPtr<Node>, kInPlace> inPlace_;
     std::vector<RefPtr<Node>> onHeap_;
@@ -57,7 +58,17 @@ std::uint64_t DrawPass::nextNumber() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::uint64_t& Node::treeChanges() {
+    thread_local std::uint64_t changes = 0;
+    return changes;
+}
+
+Node::Node() {
+    ++treeChanges();
+}
+
 Node::~Node() {
+    ++treeChanges();
     for (auto& child : children_) {
         child->parent_ = nullptr;
     }
@@ -112,6 +123,7 @@ void Node::insertChild(Node* child) {
         children_.begin(), children_.end(), child->localZOrder_,
         [](int z, const RefPtr<Node>& sibling) { return z < sibling->localZOrder_; });
     children_.insert(at, RefPtr<Node>(child));
+    ++treeChanges();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -136,6 +148,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         countActions(-static_cast<std::ptrdiff_t>(child->subtreeActions_));
+        ++treeChanges();
     }
     markDrawStale();
     child->parent_ = nullptr;
@@ -173,7 +186,7 @@ void Node::setLocalZOrder(int z) {
     if (it != siblings.end()) {
         const RefPtr<Node> self = *it;
         siblings.erase(it);
-        parent_->insertChild(this);
+        parent_->insertChild(this); // counts as a change of the tree
         parent_->markDrawStale();
     }
 }
@@ -344,6 +357,9 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
         return nullptr;
     }
     Action* raw = action.get();
+    if (actions_.empty()) {
+        ++treeChanges();
+    }
     actions_.push_back(std::move(action));
     countActions(1);
     raw->start(*this);
@@ -399,6 +415,9 @@ void Node::purgeActions() {
     }
     const std::size_t purged =
         std::erase_if(actions_, [](const auto& action) { return !action->isRunning(); });
+    if (purged != 0 && actions_.empty()) {
+        ++treeChanges();
+    }
     countActions(-static_cast<std::ptrdiff_t>(purged));
 }
 

@@ -36,7 +36,7 @@ struct DrawPass {
 
 class Node : public Ref {
 public:
-    Node() = default;
+    Node();
     ~Node() override;
 
     // Autoreleased; use the factories rather than the constructor.
@@ -95,8 +95,10 @@ public:
     // --- Look. A node's opacity is its own; it reaches the children only while the node
     // cascades it (off by default), and then multiplies what they show.
     void setVisible(bool visible) {
-        visible_ = visible;
-        markDrawStale();
+        if (visible_ != visible) {
+            visible_ = visible;
+            markDrawStale();
+        }
     }
     [[nodiscard]] bool isVisible() const { return visible_; }
     void setOpacity(std::uint8_t opacity) {
@@ -162,6 +164,12 @@ protected:
 private:
     friend class SceneRunner;
     friend class ActionClock;
+
+    // Counts, on this thread, the changes that can alter which nodes carry actions or their
+    // order in the tree: nodes made or gone, children added, removed or reordered, a node's first
+    // action started or its last one purged. The action clock walks its list of the last tick
+    // again while the count stands.
+    static std::uint64_t& treeChanges();
 
     void insertChild(Node* child);
     void detachChild(std::size_t index, bool cleanup);

@@ -210,7 +210,7 @@ std::string formatSettings(const SettingsMap& values) {
 
 Result<SettingsMap> parseSettings(std::string_view text) {
     if (text.substr(0, header.size()) != header) {
-        return Failure{"settings: not a settings file (unknown first line)"};
+        return Failure{"not a settings file (unknown first line)"};
     }
     text.remove_prefix(header.size());
     SettingsMap values;
@@ -219,28 +219,28 @@ Result<SettingsMap> parseSettings(std::string_view text) {
         ++lineNumber;
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos) {
-            return Failure{"settings: the file is cut off at line " + std::to_string(lineNumber)};
+            return Failure{"the file is cut off at line " + std::to_string(lineNumber)};
         }
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end + 1);
         if (line == footer.substr(0, footer.size() - 1)) {
             if (!text.empty()) {
-                return Failure{"settings: text after the end line"};
+                return Failure{"text after the end line"};
             }
             return values;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            return Failure{"settings: line " + std::to_string(lineNumber) + " has no '='"};
+            return Failure{"line " + std::to_string(lineNumber) + " has no '='"};
         }
         std::optional<std::string> key = unescape(line.substr(0, equals));
         std::optional<std::string> value = unescape(line.substr(equals + 1));
         if (!key || !value) {
-            return Failure{"settings: line " + std::to_string(lineNumber) +
+            return Failure{"line " + std::to_string(lineNumber) +
                            " has a bad escape or a bare control character"};
         }
         if (!values.emplace(std::move(*key), std::move(*value)).second) {
-            return Failure{"settings: line " + std::to_string(lineNumber) + " repeats a key"};
+            return Failure{"line " + std::to_string(lineNumber) + " repeats a key"};
         }
     }
 }
@@ -248,7 +248,7 @@ Result<SettingsMap> parseSettings(std::string_view text) {
 SettingsStore::SettingsStore(fs::path file) : path_(std::move(file)) {
     file_ = throughLinks(path_);
     if (file_.empty()) {
-        read_ = Failure{"settings: " + path_.string() +
+        read_ = Failure{path_.string() +
                         " is a loop of symbolic links; it is left alone and nothing is saved"};
         logWrite(LogPriority::Error, logTag, read_.error());
         return;
@@ -331,14 +331,13 @@ std::string SettingsStore::name() const {
 void SettingsStore::load() {
     const ReadOutcome read = readRegular(file_, kLargestFile);
     if (read.kind != nullptr) {
-        read_ = Failure{"settings: " + name() + " cannot be read (it is " + std::string(read.kind) +
+        read_ = Failure{name() + " cannot be read (it is " + std::string(read.kind) +
                         ", not a regular file); it is left alone and nothing is saved"};
         logWrite(LogPriority::Error, logTag, read_.error());
         return;
     }
     if (read.tooLarge) {
-        read_ = Failure{"settings: " + name() + " is larger than " +
-                        std::to_string(kLargestFile / 1024) +
+        read_ = Failure{name() + " is larger than " + std::to_string(kLargestFile / 1024) +
                         " KiB, too large for settings; it is left in place and nothing is "
                         "saved over it"};
         logWrite(LogPriority::Error, logTag, read_.error());
@@ -349,7 +348,7 @@ void SettingsStore::load() {
             return; // first run
         }
         // The file may be whole; the next launch gets another chance to read it.
-        read_ = Failure{"settings: " + name() + " cannot be read (" + errnoText(read.error) +
+        read_ = Failure{name() + " cannot be read (" + errnoText(read.error) +
                         "); it is left in place and nothing is saved over it"};
         logWrite(LogPriority::Error, logTag, read_.error());
         return;
@@ -366,8 +365,7 @@ void SettingsStore::load() {
         message += "; the old file is kept as " + aside;
     } else {
         // Saving would destroy the only copy: keep it in place and refuse to save.
-        read_ = Failure{"settings: " + name() + " is damaged and " + moved.error() +
-                        "; nothing is saved over it"};
+        read_ = Failure{name() + " is damaged and " + moved.error() + "; nothing is saved over it"};
         message += "; " + moved.error() + ", so nothing is saved over it";
     }
     logWrite(LogPriority::Warn, logTag, message);
@@ -423,22 +421,23 @@ Status SettingsStore::putAside(std::string& aside, bool move) const {
 
 Status SettingsStore::flush() {
     if (!read_) {
-        return Failure{"settings: not saved: " + path_.string() +
-                       " could not be read at launch, and saving would replace it"};
+        return Failure{path_.string() +
+                       " not saved: it could not be read at launch, and saving would replace it"};
     }
     const std::string text = formatSettings(values_);
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        return Failure{"settings: cannot create " + folder.string() + " (" + ec.message() + ")"};
+        return Failure{name() + " not saved: cannot create " + folder.string() + " (" +
+                       ec.message() + ")"};
     }
     // Only a regular file (or nothing) is ever replaced; the kind may have changed since launch.
     mode_t mode = 0644;
     struct stat info {};
     if (::lstat(file_.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            return Failure{"settings: not saved: " + name() + " is " + kindOf(info.st_mode) +
+            return Failure{name() + " not saved: it is " + kindOf(info.st_mode) +
                            " now, not a regular file"};
         }
         mode = info.st_mode & 0777;
@@ -454,7 +453,7 @@ Status SettingsStore::flush() {
     std::string temporary = file_.string() + ".XXXXXX.tmp";
     const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
     if (fd < 0) {
-        return Failure{"settings: cannot create a temporary file beside " + file_.string() + " (" +
+        return Failure{name() + " not saved: cannot create a temporary file beside it (" +
                        errnoText(errno) + ")"};
     }
     const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
@@ -463,12 +462,13 @@ Status SettingsStore::flush() {
     if (!written || !closed) {
         const int error = written ? errno : writeError;
         ::unlink(temporary.c_str());
-        return Failure{"settings: cannot write " + temporary + " (" + errnoText(error) + ")"};
+        return Failure{name() + " not saved: cannot write " + temporary + " (" + errnoText(error) +
+                       ")"};
     }
     if (::rename(temporary.c_str(), file_.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
-        return Failure{"settings: cannot replace " + name() + " (" + errnoText(renameError) + ")"};
+        return Failure{name() + " not saved: cannot replace it (" + errnoText(renameError) + ")"};
     }
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0) {
@@ -476,8 +476,8 @@ Status SettingsStore::flush() {
         if (dir >= 0) {
             ::close(dir);
         }
-        return Failure{"settings: " + name() + " was written but its folder not synced (" +
-                       errnoText(syncError) + ")"};
+        return Failure{name() + " was written but its folder not synced (" + errnoText(syncError) +
+                       ")"};
     }
     ::close(dir);
     unsaved_ = false;

@@ -177,6 +177,16 @@ std::u32string decodeUtf8(std::string_view utf8) {
 TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignment alignment,
                       float maxLineWidth) {
     TextLayout layout;
+    layoutTextInto(layout, font, utf8, alignment, maxLineWidth);
+    return layout;
+}
+
+void layoutTextInto(TextLayout& layout, const BitmapFont& font, std::string_view utf8,
+                    TextAlignment alignment, float maxLineWidth) {
+    layout.quads.clear();
+    layout.lineWidths.clear();
+    layout.contentSize = {};
+    layout.lineCount = 0;
     // Scratch kept by the thread between calls: labels lay out often, mostly short texts. A
     // long text's buffers are let go afterwards rather than kept for the thread's life.
     thread_local std::u32string text;
@@ -194,7 +204,7 @@ TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignme
     } trim;
     decodeInto(utf8, text);
     if (text.empty()) {
-        return layout;
+        return;
     }
     lines.clear();
     std::size_t start = 0;
@@ -241,7 +251,6 @@ TextLayout layoutText(const BitmapFont& font, std::string_view utf8, TextAlignme
                                     text[i], static_cast<int>(n), i});
         }
     }
-    return layout;
 }
 
 } // namespace engine

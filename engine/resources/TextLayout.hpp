@@ -37,6 +37,9 @@ struct TextLayout {
 // empty text has no lines and size 0 x 0.
 [[nodiscard]] TextLayout layoutText(const BitmapFont& font, std::string_view utf8,
                                     TextAlignment alignment, float maxLineWidth);
+// The same into `out`, whose storage is kept: a label laid out again allocates nothing.
+void layoutTextInto(TextLayout& out, const BitmapFont& font, std::string_view utf8,
+                    TextAlignment alignment, float maxLineWidth);
 
 // Bad bytes become U+FFFD: one for each stray byte, one for each cut-off start of a sequence.
 [[nodiscard]] std::u32string decodeUtf8(std::string_view utf8);

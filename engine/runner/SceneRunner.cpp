@@ -145,7 +145,9 @@ bool SceneRunner::tick(double dt) {
             leave(outgoing_);
         }
     }
-    draw();
+    if (drawing_) {
+        draw();
+    }
     ticking_ = false;
     touches_.dropLapsedClaims();
     cardTouches_.dropLapsedClaims();
@@ -159,8 +161,18 @@ bool SceneRunner::redraw() {
         logWrite(LogPriority::Error, "engine", "redraw inside a tick refused");
         return false;
     }
-    draw();
+    if (drawing_) {
+        draw();
+    }
     return true;
+}
+
+void SceneRunner::setDrawing(bool on) {
+    if (on && !drawing_) {
+        // The lists kept are of a frame long past: nothing is copied from them.
+        drawnPass_ = 0;
+    }
+    drawing_ = on;
 }
 
 void SceneRunner::draw() {

@@ -64,8 +64,14 @@ public:
     // a tick inside a tick.
     bool tick(double dt);
     // Draws the frame of this moment again, without any time passing or any action running (a
-    // screenshot of the last frame once its buffer has been swapped away). False inside a tick.
+    // screenshot of the last frame once its buffer has been swapped away). False inside a tick;
+    // true and nothing drawn while drawing is off.
     bool redraw();
+    // Whether frames are drawn (on by default). A run whose frames nothing reads (the simulator,
+    // the study, a verification of a replay) turns it off: the game plays exactly the same, and
+    // the backend gets no list. Turned on again, the next frame is drawn afresh.
+    void setDrawing(bool on);
+    [[nodiscard]] bool isDrawing() const { return drawing_; }
     // The list of this moment with every node drawn afresh, the records of the frames left as
     // they are: what the last frame's list, which copies the subtrees unchanged since the frame
     // before, must equal.
@@ -136,6 +142,7 @@ private:
 
     double interval_ = 1.0 / 60.0;
     bool displayStats_ = false;
+    bool drawing_ = true;
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
     bool ticking_ = false;

@@ -27,6 +27,7 @@
 #include "drive/Replay.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StandardOutput.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/drawing/gles/Picture.hpp"
@@ -153,12 +154,16 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobjectArray array) {
     return out;
 }
 
-// The size kept from the last run, in screen points, when there is a sound one.
-std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
-    if (file.empty() || !std::filesystem::exists(file)) {
+// The size kept from the last run, in screen points, when there is a sound one. A file that
+// cannot be read (a link loop, no permission, no regular file) is told once, by the store, and
+// `readable` turns false, so that nothing is written over it at the close.
+std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file, bool& readable) {
+    readable = !file.empty();
+    if (file.empty()) {
         return std::nullopt;
     }
-    const engine::SettingsStore store(file);
+    const engine::SettingsStore store(file); // quiet when there is none yet
+    readable = store.readStatus().ok();
     const auto side = [&store](const char* key) {
         return tools::wholeValue(store.getString(key), kSmallestSide, 8192);
     };
@@ -171,8 +176,9 @@ std::optional<engine::Size> keptWindowSize(const std::filesystem::path& file) {
 }
 
 // Keeps the window's size unless the window manager chose it (maximised, fullscreen).
-void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file) {
-    if (file.empty() || window.hasManagedSize()) {
+void keepWindowSize(const desktop::Window& window, const std::filesystem::path& file,
+                    bool readable) {
+    if (file.empty() || !readable || window.hasManagedSize()) {
         return;
     }
     const engine::Size size = window.windowSize();
@@ -308,8 +314,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loadIcon(*game, windowOptions);
     engine::Size size{static_cast<float>(width), static_cast<float>(height)};
     const std::optional<engine::Size> screen = desktop::usableDisplaySize();
+    bool windowFileReadable = false;
+    const std::optional<engine::Size> kept = keptWindowSize(windowFile, windowFileReadable);
     if (fitToScreen == JNI_TRUE) {
-        const std::optional<engine::Size> kept = keptWindowSize(windowFile);
         size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
     } else {
         size = host::shrinkToFit(size, screen);
@@ -341,10 +348,10 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
+    engine::CheckedOutput events;
     if (options->events) {
-        run.addListener([](const drive::Event& event) {
-            std::fputs((drive::toJsonLine(event) + "\n").c_str(), stdout);
-            std::fflush(stdout);
+        run.addListener([&events](const drive::Event& event) {
+            (void)events.put(drive::toJsonLine(event) + "\n", true); // a failure is told at the end
         });
     }
     const std::filesystem::path replayFile =
@@ -466,14 +473,21 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted run is no new player: it gets no first-run card.
-    extras.launched(!player);
+    // A scripted or timed run is no new player: it gets no first-run card (which would stop the
+    // clock that --until waits for).
+    extras.launched(!player && !options->until);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);
-    keepWindowSize(window, windowFile);
+    keepWindowSize(window, windowFile, windowFileReadable);
 
     int status = 0;
+    if (options->events) {
+        if (const std::string failed = events.finish(false); !failed.empty()) {
+            std::fprintf(stderr, "krodwell: %s\n", failed.c_str());
+            status = 1;
+        }
+    }
     if (!options->screenshot.empty()) {
         // The last frame's buffer went with its swap: draw the same moment again.
         window.makeCurrent();

@@ -44,7 +44,8 @@ std::string decoded(std::string_view text) {
 
 engine::Failure refuse(const std::string& key, const std::string& value,
                        const std::string& wanted) {
-    return engine::Failure{key + " wants " + wanted + ", not \"" + value + "\""};
+    // Quoted as a command line's words are: cut short, with no byte the log would show raw.
+    return engine::Failure{key + " wants " + wanted + ", not " + tools::shownArgument(value)};
 }
 
 } // namespace
@@ -121,7 +122,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             script.thens = *choices;
             scripted = true;
         } else {
-            return engine::Failure{"unknown key \"" + key + "\""};
+            return engine::Failure{"unknown key " + tools::shownArgument(key)};
         }
     }
     if (scripted && !out.autoplay) {

@@ -10,6 +10,7 @@ namespace {
 web::WebStorage* openStorage = nullptr; // the one the script answers to
 
 constexpr std::string_view kTag = "storage";
+constexpr int kPatience = 30; // seconds a write back may take before it is told as failed
 
 // clang-format off
 EM_JS(void, mountAndRead, (const char* folder), {
@@ -38,12 +39,30 @@ EM_JS(void, mountAndRead, (const char* folder), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, writeBack, (), {
-    FS.syncfs(false, (error) => {
+EM_JS(void, writeBack, (int patience), {
+    // One answer for each write: from its callback, from a throw inside IDBFS (a damaged entry),
+    // or, when neither comes in time, a word that it went unanswered.
+    let answered = false;
+    const answer = (error) => {
+        if (answered) {
+            return;
+        }
+        answered = true;
         const text = allocateUTF8(error ? String(error) : "");
         _krodwell_storage_saved(error ? 0 : 1, text);
         _free(text);
-    });
+    };
+    const timer = setTimeout(() => answer('no answer from IndexedDB in ' + patience + ' s'),
+                             patience * 1000);
+    try {
+        FS.syncfs(false, (error) => {
+            clearTimeout(timer);
+            answer(error);
+        });
+    } catch (e) {
+        clearTimeout(timer);
+        answer(e);
+    }
 });
 // clang-format on
 
@@ -96,7 +115,7 @@ void WebStorage::save() {
         return;
     }
     saving_ = true;
-    writeBack();
+    writeBack(kPatience);
 }
 
 void WebStorage::afterSaves(std::function<void()> then) {

@@ -260,7 +260,10 @@ private:
         run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
             return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
         });
-        run_->setKeepEvents(false); // the listener shows them; the frames stay for the replay
+        run_->setKeepEvents(false); // the listener shows them
+        // The frames are only for krodwell_replay, which a test's game asks for: a player's
+        // visit keeps none, so its memory does not grow with play.
+        run_->setKeepFrames(options_.seed || options_.autoplay || options_.manual);
         run_->addListener(
             [this](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
         // After the game's own save of a new best, which the sync then carries too.

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>

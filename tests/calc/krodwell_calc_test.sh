@@ -97,6 +97,17 @@ io() {
     [ "$rc" -eq 1 ] || fail "full output: exit code $rc"
     grep -q 'cannot write standard output' "$work/err" || fail "full output: $(cat "$work/err")"
 
+    # A line past the limit is refused by its number and never kept; the lines after it count.
+    { head -c 1000000 /dev/zero | tr '\0' '0'; printf '\n1+1\n'; head -c 65536 /dev/zero | tr '\0' 1; printf '\n'; } >"$work/long"
+    "$tool" <"$work/long" >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "long line: exit code $rc: $(cat "$work/err")"
+    [ "$(sed -n 1p "$work/out")" = "error: line 1 is longer than 65536 bytes." ] ||
+        fail "long line: $(head -c 200 "$work/out")"
+    [ "$(sed -n 2p "$work/out")" = 2 ] || fail "long line: the next line: $(sed -n 2p "$work/out")"
+    [ "$(wc -l <"$work/out")" -eq 3 ] || fail "long line: $(wc -l <"$work/out") lines"
+    sed -n 3p "$work/out" | grep -q '^error: line' && fail "long line: a line of 65536 bytes was refused"
+
     "$tool" <"$work" >"$work/out" 2>"$work/err"
     rc=$?
     [ "$rc" -eq 1 ] || fail "directory input: exit code $rc"

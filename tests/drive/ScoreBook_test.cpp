@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
 
 #include "tests/engine/ResourceFixtures.hpp"
 
@@ -52,6 +56,36 @@ TEST(ScoreBookTest, LinesThatDoNotReadAreLeftOutAndTheRestKept) {
     EXPECT_EQ(book.best(),
               (std::vector<ScoreEntry>{{11, "2026-12-24 10:05"}, {8, "2026-12-24 10:00"}}));
     EXPECT_EQ(formatDate(0).size(), 16u);
+}
+
+// The book's dates against texts written out by hand (not by formatDate), at a moment whose
+// hour, minute and seconds all differ, so a field swapped or a minute rounded up shows.
+TEST(ScoreBookTest, DatesAreTheLocalMinuteOfTheGamesEnd) {
+    const char* const old = std::getenv("TZ");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::pair<std::time_t, const char*> cases[] = {
+        {1798117559, "2026-12-24 13:05"}, // 13:05:59
+        {918017760, "1999-02-03 04:56"},
+        {0, "1970-01-01 00:00"},
+    };
+    for (const auto& [when, text] : cases) {
+        EXPECT_EQ(formatDate(when), text) << when;
+    }
+    engine::testing::TempFolder folder;
+    const auto file = folder.path() / "scores.txt";
+    {
+        ScoreBook book(file);
+        ASSERT_TRUE(book.add(12, formatDate(1798117559)));
+    }
+    EXPECT_EQ(engine::SettingsStore(file).getString("best_games"), "12 2026-12-24 13:05\n");
+    if (old != nullptr) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 } // namespace

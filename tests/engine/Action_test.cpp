@@ -351,6 +351,45 @@ TEST_F(ActionTest, ActionsDeepInABranchRunWhereverTheBranchGoes) {
     EXPECT_EQ(leaf->position(), (Vec2{100, 100}));
 }
 
+// The walk keeps tree order through every change made between ticks, and leaves out what went.
+TEST_F(ActionTest, EachTickWalksTheTreeAsItIsThen) {
+    std::string order;
+    // A call-back every tick that writes the node's name.
+    const auto name = [&order](Node* node, char letter) {
+        node->runAction(RepeatForever::create(
+            Sequence::create(CallBack::create([&order, letter] { order += letter; }),
+                             Delay::create(static_cast<float>(kFrame)))));
+    };
+    const auto tickOnce = [&] {
+        order.clear();
+        (void)runner().tick(kFrame);
+        return order;
+    };
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    name(a, 'a');
+    name(b, 'b');
+    (void)tickOnce(); // the repeats' first runs
+    EXPECT_EQ(tickOnce(), "ab");
+    EXPECT_EQ(tickOnce(), "ab");
+    b->setLocalZOrder(-1);
+    EXPECT_EQ(tickOnce(), "ba");
+    Node* c = Node::create();
+    a->addChild(c);
+    EXPECT_EQ(tickOnce(), "ba");
+    name(c, 'c');
+    (void)tickOnce();
+    EXPECT_EQ(tickOnce(), "bac");
+    a->stopAllActions();
+    EXPECT_EQ(tickOnce(), "bc");
+    b->removeFromParent();
+    EXPECT_EQ(tickOnce(), "c");
+    scene->removeChild(a);
+    EXPECT_EQ(tickOnce(), "");
+}
+
 TEST_F(ActionTest, ActionStartedInACallBackBeginsAtTheCallBacksMoment) {
     // The call-back is due 0.05 s into a tick of 0.1 s; what it starts has run 0.05 s by the end
     // of that tick, on this node and on one that had no action before.

@@ -114,11 +114,12 @@ TEST_F(FileWriteTest, WhatIsNoRegularFileIsWrittenInPlaceOrRefusedNeverReplaced)
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
-        const char* refused;  // the failure when refused
-        const char* inPlace;  // the failure when written in place; empty for success
+        const char* refused; // the failure when refused
+        const char* inPlace; // the failure when written in place; empty for success
     };
     const Case cases[] = {
-        {"a FIFO nobody reads", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+        {"a FIFO nobody reads",
+         [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
          "(it is a FIFO, not a regular file; it is left alone)",
          "(it is a FIFO that nobody reads)"},
         {"a socket", makeSocket, "(it is a socket, not a regular file; it is left alone)",

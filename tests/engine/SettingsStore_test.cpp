@@ -209,7 +209,7 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsLeftInPlaceAndNeverSavedOver) {
         EXPECT_EQ(store->getString("user_score", "default"), "default");
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(lineCount(log), 1) << log;
-        EXPECT_THAT(log, HasSubstr("E/settings: settings: " + file().string() + " cannot be read"));
+        EXPECT_THAT(log, HasSubstr("E/settings: " + file().string() + " cannot be read"));
 
         // Files can be opened again, yet nothing is written over the unread file.
         ::testing::internal::CaptureStderr();
@@ -235,7 +235,7 @@ TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsLoggedAndLeftAlone) {
     SettingsStore store(file());
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(lineCount(log), 1) << log;
-    EXPECT_THAT(log, HasSubstr("E/settings: settings: " + file().string() + " cannot be read"));
+    EXPECT_THAT(log, HasSubstr("E/settings: " + file().string() + " cannot be read"));
     EXPECT_FALSE(store.readStatus());
     EXPECT_TRUE(fs::is_directory(file()));
 
@@ -331,9 +331,9 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndIsRetried) {
         }
         const std::string log = ::testing::internal::GetCapturedStderr();
         ASSERT_FALSE(failed);
-        EXPECT_THAT(failed.error(),
-                    HasSubstr("cannot create a temporary file beside " + file().string()));
-        EXPECT_THAT(log, HasSubstr("E/settings: settings: cannot create a temporary file"));
+        EXPECT_EQ(failed.error(), file().string() + " not saved: cannot create a temporary file "
+                                                    "beside it (Too many open files)");
+        EXPECT_THAT(log, HasSubstr("E/settings: " + failed.error()));
         EXPECT_EQ(readText(file()), before);
         EXPECT_EQ(SettingsStore(file()).getString("user_score"), "27");
         EXPECT_EQ(store.getString("user_score"), "28");
@@ -507,11 +507,11 @@ TEST_F(SettingsStoreTest, AFileInPlaceOfTheFolderFailsTheSave) {
         EXPECT_FALSE(store.setString("user_score", "1"));
         const Status saved = store.flush();
         ASSERT_FALSE(saved);
-        EXPECT_THAT(saved.error(),
-                    HasSubstr("settings: cannot create " + (folder.path() / "data").string()));
+        EXPECT_THAT(saved.error(), HasSubstr(file().string() + " not saved: cannot create " +
+                                             (folder.path() / "data").string()));
     }
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_THAT(log, HasSubstr("E/settings: settings: cannot create"));
+    EXPECT_THAT(log, HasSubstr("E/settings: " + file().string() + " not saved: cannot create"));
     EXPECT_EQ(readText(folder.path() / "data"), "not a folder");
 }
 

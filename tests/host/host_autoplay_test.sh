@@ -74,5 +74,45 @@ else
     fail "no screenshot"
 fi
 
+# raw NAME ARGS...: the host as `host` runs it, its status in $status, nothing judged.
+raw() {
+    local name=$1
+    shift
+    mkdir -p "$work/$name"
+    status=0
+    # Bounded: a run that would never end is a failure, not a hung check.
+    HOME="$work/$name" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen timeout 120 \
+        "$java" -Xrs -Djava.library.path="$libraries" -Dkrodwell.resources="$resources" \
+        -Dkrodwell.host.open=false -jar "$jar" --window 270x480 --fast "$@" \
+        >"${out:-$work/$name.out}" 2>"$work/$name.err" || status=$?
+}
+
+# Its events into a full output (a link of the test's own to the device): status 1, said once.
+ln -s /dev/full "$work/full-device"
+out="$work/full-device" raw full --events --autoplay RRR --think 0.3 --seed 3 --then close
+[ "$status" -eq 1 ] || fail "events into a full output: status $status"
+[ "$(grep -c 'cannot write standard output' "$work/full.err")" -eq 1 ] &&
+    grep -qx 'krodwell: cannot write standard output (No space left on device)' "$work/full.err" ||
+    fail "events into a full output said: $(cat "$work/full.err")"
+[ "$(readlink "$work/full-device")" = /dev/full ] || fail "the link to the full device was replaced"
+
+# A FIFO where the replay goes: refused at once in one line (never waited on), left as it is,
+# and the new best is kept.
+fifo_data="$work/fifo/.local/share/krodwell"
+mkdir -p "$fifo_data"
+mkfifo "$fifo_data/last-run.replay"
+raw fifo --autoplay RRR --think 0.3 --seed 3 --then close
+[ "$status" -eq 0 ] || fail "a FIFO at the replay: status $status: $(cat "$work/fifo.err")"
+[ -p "$fifo_data/last-run.replay" ] || fail "the FIFO at the replay was replaced"
+[ "$(grep -c "last-run.replay" "$work/fifo.err")" -ge 1 ] &&
+    grep -q "cannot write $fifo_data/last-run.replay (it is a FIFO, not a regular file; it is left alone)" "$work/fifo.err" ||
+    fail "a FIFO at the replay: $(cat "$work/fifo.err")"
+grep -q '^user_score=3$' "$fifo_data/settings.txt" || fail "a FIFO at the replay: the best was lost"
+
+# A first run given --until alone ends there: no help card stops its clock.
+out="$work/until.out" raw until --events --until 3
+[ "$status" -eq 0 ] || fail "--until alone: status $status: $(cat "$work/until.err")"
+tail -1 "$work/until.out" | grep -q '"event": "exit"' || fail "--until alone: $(tail -1 "$work/until.out")"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "host autoplay test passed"

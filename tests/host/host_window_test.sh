@@ -75,6 +75,29 @@ run shared fourth "${shot[@]}" --screenshot "$work/kept.png"
 [ "$(python3 "$scripts/png_pixels.py" "$work/kept.png")" = "size 320 480" ] ||
     fail "the kept size did not come back: $(python3 "$scripts/png_pixels.py" "$work/kept.png")"
 
+# A window.txt that cannot be read (a loop of links, a file nobody may read): the game starts at
+# its default size, one line names the file, and nothing is written over it at the close.
+data_odd="$work/odd/.local/share/krodwell"
+mkdir -p "$data_odd"
+ln -s window.txt "$data_odd/window.txt"
+run odd loop "${shot[@]}" --screenshot "$work/loop.png"
+[ "$status" -eq 0 ] || fail "a looping window.txt: status $status: $(cat "$work/loop.err")"
+[ "$(grep -c 'window.txt' "$work/loop.err")" -eq 1 ] &&
+    grep -q "$data_odd/window.txt is a loop of symbolic links" "$work/loop.err" ||
+    fail "a looping window.txt said: $(grep -v '^ALSA\|^AL lib' "$work/loop.err")"
+[ "$(readlink "$data_odd/window.txt")" = window.txt ] || fail "the looping window.txt was replaced"
+rm "$data_odd/window.txt"
+printf 'krodwell settings 1\nwidth=400\nheight=700\nend\n' >"$data_odd/window.txt"
+mkdir "$data_odd/window.txt.d" && mv "$data_odd/window.txt" "$data_odd/window.txt.d/" &&
+    ln -s window.txt.d/window.txt "$data_odd/window.txt" && chmod 000 "$data_odd/window.txt.d"
+if [ "$(id -u)" -ne 0 ]; then
+    run odd closed "${shot[@]}"
+    [ "$status" -eq 0 ] || fail "an unreadable window.txt: status $status: $(cat "$work/closed.err")"
+    [ "$(grep -c 'window.txt' "$work/closed.err")" -eq 1 ] ||
+        fail "an unreadable window.txt said: $(grep -v '^ALSA\|^AL lib' "$work/closed.err")"
+fi
+chmod 755 "$data_odd/window.txt.d"
+
 # Without a display: one line of its own, nothing before it, and the data folder untouched.
 status=0
 mkdir -p "$work/nodisplay"

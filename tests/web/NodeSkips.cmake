@@ -31,6 +31,12 @@ set(krodwell_node_skips
         "threads: the browser build has none"
     SettingsStoreTest.AKilledProcessNeverLeavesHalfABatch
         "fork: a child killed while saving"
+    ScoreStoreTest.AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory
+        "fork: a child gives up root to meet a file it may not read"
+    FileWriteTest.WhatIsNoRegularFileIsWrittenInPlaceOrRefusedNeverReplaced
+        "FIFOs, sockets and the host's devices: node's file system for the tests has none of them"
+    FileWriteTest.AFifoWithAReaderGetsEveryByte
+        "FIFOs: node's file system for the tests has none"
     ScoreStoreTest.AProcessKilledWhileSavingLeavesTheOldOrTheNewBest
         "fork: a child killed while saving"
     Md5.AgreesWithMd5sumAroundThePaddingEdges
@@ -47,12 +53,6 @@ set(krodwell_node_skips
         "fork: two children save at once"
     Replay.AnyKindOfFileIsReadOnlyAsFarAsItCanBeAReplay
         "fork: a child writes the pipe the reader reads"
-    FileWriteTest.WhatIsNoRegularFileIsWrittenInPlaceOrRefusedNeverReplaced
-        "device files, FIFOs and sockets: node's file system layer makes none"
-    FileWriteTest.AFifoWithAReaderGetsEveryByte
-        "device files, FIFOs and sockets: node's file system layer makes none"
-    ScoreStoreTest.AnUnreadableFileIsNeverWrittenOverAndTheBestStaysInMemory
-        "fork: a child that gives up root reads and saves"
 )
 # EngineThreadDeathTest.* is not even compiled there: googletest has no death tests without fork.
 

@@ -55,7 +55,7 @@ TEST(PageOptions, TheExtrasAreAPlayersUnlessATestAsksForThem) {
 }
 
 TEST(PageOptions, RefusesBadValuesByName) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"seed=-1", "seed wants a whole number of seconds from 0 to 2147483647, not \"-1\""},
         {"seed=2147483648", "seed wants a whole number"},
         {"seed=12abc", "seed wants a whole number"},
@@ -73,6 +73,13 @@ TEST(PageOptions, RefusesBadValuesByName) {
         {"seed=1&seed=2", "seed given twice"},
         {"colour=red", "unknown key \"colour\""},
         {"%3Cscript%3E=1", "unknown key \"<script>\""},
+        // Outside bytes come back cut short and with no raw control byte.
+        {"seed=" + std::string(100000, '9'),
+         "seed wants a whole number of seconds from 0 to 2147483647, not \"" +
+             std::string(64, '9') + "...\""},
+        {"then=retry%00%0A%1B", "then wants retry or close, or a comma list of them, not "
+                                "\"retry\\x00\\x0a\\x1b\""},
+        {"a%00b=1", "unknown key \"a\\x00b\""},
     };
     for (const auto& [query, message] : cases) {
         const auto options = parsePageOptions(query);

@@ -692,3 +692,29 @@ test('art that cannot be fetched, or comes damaged, stops the start with a line 
     await context.close();
   }
 });
+
+test('a write back that IndexedDB never answers (it throws inside, as a damaged entry makes it) ' +
+     'is told in one W/storage line, and the game plays on', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 320, height: 480});
+  await page.evaluateOnNewDocument(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new Error('a damaged entry');
+    };
+  });
+  const said = [];
+  page.on('console', (message) => {
+    if (message.text().startsWith('W/storage')) {
+      said.push(message.text());
+    }
+  });
+  await page.goto(`${address}?seed=7&window=320x480&autoplay=RRWR&then=retry,close&fast`);
+  await page.waitForFunction(() => document.title === 'done', {timeout: 120000});
+  const expected = simLines(['--seed', '7', '--window', '320x480', '--answers', 'RRWR',
+                             '--then', 'retry,close']);
+  assert.deepEqual(await eventLines(page), expected);
+  assert.equal(said.length, 1, said.join('\n'));
+  assert.match(said[0], /^W\/storage: the browser refused to keep the data \(.+\): this visit's best score stays in memory$/);
+  await context.close();
+});

@@ -102,7 +102,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
         }
     }
     // Every write and the close checked: a full disk is an error, never a cut file.
-    if (const engine::Status written = engine::writeWholeFile(file, bytes, false, engine::SpecialFile::Refuse);
+    if (const engine::Status written =
+            engine::writeWholeFile(file, bytes, false, engine::SpecialFile::Refuse);
         !written) {
         throw std::runtime_error(written.error());
     }

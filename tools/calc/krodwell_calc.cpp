@@ -23,7 +23,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: krodwell-calc [--var NAME=VALUE]... [--help]\n"
     "Reads one expression a line from standard input and prints its value (%.17g,\n"
-    "\"nan\" for any not-a-number) or \"error: \" and the reason, one line each.\n"
+    "\"nan\" for any not-a-number) or \"error: \" and the reason, one line each; a line\n"
+    "longer than 65536 bytes is refused whole.\n"
     "  --var NAME=VALUE  sets a variable; NAME is letters and '_', VALUE a number.\n"
     "                    Repeatable; a later value for the same NAME wins.\n"
     "  --help            prints this text.\n";
@@ -87,15 +88,29 @@ struct Options {
     return std::nullopt;
 }
 
-// The growing buffer of POSIX getline, released on every way out.
-struct LineBuffer {
-    char* data = nullptr;
-    std::size_t capacity = 0;
-    LineBuffer() = default;
-    LineBuffer(const LineBuffer&) = delete;
-    LineBuffer& operator=(const LineBuffer&) = delete;
-    ~LineBuffer() { std::free(data); }
-};
+// Longer lines are no expression anyone types: they are read to their end but never kept.
+constexpr std::size_t kLongestLine = 65536;
+
+// Reads one line (without its line feed) into `line`; false at the end of the input or a read
+// error. A line past kLongestLine is read to its end but not kept (`tooLong`).
+bool readLine(std::FILE* in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int c = 0;
+    bool any = false;
+    while ((c = ::getc_unlocked(in)) != EOF) {
+        any = true;
+        if (c == '\n') {
+            return true;
+        }
+        if (line.size() < kLongestLine) {
+            line += static_cast<char>(c);
+        } else {
+            tooLong = true;
+        }
+    }
+    return any && !std::ferror(in);
+}
 
 // One output line for one input line; length excludes the line feed. The line is cut in place.
 [[nodiscard]] int printResult(char* line, std::size_t length,
@@ -117,14 +132,13 @@ struct LineBuffer {
 }
 
 int run(const std::map<std::string, double>* vars) {
-    LineBuffer buffer;
-    ssize_t length = 0;
-    while ((length = ::getline(&buffer.data, &buffer.capacity, stdin)) >= 0) {
-        auto size = static_cast<std::size_t>(length);
-        if (size > 0 && buffer.data[size - 1] == '\n') {
-            --size;
-        }
-        if (printResult(buffer.data, size, vars) < 0) {
+    std::string line;
+    bool tooLong = false;
+    for (long number = 1; readLine(stdin, line, tooLong); ++number) {
+        const int printed = tooLong ? std::printf("error: line %ld is longer than %zu bytes.\n",
+                                                  number, kLongestLine)
+                                    : printResult(line.data(), line.size(), vars);
+        if (printed < 0) {
             std::fprintf(stderr, "krodwell-calc: cannot write standard output: %s\n",
                          std::strerror(errno));
             return 1;

@@ -172,7 +172,7 @@ private:
 
 } // namespace
 
-DemoApp::DemoApp(std::filesystem::path root, std::FILE* out)
+DemoApp::DemoApp(std::filesystem::path root, engine::CheckedOutput& out)
     : Application("krodwell-demo"), out_(out) {
     setSettingsPath(root / "settings.txt");
     fileLookup().setResourceRoot(std::move(root));
@@ -213,9 +213,9 @@ bool DemoApp::applicationDidFinishLaunching() {
 }
 
 void DemoApp::report(const std::string& event, const std::string& fields) {
-    std::fprintf(out_, "{\"t\":%s,\"event\":\"%s\"%s%s}\n", number(sceneRunner().time()).c_str(),
-                 event.c_str(), fields.empty() ? "" : ",", fields.c_str());
-    std::fflush(out_);
+    (void)out_.put("{\"t\":" + number(sceneRunner().time()) + ",\"event\":\"" + event + "\"" +
+                       (fields.empty() ? "" : ",") + fields + "}\n",
+                   true); // a failure is told at the end
 }
 
 } // namespace demo

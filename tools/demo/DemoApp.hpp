@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/StandardOutput.hpp"
 #include "engine/runner/Application.hpp"
 
 namespace demo {
@@ -13,7 +14,7 @@ namespace demo {
 class DemoApp final : public engine::Application {
 public:
     // Resources and settings live under `root`, which must hold the placeholder art.
-    DemoApp(std::filesystem::path root, std::FILE* out);
+    DemoApp(std::filesystem::path root, engine::CheckedOutput& out);
 
     bool applicationDidFinishLaunching() override;
 
@@ -22,7 +23,7 @@ public:
     void report(const std::string& event, const std::string& fields = "");
 
 private:
-    std::FILE* out_;
+    engine::CheckedOutput& out_;
 };
 
 } // namespace demo

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    demo::DemoApp app(root, stdout);
+    engine::CheckedOutput out;
+    demo::DemoApp app(root, out);
     if (app.run() != 0) {
         return 1;
     }
@@ -125,5 +126,9 @@ int main(int argc, char** argv) {
     app.report("summary", "\"frames\":" + std::to_string(runner.frames()) +
                               ",\"quads\":" + std::to_string(last.quads.size()));
     runner.end(); // the scenes leave while the demo application still exists
+    if (const std::string failed = out.finish(); !failed.empty()) {
+        std::fprintf(stderr, "krodwell-demo: %s\n", failed.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "krodwell-play: %s\n", art.error().c_str());
         return 1;
     }
-    demo::DemoApp app(scratch.path(), stdout);
+    engine::CheckedOutput out;
+    demo::DemoApp app(scratch.path(), out);
     options.attributes = app.glContextAttributes();
     auto window = desktop::Window::open(options);
     if (!window) {
@@ -85,5 +86,9 @@ int main(int argc, char** argv) {
     });
     loop.run();
     app.sceneRunner().end();
+    if (const std::string failed = out.finish(); !failed.empty()) {
+        std::fprintf(stderr, "krodwell-play: %s\n", failed.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -21,23 +21,21 @@ namespace {
 // placeholder art in a folder of its own. Its event lines go nowhere.
 class DemoShot final : public Shot {
 public:
-    DemoShot() : quiet_(std::fopen("/dev/null", "w"), &std::fclose) {}
-
     engine::Status start(const ShotRequest& request) {
-        if (scratch_.path().empty() || !quiet_) {
+        if (scratch_.path().empty()) {
             return engine::Failure{"cannot make a temporary folder for the demo's art"};
         }
         if (const engine::Status art = demo::writePlaceholderArt(scratch_.path()); !art) {
             return art;
         }
-        app_ = std::make_unique<demo::DemoApp>(scratch_.path(), quiet_.get());
+        app_ = std::make_unique<demo::DemoApp>(scratch_.path(), quiet_);
         return launch(*app_, request.frame);
     }
     engine::Application& app() override { return *app_; }
 
 private:
     demo::ScratchFolder scratch_;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet_;
+    engine::CheckedOutput quiet_{nullptr};
     std::unique_ptr<demo::DemoApp> app_;
 };
 

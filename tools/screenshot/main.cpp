@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/StandardOutput.hpp"
 #include "tools/screenshot/Screenshot.hpp"
 #include "tools/screenshot/ShotScenes.hpp"
 #include "tools/support/Arguments.hpp"
@@ -96,9 +97,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (list) {
+        engine::CheckedOutput listed;
         for (const screenshot::ShotScene& scene : screenshot::shotScenes()) {
-            std::printf("%.*s\t%.*s\n", static_cast<int>(scene.name.size()), scene.name.data(),
-                        static_cast<int>(scene.summary.size()), scene.summary.data());
+            (void)listed.put(std::string(scene.name) + "\t" + std::string(scene.summary) + "\n");
+        }
+        if (const std::string failed = listed.finish(); !failed.empty()) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, failed.c_str());
+            return 1;
         }
         return 0;
     }

@@ -10,6 +10,7 @@
 
 #include "app/ScoreStore.hpp"
 #include "drive/Replay.hpp"
+#include "engine/core/StandardOutput.hpp"
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 #include "tools/sim/SimOptions.hpp"
@@ -23,13 +24,19 @@ constexpr int kUsageExit = 2;
 
 using tools::ScratchFolder;
 
-void printEvent(const sim::Event& event) {
-    std::fputs((sim::toJsonLine(event) + "\n").c_str(), stdout);
+// Checked at the end: a full disk or a closed pipe fails the run.
+int finishOutput(engine::CheckedOutput& out) {
+    if (const std::string failed = out.finish(); !failed.empty()) {
+        std::fprintf(stderr, "krodwell-sim: %s\n", failed.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // A replay of the desktop game: its window, its seed, its stored best score in a fresh settings
 // file, then its frames as they came; the run ends with the file's last frame.
-int playReplay(const std::string& file, const ScratchFolder& scratch, bool extras) {
+int playReplay(const std::string& file, const ScratchFolder& scratch, bool extras,
+               engine::CheckedOutput& out) {
     const auto replay = drive::readReplayFile(file);
     if (!replay) {
         std::fprintf(stderr, "krodwell-sim: %s\n", replay.error().c_str());
@@ -51,9 +58,12 @@ int playReplay(const std::string& file, const ScratchFolder& scratch, bool extra
         return 1;
     }
     sim::Session session(config);
-    session.onEvent = printEvent;
+    session.onEvent = [&out](const sim::Event& event) {
+        (void)out.put(sim::toJsonLine(event) + "\n");
+    };
     session.run().setKeepEvents(false); // printed as they come
     session.run().setKeepFrames(false);
+    session.run().setDrawing(false); // nothing reads its frames
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
@@ -62,8 +72,7 @@ int playReplay(const std::string& file, const ScratchFolder& scratch, bool extra
         session.frame(frame);
     }
     session.finish();
-    std::fflush(stdout);
-    return 0;
+    return finishOutput(out);
 }
 
 } // namespace
@@ -80,8 +89,9 @@ int main(int argc, char** argv) {
     }
 
     ScratchFolder scratch("krodwell-sim");
+    engine::CheckedOutput out;
     if (!options->replay.empty()) {
-        return playReplay(options->replay, scratch, options->extras);
+        return playReplay(options->replay, scratch, options->extras, out);
     }
     sim::SessionConfig config;
     config.windowWidth = options->windowWidth;
@@ -100,15 +110,17 @@ int main(int argc, char** argv) {
     config.extras = options->extras;
 
     sim::Session session(config);
-    session.onEvent = printEvent;
+    session.onEvent = [&out](const sim::Event& event) {
+        (void)out.put(sim::toJsonLine(event) + "\n");
+    };
     session.run().setKeepEvents(false); // printed as they come
     session.run().setKeepFrames(false);
+    session.run().setDrawing(false); // nothing reads its frames
     if (const engine::Status launched = session.launch(); !launched) {
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
     }
     sim::ScriptedPlayer player(session, *options);
     player.run();
-    std::fflush(stdout);
-    return 0;
+    return finishOutput(out);
 }

@@ -83,6 +83,7 @@ engine::Result<PlayedGame> playGame(const StudyPlan& plan, const GamePlan& game,
     config.settings = settings;
     config.seed = game.gameSeed;
     sim::Session session(config);
+    session.run().setDrawing(false); // nothing reads its frames
     if (const engine::Status launched = session.launch(); !launched) {
         return engine::Failure{"row " + std::to_string(game.row) + ": " + launched.error()};
     }

@@ -62,8 +62,7 @@ public:
         if (!file_) {
             return std::fflush(stdout) == 0 && std::ferror(stdout) == 0
                        ? ""
-                       : std::string("cannot write standard output (") + std::strerror(errno) +
-                             ")";
+                       : std::string("cannot write standard output (") + std::strerror(errno) + ")";
         }
         (void)file_->write(buffer_);
         buffer_.clear();
