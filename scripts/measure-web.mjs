@@ -1,7 +1,8 @@
 // The web page's figures in headless Chromium (Debian's, WebGL on SwiftShader), for a phone at
 // 390x844 CSS pixels (3 device pixels to one, touch) and a desktop at 1280x720:
 //   - what the page downloads to its menu, each file as it is and with brotli (quality 11), and
-//     what the service worker's offline copy adds (the files of its list the page did not fetch);
+//     what the service worker's offline copy fetches (the files of its list, and of those the
+//     ones the page did not fetch);
 //   - from asking for the page to its first frame, against a blank WebGL page's (a canvas, a
 //     context and one clear in the first animation frame), the median of RUNS fresh browsers;
 //   - the frames of a whole game at the device's own size and at 720x1280, at the screen's rate
@@ -137,9 +138,13 @@ try {
     }
     console.log(`  the page's download          ${kb(bytes)} KB ${kb(brotli)} KB brotli ` +
                 `(${tier.replace(/^D\/web: /, '')})`);
-    const extra = workerFiles.filter((file) => !fetched.has(file) && existsSync(path.join(site, file)));
-    const more = extra.reduce((sum, file) => sum + sizeOf(file).brotli, 0);
-    console.log(`  the worker's offline copy adds ${kb(more).trim()} KB brotli (${extra.join(', ')})`);
+    // The worker fetches its files again (past the HTTP cache when it says so: cache 'reload').
+    const kept = [...new Set(workerFiles)].filter((file) => existsSync(path.join(site, file)));
+    const copy = kept.reduce((sum, file) => sum + sizeOf(file).brotli, 0);
+    const others = kept.filter((file) => !fetched.has(file));
+    console.log(`  the service worker's offline copy: ${kb(copy).trim()} KB brotli, ` +
+                `${(others.reduce((sum, file) => sum + sizeOf(file).brotli, 0) / 1000).toFixed(1)}` +
+                ` KB of it files the page did not fetch (${others.join(', ')})`);
 
     const times = {page: [], blank: []};
     for (let i = 0; i < runs; ++i) {
