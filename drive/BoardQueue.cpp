@@ -71,7 +71,7 @@ engine::Status BoardQueue::add(std::string_view body) {
                                " games): the game is not kept for the board"};
     }
     std::error_code error;
-    fs::create_directories(folder_, error);
+    fs::create_directory(folder_, error); // inside the data folder, never above it
     if (error) {
         return engine::Failure{folder_.string() + ": " + error.message()};
     }

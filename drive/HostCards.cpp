@@ -11,6 +11,7 @@
 #include "engine/input/TouchListener.hpp"
 #include "engine/nodes/Label.hpp"
 #include "engine/nodes/Layer.hpp"
+#include "engine/nodes/Sprite.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
 namespace drive {
@@ -19,6 +20,9 @@ namespace {
 
 constexpr const char* kBold = "fonts/fnt_white_bold_40.fnt";
 constexpr const char* kPlain = "fonts/fnt_white_40.fnt";
+// The cards' ink and accent, as the art generator draws their words.
+constexpr engine::Color3B kInk{74, 44, 20};
+constexpr engine::Color3B kAccent{194, 65, 12};
 
 void texts(const engine::Node& node, std::vector<std::string>& out) {
     if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
@@ -41,14 +45,14 @@ engine::Label* line(const char* font, const std::string& text, float scale, engi
 
 std::vector<std::string> scoreLines(const std::vector<ScoreEntry>& best) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < best.size(); ++i) {
+    for (std::size_t i = 0; i < best.size() && best[i].score > 0; ++i) {
         char row[64] = {};
         std::snprintf(row, sizeof row, "%2zu.  %3d   %s", i + 1, best[i].score,
                       best[i].date.c_str());
         lines.emplace_back(row);
     }
     if (lines.empty()) {
-        lines.emplace_back("No games yet");
+        lines.emplace_back("No points scored yet");
     }
     return lines;
 }
@@ -63,34 +67,58 @@ HostCards::~HostCards() {
 }
 
 void HostCards::showScores(const std::vector<ScoreEntry>& best,
-                           const std::vector<std::string>& more) {
+                           const std::vector<std::string>& more,
+                           std::optional<std::size_t> justPlayed) {
     closeScores();
     const engine::Size design = runner_.designSize();
-    // Text sized for a 720-point-wide design, scaled to this one.
-    const float unit = design.width / 720.0f;
-    engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 0, 170}, design);
-    const engine::Size panelSize{design.width * 0.9f, design.height * 0.7f};
-    engine::ColorLayer* panel = engine::ColorLayer::create({40, 44, 80, 245}, panelSize);
-    panel->setPosition((design.width - panelSize.width) / 2,
-                       (design.height - panelSize.height) / 2);
-    card->addChild(panel);
-    const float x = design.width / 2;
-    const float top = (design.height + panelSize.height) / 2;
-    card->addChild(line(kBold, "Best games", 1.2f * unit, {x, top - 70 * unit}));
+    engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 0, 150}, design);
+    // The card's body from the art generator; the words are laid on it in its own pixels,
+    // measured for the large family's 640-pixel width.
+    engine::Sprite* body = engine::Sprite::create("scorescard.png");
+    const engine::Size size = body->contentSize();
+    if (size.width > 0 && size.height > 0) {
+        body->setScale(
+            std::min(design.width * 0.9f / size.width, design.height * 0.9f / size.height));
+    }
+    body->setPosition(design.width / 2, design.height / 2);
+    card->addChild(body);
+    const float unit = size.width / 640.0f;
+    const float x = size.width / 2;
+    engine::Label* title = line(kBold, "Best games", 1.25f * unit, {x, size.height - 95 * unit});
+    title->setColor(kAccent);
+    body->addChild(title);
     const std::vector<std::string> rows = scoreLines(best);
-    // Rows closer together when more lines follow, so that all fit in the panel.
-    const float step = more.empty() ? 62.0f : 50.0f;
+    marked_.reset();
+    if (justPlayed && *justPlayed < best.size() && best[*justPlayed].score > 0) {
+        marked_ = justPlayed;
+    }
+    // Rows closer together when more lines follow, so that all fit on the card.
+    const float step = more.empty() ? 62.0f : 46.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        card->addChild(line(kPlain, rows[i], (more.empty() ? 0.9f : 0.8f) * unit,
-                            {x, top - (160 + step * static_cast<float>(i)) * unit}));
+        const float y = size.height - (205 + step * static_cast<float>(i)) * unit;
+        const bool mark = marked_ == i;
+        if (mark) {
+            // A band behind the row of the game just played.
+            const engine::Size band{size.width - 80 * unit, 56 * unit};
+            engine::ColorLayer* behind = engine::ColorLayer::create({255, 210, 122, 255}, band);
+            behind->setPosition(40 * unit, y - band.height / 2);
+            body->addChild(behind);
+        }
+        engine::Label* row =
+            line(mark ? kBold : kPlain, rows[i], (more.empty() ? 0.85f : 0.75f) * unit, {x, y});
+        row->setColor(mark ? kAccent : kInk);
+        body->addChild(row);
     }
-    const float below = 160 + step * static_cast<float>(rows.size()) + 10;
+    const float below = 205 + step * static_cast<float>(rows.size()) + 4;
     for (std::size_t i = 0; i < more.size() && i < 5; ++i) {
-        card->addChild(line(kPlain, more[i], 0.62f * unit,
-                            {x, top - (below + 40 * static_cast<float>(i)) * unit}));
+        engine::Label* extra = line(kPlain, more[i], 0.6f * unit,
+                                    {x, size.height - (below + 36 * static_cast<float>(i)) * unit});
+        extra->setColor(kInk);
+        body->addChild(extra);
     }
-    card->addChild(line(kPlain, "Tap to close", 0.7f * unit,
-                        {x, (design.height - panelSize.height) / 2 + 45 * unit}));
+    engine::Label* close = line(kPlain, "Tap to close", 0.7f * unit, {x, 55 * unit});
+    close->setColor(kInk);
+    body->addChild(close);
     // A tap anywhere, ended, takes the card down.
     auto listener = std::make_shared<engine::TouchListener>();
     listener->onBegan = [](const engine::Touch&) { return true; };
@@ -120,7 +148,8 @@ void HostCards::showNotice(std::string_view text) {
     const float unit = design.width / 720.0f;
     const engine::Size size{design.width * 0.7f, 90 * unit};
     engine::ColorLayer* card = engine::ColorLayer::create({20, 20, 30, 220}, size);
-    card->setPosition((design.width - size.width) / 2, design.height * 0.12f);
+    // Above the menu's scores and play buttons and clear of its icons: over the sky.
+    card->setPosition((design.width - size.width) / 2, design.height * 0.56f);
     card->addChild(line(kPlain, std::string(text), 0.9f * unit, {size.width / 2, size.height / 2}));
     notice_ = engine::RefPtr<engine::Node>(card);
     engine::Node* shown = card;

@@ -4,6 +4,7 @@
 // moment and take no touch. Drawn with the game's bitmap fonts, so a host needs no font library.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,11 @@ public:
     HostCards(const HostCards&) = delete;
     HostCards& operator=(const HostCards&) = delete;
 
-    // `more`: lines under the best games (the daily streak, today's board), in a smaller font.
-    void showScores(const std::vector<ScoreEntry>& best, const std::vector<std::string>& more = {});
+    // Drawn like the other cards; games of 0 points are left out, and the row of `justPlayed`
+    // (an index into `best`) is marked. `more`: lines under the best games (the daily streak,
+    // today's board), in a smaller font.
+    void showScores(const std::vector<ScoreEntry>& best, const std::vector<std::string>& more = {},
+                    std::optional<std::size_t> justPlayed = std::nullopt);
     void closeScores();
     [[nodiscard]] bool scoresUp() const;
     // One line near the bottom; a new notice replaces the one up.
@@ -50,15 +54,19 @@ public:
 
     // What a card says, its labels' texts in drawing order (empty when it is not up).
     [[nodiscard]] std::vector<std::string> scoresText() const;
+    // The marked row among the card's rows (0 first), if any.
+    [[nodiscard]] std::optional<std::size_t> markedRow() const { return marked_; }
     [[nodiscard]] std::vector<std::string> noticeText() const;
 
 private:
     engine::SceneRunner& runner_;
     engine::RefPtr<engine::Node> scores_;
     engine::RefPtr<engine::Node> notice_;
+    std::optional<std::size_t> marked_;
 };
 
-// The rows of the scores card: "1.  12  2026-12-24 13:05", or one line when there are none.
+// The rows of the scores card: "1.  12  2026-12-24 13:05" for each game that scored, or one line
+// when none did.
 [[nodiscard]] std::vector<std::string> scoreLines(const std::vector<ScoreEntry>& best);
 
 } // namespace drive

@@ -71,8 +71,10 @@ engine::Status ScoreBook::add(int score, std::string date) {
     const auto after = std::find_if(best_.begin(), best_.end(),
                                     [score](const ScoreEntry& e) { return e.score < score; });
     if (after == best_.end() && best_.size() >= kKept) {
+        justPlayed_.reset();
         return {}; // not among the ten best
     }
+    justPlayed_ = static_cast<std::size_t>(after - best_.begin());
     best_.insert(after, {score, std::move(date)});
     if (best_.size() > kKept) {
         best_.pop_back();

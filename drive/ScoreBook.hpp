@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,13 @@ public:
     // A finished game. Saved at once when it is among the ten best; a failed save is returned
     // (and logged by the store), the book in memory keeps the game.
     engine::Status add(int score, std::string date);
+    // Where in best() the game added last (by this process) stands, when it was kept.
+    [[nodiscard]] std::optional<std::size_t> justPlayed() const { return justPlayed_; }
 
 private:
     engine::SettingsStore store_;
     std::vector<ScoreEntry> best_;
+    std::optional<std::size_t> justPlayed_;
 };
 
 // The book's text, a game a line ("12 2026-12-24 13:05"), and back: lines that do not read are

@@ -16,6 +16,7 @@
 #include "puzzle/StepQuestion.hpp"
 #include "scenes/GameHooks.hpp"
 #include "scenes/GameSceneParts.hpp"
+#include "scenes/QuestionFit.hpp"
 #include "scenes/WormMath.hpp"
 #include "widgets/KAVButton.hpp"
 
@@ -44,6 +45,16 @@ struct Look {
 constexpr Look kLooks[] = {{"button_blue.png", GameScene::kTagBlueButton, true},
                            {"button_green.png", GameScene::kTagGreenButton, false},
                            {"button_red.png", GameScene::kTagRedButton, false}};
+
+// The width of the question's chalkboard picture, the panel's sprite.
+float boardWidthOf(const Node& panel) {
+    for (const auto& child : panel.children()) {
+        if (const auto* board = dynamic_cast<const engine::Sprite*>(child.get())) {
+            return board->contentSize().width;
+        }
+    }
+    return 0.0f;
+}
 
 engine::Label* questionLabelOf(const Node& panel) {
     for (const auto& child : panel.children()) {
@@ -168,9 +179,10 @@ void GameScene::startNewStep() {
         question->setPosition(q.position);
         questionPanel->addChild(question, 0);
     }
-    const float width = question->contentSize().width;
-    if (width > d.questionMaxWidth) {
-        question->setScale(d.questionMaxWidth / width);
+    const float scale = scenes::questionScale(question->contentSize().width,
+                                              boardWidthOf(*questionPanel), d.questionMaxWidth);
+    if (scale < 1.0f) {
+        question->setScale(scale);
     }
 
     if (scenes::GameObserver* observer = scenes::gameObserver()) {

@@ -8,7 +8,7 @@ useradd -m player
 su - player -s /bin/sh -c '
     set -eu
     cd
-    test "$(krodwell --version)" = "krodwell '"$version"'" || { echo "--version: $(krodwell --version)"; exit 1; }
+    test "$(krodwell --version)" = "krodwell (Krodwell) '"$version"'" || { echo "--version: $(krodwell --version)"; exit 1; }
     status=0
     SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null krodwell --fast --events --autoplay RRWR \
         --think 0.3 --seed 7 --then close >events.txt 2>log.txt || status=$?

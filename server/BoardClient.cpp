@@ -8,6 +8,41 @@
 
 namespace board {
 
+engine::Result<std::string> fetchText(const std::string& url, std::size_t largest) {
+    const auto scheme = url.find("://");
+    const auto path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+    if (scheme == std::string::npos || path == std::string::npos ||
+        (url.compare(0, scheme, "http") != 0 && url.compare(0, scheme, "https") != 0)) {
+        return engine::Failure{url + ": not an http:// or https:// address of a file"};
+    }
+    httplib::Client client(url.substr(0, path));
+    if (!client.is_valid()) {
+        return engine::Failure{url + ": not an address the client can use"};
+    }
+    client.set_connection_timeout(5, 0);
+    client.set_read_timeout(10, 0);
+    std::string text;
+    bool tooLarge = false;
+    const auto res = client.Get(url.substr(path).c_str(), [&](const char* data, size_t length) {
+        if (text.size() + length > largest) {
+            tooLarge = true;
+            return false;
+        }
+        text.append(data, length);
+        return true;
+    });
+    if (tooLarge) {
+        return engine::Failure{url + ": larger than " + std::to_string(largest) + " bytes"};
+    }
+    if (!res) {
+        return engine::Failure{url + ": " + httplib::to_string(res.error())};
+    }
+    if (res->status != 200) {
+        return engine::Failure{url + ": the server answered " + std::to_string(res->status)};
+    }
+    return text;
+}
+
 BoardClient::BoardClient(const std::string& url) {
     std::string base = url;
     const auto scheme = base.find("://");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drive/BoardQueue.hpp"
+#include "engine/core/Result.hpp"
 
 namespace httplib {
 class Client;
@@ -35,6 +36,10 @@ public:
 private:
     std::unique_ptr<httplib::Client> client_;
 };
+
+// The text at an http:// or https:// address (a kept replay: /api/games/ID/replay), at most
+// `largest` bytes; a failure says why.
+[[nodiscard]] engine::Result<std::string> fetchText(const std::string& url, std::size_t largest);
 
 // The card's lines for a board answer: the top three and the player's own rank ("Today: #12,
 // 31"); nothing when the answer does not read.

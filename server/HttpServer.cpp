@@ -30,7 +30,8 @@ HttpServer::HttpServer(Board& board, const std::filesystem::path& site, int thre
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
     s.set_keep_alive_timeout(5);
-    s.set_keep_alive_max_count(100);
+    // A kept-alive connection holds its thread: a few requests each, so that all get served.
+    s.set_keep_alive_max_count(10);
 
     s.Post("/api/games", [this](const httplib::Request& req, httplib::Response& res) {
         send(res, board_.submit(req.body, req.remote_addr));
@@ -47,8 +48,12 @@ HttpServer::HttpServer(Board& board, const std::filesystem::path& site, int thre
               send(res, board_.replay(req.matches[1].str()));
           });
     if (!site.empty()) {
-        s.set_mount_point("/", site.string());
+        // As scripts/serve-web.py serves the page: its types, and nothing cached unchecked.
+        s.set_mount_point("/", site.string(), httplib::Headers{{"Cache-Control", "no-cache"}});
         s.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        s.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+        s.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+        s.set_file_extension_and_mimetype_mapping("js", "text/javascript");
     }
     s.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {

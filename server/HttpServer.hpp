@@ -17,7 +17,7 @@ class Board;
 
 class HttpServer {
 public:
-    HttpServer(Board& board, const std::filesystem::path& site, int threads = 8);
+    HttpServer(Board& board, const std::filesystem::path& site, int threads = 32);
     ~HttpServer();
 
     // Binds to the address; port 0 takes a free one. The port bound, or -1.

@@ -22,7 +22,21 @@ Verifier::Verifier(std::filesystem::path resources, std::filesystem::path scratc
     : resources_(std::move(resources)), settings_(std::move(scratch) / "settings.txt") {}
 
 engine::Result<VerifiedGame> Verifier::verify(const drive::Replay& replay) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    const std::uint64_t mine = nextTicket_++;
+    turn_.wait(lock, [&] { return serving_ == mine; });
+    lock.unlock();
+    // The next in line goes when this game is done, however it ends.
+    struct Done {
+        Verifier& v;
+        ~Done() {
+            {
+                const std::lock_guard held(v.mutex_);
+                ++v.serving_;
+            }
+            v.turn_.notify_all();
+        }
+    } done{*this};
     if (!settingsReady_) {
         if (const engine::Status stored = app::storeBestScore(settings_, kUnreachedBest); !stored) {
             return engine::Failure{"the board cannot play games: " + stored.error()};
@@ -41,6 +55,7 @@ engine::Result<VerifiedGame> Verifier::verify(const drive::Replay& replay) {
         drive::GameRun run(app, [seed = replay.seed] { return seed; });
         run.setKeepEvents(false);
         run.setKeepFrames(false);
+        run.setDrawing(false); // nothing looks at the frames: the same events, far cheaper
         run.addListener([&](const drive::Event& event) {
             if (event.kind == drive::Event::Kind::GameOver) {
                 over = VerifiedGame{event.number, run.lastSeed(), run.time()};

@@ -2,6 +2,7 @@
 // clock, as krodwell-sim plays it. The board trusts only the score that this run gives.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -31,7 +32,11 @@ public:
 private:
     std::filesystem::path resources_;
     std::filesystem::path settings_;
+    // Games wait their turn in the order they came (a plain mutex lets some wait for seconds).
     std::mutex mutex_;
+    std::condition_variable turn_;
+    std::uint64_t nextTicket_ = 0;
+    std::uint64_t serving_ = 0;
     bool settingsReady_ = false;
 };
 

@@ -426,8 +426,10 @@ Status SettingsStore::flush() {
     }
     const std::string text = formatSettings(values_);
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    // The file's own folder only, as mkdir makes it: a folder above it that is missing (a home
+    // that does not exist) is not the game's to make.
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directory(folder, ec);
     if (ec) {
         return Failure{name() + " not saved: cannot create " + folder.string() + " (" +
                        ec.message() + ")"};

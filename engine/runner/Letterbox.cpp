@@ -39,6 +39,15 @@ Rect letterbox(Size framePixels, Size shape) {
             {static_cast<float>(width), static_cast<float>(height)}};
 }
 
+Rect barsBelow(Size surface, Rect area, float split) {
+    const float line = std::round(area.origin.y + area.size.height * split);
+    if (!(line < surface.height)) {
+        return {};
+    }
+    const float top = std::max(0.0f, line);
+    return {{0, top}, {surface.width, surface.height - top}};
+}
+
 bool insideViewport(Vec2 windowPoint, Rect viewport) {
     return windowPoint.x >= viewport.origin.x &&
            windowPoint.x < viewport.origin.x + viewport.size.width &&

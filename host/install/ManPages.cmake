@@ -9,7 +9,7 @@ function(krodwell_man_page name summary include program)
     add_custom_command(
         OUTPUT ${page}
         COMMAND ${KRODWELL_HELP2MAN} --no-info --no-discard-stderr --section=6
-                --source=Krodwell "--version-string=${name} ${PROJECT_VERSION}"
+                --source=Krodwell "--version-string=${name} (Krodwell) ${PROJECT_VERSION}"
                 "--name=${summary}" --include=${include} --output=${page} ${program}
         DEPENDS ${include} ${ARGN}
         COMMENT "Writing the manual page ${name}(6)"

@@ -15,7 +15,8 @@ void DesktopServices::gameOver(int score, std::time_t when) {
 }
 
 void DesktopServices::showScores() {
-    cards_.showScores(book_.best(), moreScoreLines ? moreScoreLines() : std::vector<std::string>{});
+    cards_.showScores(book_.best(), moreScoreLines ? moreScoreLines() : std::vector<std::string>{},
+                      book_.justPlayed());
 }
 
 std::string shareText(const std::string& bestScore) {

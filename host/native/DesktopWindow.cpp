@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreStore.hpp"
 #include "app/Utf16.hpp"
 #include "drive/BoardQueue.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/Replay.hpp"
+#include "drive/SceneBars.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StandardOutput.hpp"
@@ -42,7 +44,9 @@
 #include "platform/desktop/Display.hpp"
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
+#include "server/BoardClient.hpp"
 #include "tools/support/Arguments.hpp"
+#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -51,6 +55,8 @@ constexpr std::string_view logTag = "desktop";
 constexpr const char* kReplayFile = "last-run.replay";
 // The scores board's address in the settings (none by default).
 constexpr const char* kBoardKey = "board_url";
+// A kept game's replay as --watch fetches it, at most.
+constexpr std::size_t kLargestWatchedReplay = 64 * 1024 * 1024;
 // SDL's key codes are the characters for these; the keypad's Enter is a scan code with a flag.
 constexpr std::int32_t escapeKey = 0x1b;
 constexpr std::int32_t backspaceKey = 0x08;
@@ -59,10 +65,14 @@ constexpr std::int32_t keypadEnterKey = 0x40000058;
 constexpr std::int32_t f11Key = 0x40000044;
 // The window's size at the end of a run, for the next start without --window.
 constexpr const char* kWindowFile = "window.txt";
+// Left in the data folder by a second start that found this game running: this one raises its
+// window and says so.
+constexpr const char* kRaiseFile = "krodwell.raise";
+// How often the running game looks for it, in frames.
+constexpr int kRaiseLook = 30;
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
-// The bars beside the game's 9:16 area: the colour of both screens' background layer.
-constexpr engine::Color3B kBars{100, 100, 100};
+constexpr engine::BarColours kBars = drive::kSceneBars;
 constexpr double kFastStep = 1.0 / 60.0;
 constexpr const char* kNoDisplayAdvice =
     "run it under a virtual display (xvfb-run -a ./play.sh), or play headless with "
@@ -222,7 +232,7 @@ void saveReplay(const drive::GameRun& run, const std::filesystem::path& file) {
         return;
     }
     std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::filesystem::create_directory(file.parent_path(), ignored); // its own folder only
     if (const engine::Status saved =
             drive::writeReplayFile(file, run.replay(), engine::SpecialFile::Refuse);
         !saved) {
@@ -297,6 +307,29 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         std::fprintf(stderr, "krodwell: %s\n", options.error().c_str());
         return 2;
     }
+    // --watch: a kept game, played at its own size in a folder of its own, so that nothing of the
+    // player's (best score, book, replay, board, window size) changes.
+    std::optional<drive::Replay> watched;
+    std::optional<tools::ScratchFolder> watchFolder;
+    if (!options->watch.empty()) {
+        const auto text = board::fetchText(options->watch, kLargestWatchedReplay);
+        auto replay = text ? drive::parseReplay(*text, options->watch)
+                           : engine::Result<drive::Replay>(engine::Failure{text.error()});
+        watchFolder.emplace("krodwell-watch");
+        const std::filesystem::path settingsFile = watchFolder->path() / "settings.txt";
+        if (replay && !watchFolder->path().empty()) {
+            if (const engine::Status stored = app::storeBestScore(settingsFile, replay->best);
+                !stored) {
+                replay = engine::Failure{stored.error()};
+            }
+        }
+        if (!replay) {
+            std::fprintf(stderr, "krodwell: %s\n", replay.error().c_str());
+            return 1;
+        }
+        game->setSettingsPath(settingsFile);
+        watched = std::move(replay).value();
+    }
     const std::filesystem::path dataFolder =
         game->settingsPath().empty() ? std::filesystem::path() : game->settingsPath().parent_path();
     desktop::setApplicationId("krodwell"); // before SDL's video starts
@@ -307,6 +340,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     const std::filesystem::path windowFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / kWindowFile;
+    const std::filesystem::path raiseFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kRaiseFile;
+    std::error_code ignored;
+    if (!raiseFile.empty()) {
+        std::filesystem::remove(raiseFile, ignored); // a request of a run that is over
+    }
+    int untilRaiseLook = kRaiseLook;
 
     desktop::WindowOptions windowOptions;
     windowOptions.title = "Krodwell";
@@ -316,7 +356,10 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     const std::optional<engine::Size> screen = desktop::usableDisplaySize();
     bool windowFileReadable = false;
     const std::optional<engine::Size> kept = keptWindowSize(windowFile, windowFileReadable);
-    if (fitToScreen == JNI_TRUE) {
+    if (watched) {
+        // The replay's touches are pixels of its own frame, and its tier follows that frame.
+        size = {static_cast<float>(watched->width), static_cast<float>(watched->height)};
+    } else if (fitToScreen == JNI_TRUE) {
         size = kept ? host::shrinkToFit(*kept, screen) : host::fitWithin(size, screen);
     } else {
         size = host::shrinkToFit(size, screen);
@@ -343,7 +386,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     loop.keepShape(engine::kPortraitShape, kBars);
     // Today's game is an ordinary game whose seed is the day's first second.
     const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
-    const std::optional<std::int64_t> seed = options->daily ? todaysSeed : options->seed;
+    const std::optional<std::int64_t> seed =
+        watched ? watched->seed : (options->daily ? todaysSeed : options->seed);
     drive::GameRun run(
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
@@ -423,6 +467,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
     drive::FrameInput pending;
+    std::size_t watchedFrame = 0;
     bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
@@ -434,6 +479,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         if (key.code == f11Key) {
             window.toggleFullscreen();
+        } else if (watched && watchedFrame < watched->frames.size()) {
+            // While a kept game plays, its own input is all the game gets.
         } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
             extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
         }
@@ -447,11 +494,24 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
-        if (player && !extras.paused() && !extras.helpShown()) {
+        if (watched && watchedFrame < watched->frames.size()) {
+            input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
+        }
+        if (player && !extras.cardUp()) {
             const drive::FrameInput scripted = player->nextFrame();
             input.touches.insert(input.touches.end(), scripted.touches.begin(),
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
+        }
+        if (!raiseFile.empty() && --untilRaiseLook <= 0) {
+            untilRaiseLook = kRaiseLook;
+            std::error_code error;
+            if (std::filesystem::remove(raiseFile, error)) {
+                window.raise();
+                desktop.queueNotice("Already running: here it is");
+                engine::logWrite(engine::LogPriority::Info, logTag,
+                                 "started again with this data folder: the window is raised");
+            }
         }
         desktop.frame();
         desktop.routeTouches(input.touches); // a modal card's are its own
@@ -473,9 +533,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted or timed run is no new player: it gets no first-run card (which would stop the
-    // clock that --until waits for).
-    extras.launched(!player && !options->until);
+    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
+    // stop the clock that --until waits for).
+    extras.launched(!player && !options->until && !watched);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);

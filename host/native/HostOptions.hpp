@@ -26,6 +26,7 @@ struct HostOptions {
     std::optional<double> until;      // virtual seconds after which the window closes
     bool daily = false;               // the first game is Today's game
     std::string board;                // a scores board's address, kept for later runs
+    std::string watch;                // the address of a kept replay to play in the window
 };
 
 [[nodiscard]] inline engine::Result<HostOptions>
@@ -92,6 +93,14 @@ parseHostOptions(const std::vector<std::string>& args) {
              out.board = value;
              return std::nullopt;
          }},
+        {"--watch",
+         [&](const std::string& value) -> std::optional<std::string> {
+             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                 return "the http:// or https:// address of a replay";
+             }
+             out.watch = value;
+             return std::nullopt;
+         }},
         {"--until",
          [&](const std::string& value) -> std::optional<std::string> {
              const auto until = tools::decimalValue(value, 0.0, 86400.0);
@@ -110,6 +119,10 @@ parseHostOptions(const std::vector<std::string>& args) {
     }
     if (autoplay) {
         out.autoplay = script;
+    }
+    if (!out.watch.empty() && (out.autoplay || out.daily || out.seed)) {
+        return engine::Failure{"--watch plays a kept game: it goes without --autoplay, --daily "
+                               "and --seed"};
     }
     if (out.daily && out.seed) {
         return engine::Failure{"--daily chooses the seed: it goes without --seed"};

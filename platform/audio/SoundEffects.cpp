@@ -112,6 +112,8 @@ std::vector<NamedSound> soundEffects() {
     constexpr double c5 = 523.25, e5 = 659.26, g5 = 783.99, c6 = 1046.5, e6 = 1318.5;
     const std::vector<std::pair<std::string, std::vector<Note>>> effects = {
         {"press.wav", {{0.0, 0.05, 1400, 1100, 0.45, 60, 0.1}}},
+        // Soft and low: a key that no answer takes.
+        {"refuse.wav", {{0.0, 0.1, 300, 260, 0.22, 18, 0.1}}},
         {"right.wav", {{0.0, 0.12, c6, c6, 0.5, 14, 0.25}, {0.08, 0.22, e6, e6, 0.5, 12, 0.25}}},
         {"wrong.wav", {{0.0, 0.28, 220, 150, 0.55, 6, 0.45}, {0.0, 0.28, 233, 160, 0.3, 6, 0.45}}},
         {"bite.wav",

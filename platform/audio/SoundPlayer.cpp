@@ -4,9 +4,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include "engine/core/Log.hpp"
 #include "platform/audio/WaveFile.hpp"
@@ -26,9 +31,36 @@ ALenum formatOf(const WaveSound& sound) {
     return sound.bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
+#ifndef __EMSCRIPTEN__
+// ALSA's error lines, dropped.
+void dropAlsaLine(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                  const char* /*format*/, ...) {}
+
+// Without a sound card ALSA and OpenAL Soft print their own lines (nine of them) before the game's
+// one; they are kept quiet unless KRODWELL_AUDIO_LOG is set. ALSA is reached through the library
+// OpenAL Soft itself loads, so the build needs nothing more.
+void quietenAudioLibraries() {
+    if (std::getenv("KRODWELL_AUDIO_LOG") != nullptr) {
+        return;
+    }
+    (void)::setenv("ALSOFT_LOGLEVEL", "0", 0); // one that is set is the player's own
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // Kept loaded: the handler stays set for as long as the process runs.
+    if (void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+        if (void* set = ::dlsym(alsa, "snd_lib_error_set_handler")) {
+            (void)reinterpret_cast<SetHandler>(set)(&dropAlsaLine);
+        }
+    }
+}
+#else
+void quietenAudioLibraries() {}
+#endif
+
 } // namespace
 
 SoundPlayer::SoundPlayer(const std::filesystem::path& folder) {
+    quietenAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         engine::logWrite(engine::LogPriority::Warn, kTag, "no audio device: the game plays silent");

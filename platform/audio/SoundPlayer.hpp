@@ -1,6 +1,6 @@
 // Plays the game's short sound effects through OpenAL. Without a usable device (none, or it
-// fails) it says so in one log line and plays nothing: a silent game, never a failure. Engine
-// thread only.
+// fails) it says so in one log line and plays nothing: a silent game, never a failure; the sound
+// libraries' own lines are quiet unless KRODWELL_AUDIO_LOG is set. Engine thread only.
 #pragma once
 
 #include <filesystem>

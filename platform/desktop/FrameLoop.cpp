@@ -47,7 +47,7 @@ FrameLoop::FrameLoop(Window& window, engine::Application& app, std::unique_ptr<F
     window_.makeCurrent();
 }
 
-void FrameLoop::keepShape(engine::Size shape, engine::Color3B bars) {
+void FrameLoop::keepShape(engine::Size shape, engine::BarColours bars) {
     const engine::Size surface = window_.drawableSize();
     shape_ = Shape{shape, bars, engine::letterbox(surface, shape), {}};
     if (engine::GlView* view = app_.sceneRunner().glView()) {

@@ -14,6 +14,7 @@
 
 #include "engine/runner/Application.hpp"
 #include "engine/runner/FrameTimer.hpp"
+#include "engine/runner/Letterbox.hpp"
 #include "platform/desktop/Window.hpp"
 
 namespace engine::gles {
@@ -65,7 +66,7 @@ public:
     // frame takes the area's pixels now (call it before launch, which chooses by them) and
     // keeps them: when the window changes, the same frame is stretched over the new area.
     // Touches that begin outside the area reach nothing.
-    void keepShape(engine::Size shape, engine::Color3B bars);
+    void keepShape(engine::Size shape, engine::BarColours bars);
     // The area the frame is drawn in, in drawable pixels (origin top left); the whole drawable
     // unless keepShape() was called.
     [[nodiscard]] engine::Rect drawingArea() const;
@@ -100,7 +101,7 @@ private:
     std::function<void(bool)> onFocus_;
     struct Shape {
         engine::Size shape;
-        engine::Color3B bars;
+        engine::BarColours bars;
         engine::Rect area;
         std::vector<int> outside; // touches that began outside the area and go on
     };

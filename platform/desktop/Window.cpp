@@ -190,6 +190,11 @@ std::string Window::clipboardText() const {
     return out;
 }
 
+void Window::raise() {
+    SDL_RestoreWindow(sdl(window_)); // out of the task bar, when minimised
+    SDL_RaiseWindow(sdl(window_));
+}
+
 void Window::toggleFullscreen() {
     const Uint32 flags = isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     (void)SDL_SetWindowFullscreen(sdl(window_), flags);

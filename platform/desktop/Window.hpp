@@ -75,6 +75,8 @@ public:
     [[nodiscard]] std::string clipboardText() const;
 
     // F11: the whole screen, or back to the window as it was.
+    // Brings the window to the front (and back from minimised), as far as the desktop lets it.
+    void raise();
     void toggleFullscreen();
     [[nodiscard]] bool isFullscreen() const;
     // Maximised or fullscreen: a size the window manager chose, not one to keep.

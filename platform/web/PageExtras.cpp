@@ -32,6 +32,9 @@ EM_JS(void, resumeAudioOnGesture, (), {
     }
 });
 
+// Whether the window is wider than tall.
+EM_JS(int, landscapeWindow, (), { return window.innerWidth > window.innerHeight ? 1 : 0; });
+
 // Whether the page's main pointer is a finger.
 EM_JS(int, coarsePointer, (), {
     return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
@@ -77,6 +80,10 @@ void PageExtras::launched(bool firstRunCard) {
     helpUp_ = extras_.helpShown();
 }
 
+void PageExtras::windowShape(bool landscape) {
+    extras_.setLandscapePhone(landscape && coarsePointer() != 0);
+}
+
 void PageExtras::key(drive::HostKey key) {
     extras_.setTouchHints(false);
     extras_.key(key);
@@ -84,6 +91,8 @@ void PageExtras::key(drive::HostKey key) {
 }
 
 void PageExtras::frame(const drive::FrameInput& input) {
+    // Looked at every frame: a turn is not always told by one resize event.
+    windowShape(landscapeWindow() != 0);
     for (const drive::TouchInput& touch : input.touches) {
         // The mouse is 0, fingers from 1 (TouchIds); keys press with ids of their own.
         if (touch.phase == engine::TouchPhase::Began && touch.id >= 0 &&

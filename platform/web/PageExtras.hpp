@@ -23,8 +23,11 @@ public:
     void key(drive::HostKey key);
     // The page went out of sight: the game pauses, and stays so until a click or a key.
     void hidden() { extras_.focusLost(); }
+    // The window's shape: on a phone or a tablet (a coarse pointer) held sideways the game asks
+    // to be turned upright.
+    void windowShape(bool landscape);
     // While the help or pause card is up the game is not ticked, nor is a script asked.
-    [[nodiscard]] bool cardUp() const { return extras_.paused() || extras_.helpShown(); }
+    [[nodiscard]] bool cardUp() const { return extras_.cardUp(); }
     // The cards and the Enter cap speak to the input used last: a finger, or a mouse or a key
     // (at first, to a coarse pointer: a phone or a tablet).
     void frame(const drive::FrameInput& input);

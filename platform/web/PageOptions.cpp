@@ -1,6 +1,7 @@
 // Reading the query: key=value pairs split at "&", values percent-decoded.
 #include "platform/web/PageOptions.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "drive/OptionValues.hpp"
@@ -42,6 +43,16 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
+bool isKnownKey(std::string_view key) {
+    for (const char* known :
+         {"fast", "step", "extras", "seed", "window", "autoplay", "think", "then"}) {
+        if (key == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 engine::Failure refuse(const std::string& key, const std::string& value,
                        const std::string& wanted) {
     // Quoted as a command line's words are: cut short, with no byte the log would show raw.
@@ -49,6 +60,18 @@ engine::Failure refuse(const std::string& key, const std::string& value,
 }
 
 } // namespace
+
+std::string ignoredKeysLine(const std::vector<std::string>& ignored) {
+    constexpr std::size_t kNamed = 8;
+    std::string line = "query keys left alone: ";
+    for (std::size_t i = 0; i < ignored.size() && i < kNamed; ++i) {
+        line += (i > 0 ? ", " : "") + tools::shownArgument(ignored[i]);
+    }
+    if (ignored.size() > kNamed) {
+        line += " and " + std::to_string(ignored.size() - kNamed) + " more";
+    }
+    return line;
+}
 
 engine::Result<PageOptions> parsePageOptions(std::string_view query) {
     if (!query.empty() && query.front() == '?') {
@@ -70,6 +93,13 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         const std::string key = decoded(pair.substr(0, equals));
         const bool hasValue = equals != std::string_view::npos;
         const std::string value = hasValue ? decoded(pair.substr(equals + 1)) : std::string();
+        if (!isKnownKey(key)) {
+            // A shared link's own keys (fbclid, utm_source, ref ...) are not the page's.
+            if (std::find(out.ignored.begin(), out.ignored.end(), key) == out.ignored.end()) {
+                out.ignored.push_back(key);
+            }
+            continue;
+        }
         if (!seen.insert(key).second) {
             return engine::Failure{key + " given twice"};
         }
@@ -121,8 +151,6 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
             }
             script.thens = *choices;
             scripted = true;
-        } else {
-            return engine::Failure{"unknown key " + tools::shownArgument(key)};
         }
     }
     if (scripted && !out.autoplay) {

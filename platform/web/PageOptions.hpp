@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Result.hpp"
@@ -24,9 +25,17 @@ struct PageOptions {
     // ribbon): on for a player; off by default for a test's game (seed, autoplay or step given),
     // whose lines then equal krodwell-sim's without --extras.
     bool extras = true;
+    // Keys the page does not know, in the order first given: left alone, and named in one log
+    // line.
+    std::vector<std::string> ignored;
 };
 
-// `query` is location.search, with or without its "?". Every error names the key and the value.
+// The log line naming the keys left alone: "query keys left alone: \"fbclid\", \"ref\"", each
+// quoted and cut short as an error shows a value, at most eight of them and how many more.
+[[nodiscard]] std::string ignoredKeysLine(const std::vector<std::string>& ignored);
+
+// `query` is location.search, with or without its "?". Every error names the key and the value;
+// an unknown key is no error.
 [[nodiscard]] engine::Result<PageOptions> parsePageOptions(std::string_view query);
 
 } // namespace web

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "drive/SceneBars.hpp"
 #include "engine/runner/Letterbox.hpp"
 
 namespace web {
@@ -25,6 +26,17 @@ EM_JS(void, placeCanvas, (double left, double top), {
     const style = document.getElementById('canvas').style;
     style.left = left + 'px';
     style.top = top + 'px';
+});
+// clang-format on
+// The page behind the canvas: one colour down to `split` pixels from the top, another below.
+// clang-format off
+EM_JS(void, paintBars, (int r1, int g1, int b1, int r2, int g2, int b2, double split), {
+    const above = 'rgb(' + r1 + ',' + g1 + ',' + b1 + ')';
+    const below = 'rgb(' + r2 + ',' + g2 + ',' + b2 + ')';
+    const style = document.body.style;
+    style.background = 'linear-gradient(to bottom, ' + above + ' ' + split + 'px, ' + below + ' ' +
+                       split + 'px)';
+    style.backgroundColor = below;
 });
 // clang-format on
 
@@ -77,6 +89,10 @@ bool WebSurface::layout() {
     const engine::Size window{static_cast<float>(windowInnerWidth()),
                               static_cast<float>(windowInnerHeight())};
     const engine::Rect box = engine::letterbox(window);
+    landscape_ = window.width > window.height;
+    const engine::BarColours& bars = drive::kSceneBars;
+    paintBars(bars.above.r, bars.above.g, bars.above.b, bars.below.r, bars.below.g, bars.below.b,
+              box.origin.y + box.size.height * bars.split);
     cssOrigin_ = box.origin;
     css_ = box.size;
     (void)emscripten_set_element_css_size(kCanvas, css_.width, css_.height);

@@ -30,6 +30,8 @@ public:
     // Lays the canvas out in the window again; true when its pixels changed.
     bool layout();
     [[nodiscard]] engine::Size pixels() const { return pixels_; }
+    // The window is wider than tall (at the last layout).
+    [[nodiscard]] bool landscape() const { return landscape_; }
     // A point of the window in CSS pixels (an event's clientX and clientY), in frame pixels.
     [[nodiscard]] engine::Vec2 fromClient(double clientX, double clientY) const;
     void makeCurrent() const;
@@ -44,6 +46,7 @@ private:
     engine::Size pixels_;
     engine::Vec2 cssOrigin_; // the canvas's top left in the window
     engine::Size css_;
+    bool landscape_ = false;
 };
 
 } // namespace web

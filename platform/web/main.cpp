@@ -76,15 +76,19 @@ EM_JS(void, speak, (const char* text), {
 // clang-format off
 EM_JS(void, markDone, (), { document.title = 'done'; });
 // clang-format on
-// A page that cannot start says why where a player sees it.
+
+// A page that cannot start says why where the game would be, rather than leaving it black.
 // clang-format off
-EM_JS(void, showProblem, (const char* text), {
-    const note = document.createElement('p');
-    note.id = 'problem';
-    note.textContent = 'The game cannot start: ' + UTF8ToString(text);
-    note.style.cssText = 'position:fixed;left:1em;right:1em;top:40%;margin:0;color:#fff;' +
-                         'font:16px sans-serif;text-align:center';
-    document.body.appendChild(note);
+EM_JS(void, showPageError, (const char* message), {
+    const box = document.getElementById('error');
+    if (box) {
+        box.textContent = UTF8ToString(message);
+        box.hidden = false;
+    }
+    const canvas = document.getElementById('canvas');
+    if (canvas) {
+        canvas.style.display = 'none';
+    }
 });
 // clang-format on
 // Launched: a test that steps the frames itself may begin.
@@ -137,7 +141,8 @@ public:
     // is read meanwhile, and the game starts once both are in.
     void open() {
         // The scores button shows the page's own card of the best games kept here.
-        game_ = std::make_unique<WebGame>(storage_, [this] { cards_->showScores(book_->best()); });
+        game_ = std::make_unique<WebGame>(
+            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
         web::SurfaceOptions surfaceOptions;
         if (options_.width && options_.height) {
             surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
@@ -211,7 +216,7 @@ private:
     void fail(const std::string& why) {
         engine::logWrite(engine::LogPriority::Error, kTag, why);
         showEventLine(("krodwell: " + why).c_str());
-        showProblem(why.c_str());
+        showPageError(("The game could not start: " + why).c_str());
         markDone();
     }
 
@@ -299,6 +304,7 @@ private:
         }
         if (extras_) {
             extras_->launched(!player_);
+            extras_->windowShape(surface_->landscape());
         }
         holdHistory();
         return {};
@@ -327,9 +333,14 @@ private:
     }
 
     void frame(double dt) {
-        if (input_->takeResize() && surface_->layout()) {
-            backend_->invalidate();
-            (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+        if (input_->takeResize()) {
+            if (surface_->layout()) {
+                backend_->invalidate();
+                (void)game_->sceneRunner().glView()->setFrameSize(surface_->pixels());
+            }
+            if (extras_) {
+                extras_->windowShape(surface_->landscape());
+            }
         }
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
@@ -518,8 +529,14 @@ int main() {
         const std::string line = "krodwell: " + options.error();
         engine::logWrite(engine::LogPriority::Error, kTag, options.error());
         showEventLine(line.c_str());
+        showPageError(("This address asks for something the game cannot do: " + options.error() +
+                       ". Open the page without its \"?...\" part to play.")
+                          .c_str());
         markDone();
         return 1;
+    }
+    if (!options->ignored.empty()) {
+        engine::logWrite(engine::LogPriority::Info, kTag, web::ignoredKeysLine(options->ignored));
     }
     page = std::make_unique<Page>(*options);
     page->open();

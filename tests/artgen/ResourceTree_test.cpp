@@ -25,6 +25,7 @@
 #include "engine/resources/PngInfo.hpp"
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/resources/TextLayout.hpp"
+#include "scenes/QuestionFit.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
 
 extern char** environ;
@@ -325,9 +326,10 @@ TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
         int width;
         int height; // in the large family
     };
-    const Card cards[] = {{"help.png", 660, 1000},   {"help-touch.png", 660, 1000},
-                          {"paused.png", 560, 300},  {"paused-touch.png", 560, 300},
-                          {"newbest.png", 440, 120}, {"enterkey.png", 118, 52}};
+    const Card cards[] = {
+        {"help.png", 660, 1100},        {"help-touch.png", 660, 1100}, {"paused.png", 560, 340},
+        {"paused-touch.png", 560, 340}, {"newbest.png", 440, 120},     {"enterkey.png", 118, 52},
+        {"scoremark.png", 132, 100},    {"scorescard.png", 640, 900},  {"turnphone.png", 640, 360}};
     for (const FamilyCase& family : familyCases()) {
         SCOPED_TRACE(family.folder);
         const double share = std::string(family.folder) == "480X320_KT" ? 0.5 : 1.0;
@@ -348,7 +350,7 @@ TEST_F(GeneratedTree, CardsOfTheHostsAreInBothFamiliesAtTheirScale) {
                 << card.name;
         }
     }
-    for (const char* sound : {"press", "right", "wrong", "bite", "gameover", "newbest"}) {
+    for (const char* sound : {"press", "right", "wrong", "bite", "gameover", "newbest", "refuse"}) {
         EXPECT_TRUE(fs::is_regular_file(root() / "sounds" / (std::string(sound) + ".wav")))
             << sound;
     }
@@ -403,6 +405,46 @@ Span visibleSpan(const engine::SpriteFrame& frame, float x, float y, float scale
     return {x + left * scale, x + (left + frame.rect.size.width) * scale, y + bottom * scale};
 }
 
+// The chalk of the question board, across its middle, spans the writing width the game keeps a
+// question within, centred where the question is.
+TEST_F(GeneratedTree, TheQuestionBoardsChalkHoldsTheWritingWidth) {
+    for (const FamilyCase& family : familyCases()) {
+        SCOPED_TRACE(family.folder);
+        const engine::SpriteFrameCache cache = sheetsOf(family);
+        const engine::SpriteFrame* frame = cache.find("qbg.png");
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(frame->rotated);
+        const Surface texture = decodePng(frame->texture);
+        cairo_surface_flush(texture.get());
+        const unsigned char* data = cairo_image_surface_get_data(texture.get());
+        const int stride = cairo_image_surface_get_stride(texture.get());
+        const int y = static_cast<int>(frame->rect.origin.y + frame->rect.size.height / 2);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        // The longest run of opaque green (the wood is brown, the margins clear).
+        int best = 0;
+        int bestStart = 0;
+        int run = 0;
+        const int x0 = static_cast<int>(frame->rect.origin.x);
+        for (int x = x0; x < x0 + static_cast<int>(frame->rect.size.width); ++x) {
+            const std::uint32_t p = row[x];
+            const int r = static_cast<int>((p >> 16) & 0xff);
+            const int g = static_cast<int>((p >> 8) & 0xff);
+            const int b = static_cast<int>(p & 0xff);
+            run = (p >> 24) == 255 && g > r + 20 && g > b ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                bestStart = x - run + 1;
+            }
+        }
+        // In the picture's own coordinates: the trimmed frame sits at its offset from the centre.
+        const float width = frame->originalSize.width;
+        const float left = (width - frame->rect.size.width) / 2 + frame->offset.x;
+        const float chalkLeft = left + static_cast<float>(bestStart - x0);
+        EXPECT_GE(static_cast<float>(best), width * scenes::kBoardWriting);
+        EXPECT_NEAR(chalkLeft + static_cast<float>(best) / 2, width / 2, 2.0f);
+    }
+}
+
 // At its first target the worm's mouth touches the apple's side, and both stand on one ground.
 TEST_F(GeneratedTree, TheWormArrivesAtTheAppleOnTheSameGround) {
     struct Board {
@@ -432,13 +474,14 @@ TEST_F(GeneratedTree, TheWormArrivesAtTheAppleOnTheSameGround) {
 }
 
 TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
-    // Printable ASCII and the division sign, each once, with pages that exist at the size the
-    // metrics name.
+    // Printable ASCII, the division and the multiplication sign, each once, with pages that
+    // exist at the size the metrics name.
     std::u32string wanted;
     for (char32_t c = 0x20; c < 0x7f; ++c) {
         wanted += c;
     }
     wanted += U'\u00f7';
+    wanted += U'\u00d7';
     for (const FamilyCase& family : familyCases()) {
         SCOPED_TRACE(family.folder);
         const engine::FileLookup lookup = lookupFor(family);
@@ -462,6 +505,10 @@ TEST_F(GeneratedTree, FontsHoldWhatTheGamePrints) {
             EXPECT_GT(font->kernings.size(), 50u);
             EXPECT_LT(font->kerning(U'A', U'V'), 0); // a pair every text face tightens
             EXPECT_GT(font->lineHeight, font->base);
+            // The multiplication sign is a glyph of its own: the letter stays the letter.
+            const engine::Glyph& x = *font->glyph(U'x');
+            const engine::Glyph& times = *font->glyph(U'\u00d7');
+            EXPECT_FALSE(x.rect == times.rect);
         }
     }
 }
@@ -526,9 +573,9 @@ TEST_F(GeneratedTree, EveryRunWritesTheSameBytes) {
     std::sort(first.begin(), first.end());
     std::sort(second.begin(), second.end());
     ASSERT_EQ(first, second);
-    // Per family two sheets of two files, three pictures and six cards; the fonts; six sounds;
+    // Per family two sheets of two files, three pictures and nine cards; the fonts; seven sounds;
     // five icon sizes.
-    EXPECT_EQ(first.size(), 2u * (4 + 3 + 6) + 2u * fontNames.size() + 6u + 5u);
+    EXPECT_EQ(first.size(), 2u * (4 + 3 + 9) + 2u * fontNames.size() + 7u + 5u);
     // The build's own tree, the default resource root, came from the same generator.
     const fs::path built(KRODWELL_RESOURCE_DIR);
     for (const fs::path& file : first) {

@@ -153,20 +153,45 @@ TEST_F(ExtrasTest, ATypedAnswerIsATouchAtItsButtonThatAReplayPlaysBack) {
     EXPECT_TRUE(of(again, Event::Kind::Sound).empty()); // no sound lines without the extras
 }
 
-TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceIsTheBackKeyOnlyWhenEmpty) {
+std::vector<std::string> cuesOf(const sim::Session& s) {
+    std::vector<std::string> cues;
+    for (const Event& event : s.events()) {
+        if (event.kind == Event::Kind::Sound) {
+            cues.push_back(event.text);
+        }
+    }
+    return cues;
+}
+
+// Backspace only edits: neither a refused key before it nor an empty text makes it the back key,
+// which stays Escape's. A refused key shows for a moment and sounds softly.
+TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceNeverLeavesTheGame) {
     auto s = session(3); // the first step's answers are 13, 14, 8 and 12
     ASSERT_TRUE(s->launch());
     intoTheGame(*s);
     ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.answers, (std::array<int, 4>{13, 14, 8, 12}));
     s->extras()->key(digit(1));
+    EXPECT_FALSE(s->extras()->refusalShown());
     s->extras()->key(digit(9)); // no answer reads "19": refused
     EXPECT_EQ(s->extras()->typed(), "1");
+    EXPECT_TRUE(s->extras()->refusalShown());
     frames(*s, 5);
     EXPECT_TRUE(of(*s, Event::Kind::Answer).empty()); // three answers start with 1
-    s->extras()->key({Kind::Backspace});
+    EXPECT_EQ(cuesOf(*s), (std::vector<std::string>{"press", "refuse"}));
+    frames(*s, 30);
+    EXPECT_FALSE(s->extras()->refusalShown()); // the sign lasts a moment
+    // Backspace takes the "1" back, then has nothing to edit: the game stays.
+    for (int i = 0; i < 3; ++i) {
+        s->extras()->key({Kind::Backspace});
+        frames(*s, 10);
+    }
     EXPECT_EQ(s->extras()->typed(), "");
+    s->extras()->key(digit(5)); // refused with nothing typed
+    EXPECT_TRUE(s->extras()->refusalShown());
+    s->extras()->key({Kind::Backspace});
     frames(*s, 10);
-    EXPECT_NE(s->game(), nullptr); // an edit, not the back key
+    ASSERT_NE(s->game(), nullptr);
+    EXPECT_TRUE(of(*s, Event::Kind::Host).empty());
     s->extras()->key(digit(1));
     s->extras()->key(digit(2));
     frames(*s, 3);
@@ -174,14 +199,99 @@ TEST_F(ExtrasTest, ATextThatSeveralAnswersShareWaitsAndBackspaceIsTheBackKeyOnly
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]->answer.slot, 3);
     EXPECT_EQ(answers[0]->answer.value, 12);
-    EXPECT_TRUE(of(*s, Event::Kind::Host).empty());
     frames(*s, 30); // the next step
     ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
     s->extras()->key({Kind::Backspace});
+    frames(*s, 10);
+    EXPECT_NE(s->game(), nullptr);
+    s->extras()->key({Kind::Escape});
     frames(*s, 10); // the back key closes 0.05 s after it comes
     const auto host = of(*s, Event::Kind::Host);
     ASSERT_EQ(host.size(), 1u); // the back key's close asks for an advertisement
     EXPECT_EQ(host[0]->call, "showAd");
+}
+
+// On "4+6=?" (8, 10, 9, 6) "1" presses 10 alone; the "0" that follows, typed while the next
+// question "2-2=?" (1, -2, 0, 3) slides in, is the end of 10, not the answer 0. A key that does
+// not go on spelling 10 is the next question's.
+TEST_F(ExtrasTest, TheRestOfAnAnswerPressedByItsFirstKeyPressesNothingOnTheNextQuestion) {
+    struct Case {
+        int next;                   // typed 0.25 s after the "1"
+        std::optional<int> pressed; // on the second question, once it has settled
+    };
+    const Case cases[] = {{0, std::nullopt}, {3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        auto s = session(7);
+        ASSERT_TRUE(s->launch());
+        intoTheGame(*s);
+        ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.answers, (std::array<int, 4>{8, 10, 9, 6}));
+        s->extras()->key(digit(1));
+        frames(*s, 15);
+        ASSERT_EQ(of(*s, Event::Kind::Answer).size(), 1u);
+        ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
+        ASSERT_EQ(of(*s, Event::Kind::Step)[1]->step.answers, (std::array<int, 4>{1, -2, 0, 3}));
+        s->extras()->key(digit(c.next));
+        EXPECT_FALSE(s->extras()->refusalShown());
+        frames(*s, 60);
+        const auto answers = of(*s, Event::Kind::Answer);
+        ASSERT_EQ(answers.size(), c.pressed ? 2u : 1u);
+        if (c.pressed) {
+            EXPECT_EQ(answers[1]->answer.slot, *c.pressed);
+        } else {
+            // Once the question has settled its keys are its own again.
+            s->extras()->key(digit(0));
+            frames(*s, 3);
+            ASSERT_EQ(of(*s, Event::Kind::Answer).size(), 2u);
+            EXPECT_EQ(of(*s, Event::Kind::Answer)[1]->answer.value, 0);
+        }
+    }
+}
+
+// A wrong answer shows the right one's green twin over its blue button while the panel slides
+// away; the next step comes when it always does.
+TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
+    auto s = session(3); // 13, 14, 8 and 12; 12 is right
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    const engine::Node* panel =
+        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    ASSERT_NE(panel, nullptr);
+    const engine::Node* green = panel->getChildByTag(GameScene::kTagGreenButton + 3);
+    ASSERT_NE(green, nullptr);
+    EXPECT_FALSE(green->isVisible());
+    s->extras()->key(digit(1));
+    s->extras()->key(digit(3));
+    frames(*s, 2);
+    ASSERT_EQ(of(*s, Event::Kind::Answer).size(), 1u);
+    const Event answer = *of(*s, Event::Kind::Answer)[0]; // a copy: the events grow
+    ASSERT_FALSE(answer.answer.correct);
+    frames(*s, 14); // the step has started; the old panel slides out
+    ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
+    EXPECT_NEAR(of(*s, Event::Kind::Step)[1]->t, answer.t + 0.2, 1e-9);
+    EXPECT_TRUE(green->isVisible());
+    EXPECT_TRUE(panel->getChildByTag(GameScene::kTagRedButton + 0)->isVisible());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(panel->getChildByTag(GameScene::kTagGreenButton + k)->isVisible()) << k;
+    }
+}
+
+// A product is drawn with the multiplication sign; the game's text and its events keep the x.
+TEST_F(ExtrasTest, AProductShowsTheMultiplicationSign) {
+    auto s = session(3); // the first question is 6x2
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.question, "6x2=?");
+    const engine::Node* panel =
+        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 1);
+    ASSERT_NE(panel, nullptr);
+    const engine::Label* label = nullptr;
+    for (const auto& child : panel->children()) {
+        label = label != nullptr ? label : dynamic_cast<const engine::Label*>(child.get());
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), "6\u00d72=?");
+    EXPECT_EQ(label->scale(), 1.0f);
 }
 
 TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
@@ -191,7 +301,8 @@ TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
     ASSERT_TRUE(s->extras()->helpShown());
     const double before = s->time();
     frames(*s, 30);
-    EXPECT_EQ(s->time(), before); // nothing ticks under the card
+    EXPECT_EQ(s->time(), before);                  // nothing ticks under the card
+    EXPECT_TRUE(s->extras()->menuWords().empty()); // nothing of the menu's over the card
     // A click right on the play button: it dismisses the card and presses nothing.
     ASSERT_NE(s->menu(), nullptr);
     const engine::Vec2 play = s->windowPointOf(*sim::nthButton(*s->menu(), 1));
@@ -201,6 +312,7 @@ TEST_F(ExtrasTest, TheHelpCardTakesTheClickThatDismissesItAndIsShownOnce) {
     EXPECT_FALSE(s->extras()->helpShown());
     frames(*s, 30);
     EXPECT_NE(s->menu(), nullptr);
+    EXPECT_EQ(s->extras()->menuWords(), (std::vector<std::string>{"Like", "Comment", "Share"}));
     EXPECT_TRUE(of(*s, Event::Kind::Sound).empty());     // no press
     EXPECT_TRUE(s->run().replay().frames.size() == 30u); // the click is not the game's
     // F1 or H shows it again; a second launch on the same settings does not.
@@ -251,6 +363,30 @@ TEST_F(ExtrasTest, TouchHintsShowTheTouchCardsAndNoEnterCap) {
     EXPECT_TRUE(s->extras()->paused());
 }
 
+// A phone held sideways gets the "turn your phone" card, under which nothing ticks; upright
+// again, the card goes and the game goes on. A tap takes it down too.
+TEST_F(ExtrasTest, ALandscapePhoneIsAskedToTurnUpright) {
+    auto s = session();
+    ASSERT_TRUE(s->launch());
+    intoTheGame(*s);
+    s->extras()->setLandscapePhone(true);
+    EXPECT_EQ(s->extras()->cardShown(), "turnphone.png");
+    const double t = s->time();
+    frames(*s, 120);
+    EXPECT_EQ(s->time(), t);
+    s->extras()->setLandscapePhone(false);
+    EXPECT_EQ(s->extras()->cardShown(), "");
+    frames(*s, 6);
+    EXPECT_NEAR(s->time(), t + 0.1, 1e-6);
+    s->extras()->setLandscapePhone(true);
+    const engine::Vec2 middle{360, 640};
+    FrameInput tap;
+    tap.touches = {{engine::TouchPhase::Began, 1, middle}, {engine::TouchPhase::Ended, 1, middle}};
+    s->frame(tap);
+    EXPECT_EQ(s->extras()->cardShown(), "");
+    EXPECT_TRUE(of(*s, Event::Kind::Answer).empty()); // the tap reached nothing
+}
+
 TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     auto s = session();
     ASSERT_TRUE(s->launch());
@@ -276,9 +412,19 @@ TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     EXPECT_TRUE(of(*s, Event::Kind::Answer).empty());
     EXPECT_NE(worm->position().x, x); // crawling again
     EXPECT_NEAR(s->time(), t + 1.0, 1e-6);
-    // P pauses too, and any key resumes without acting.
+    // P pauses too; M turns the sound off and on under the card, which stays; any other key
+    // resumes without acting.
     s->extras()->key({Kind::Pause});
     EXPECT_TRUE(s->extras()->paused());
+    s->extras()->key({Kind::Mute});
+    EXPECT_TRUE(s->extras()->paused());
+    EXPECT_FALSE(s->extras()->soundOn());
+    s->extras()->key({Kind::Mute});
+    EXPECT_TRUE(s->extras()->soundOn());
+    EXPECT_TRUE(s->extras()->paused());
+    s->frame(click); // shown again, the card still takes a click
+    EXPECT_FALSE(s->extras()->paused());
+    s->extras()->key({Kind::Pause});
     s->extras()->key({Kind::Escape});
     EXPECT_FALSE(s->extras()->paused());
     frames(*s, 5);
@@ -319,6 +465,31 @@ TEST_F(ExtrasTest, TheRibbonAndTheNewBestOnTheTopBarComeOnlyWithANewBest) {
         ASSERT_EQ(over.size(), 1u);
         ASSERT_EQ(over[0]->number, 2);
         EXPECT_EQ(s->extras()->newBestShown(), c.ribbon);
+        // The pop-up says what it shows: this game's score marked over the best's trophy, the
+        // best beside it, the ribbon clear of the close button.
+        EXPECT_TRUE(s->extras()->scoreMarkShown());
+        EXPECT_EQ(s->extras()->popupBest(), "Best " + std::string(c.ribbon ? "2" : c.best));
+        frames(*s, 12); // the ribbon has scaled in
+        const engine::Node* popup = s->game()->getChildByTag(GameScene::kTagPopup);
+        const auto box = [](const engine::Node& node) {
+            const engine::Size size = node.contentSize();
+            const engine::Vec2 a = node.convertToWorldSpace({0, 0});
+            const engine::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+            return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                        std::max(a.y, b.y)};
+        };
+        const auto trophy = box(*popup->getChildByTag(GameScene::kTagPopupScores));
+        const auto mark = box(*s->extras()->scoreMark());
+        const float barHeight = trophy[3] - trophy[1];
+        // The picture's trophy spans 0.27 to 0.97 of the bar's height from its left end.
+        EXPECT_LT(mark[0], trophy[0] + 0.27f * barHeight);
+        EXPECT_GT(mark[2], trophy[0] + 0.97f * barHeight);
+        if (c.ribbon) {
+            const auto ribbon = box(*s->extras()->ribbon());
+            const auto close = box(*sim::nthButton(*popup, 1));
+            EXPECT_LT(ribbon[2], close[0]);
+            EXPECT_GT(ribbon[2] - ribbon[0], (close[0] - box(*popup)[0]) * 0.8f);
+        }
         const auto* best = s->game()->getChildByTag<engine::Label>(GameScene::kTagBestLabel);
         ASSERT_NE(best, nullptr);
         EXPECT_EQ(best->string(), c.ribbon ? "2" : c.best);

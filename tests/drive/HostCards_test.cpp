@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,11 @@ TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
     EXPECT_EQ(text[10], "10.    3   2026-12-24 10:09");
     EXPECT_EQ(text.back(), "Tap to close");
 
+    EXPECT_FALSE(cards->markedRow());
+
     cards->showScores({});
     EXPECT_EQ(cards->scoresText(),
-              (std::vector<std::string>{"Best games", "No games yet", "Tap to close"}));
+              (std::vector<std::string>{"Best games", "No points scored yet", "Tap to close"}));
 
     // The streak and today's board under the book.
     const std::vector<std::string> more = {"Today's game streak: 3 days", "Today's board",
@@ -66,6 +69,29 @@ TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
     const std::vector<std::string> withMore = cards->scoresText();
     ASSERT_EQ(withMore.size(), 17u);
     EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 16), more);
+}
+
+// Games of 0 points are no best games; the one just played is marked where it stands.
+TEST_F(HostCardsTest, TheCardLeavesOutGamesOfNoPointsAndMarksTheGameJustPlayed) {
+    const std::vector<ScoreEntry> best = {
+        {9, "2026-12-24 10:00"}, {4, "2026-12-24 10:05"}, {0, "2026-12-24 10:06"}};
+    struct Case {
+        std::optional<std::size_t> justPlayed;
+        std::optional<std::size_t> marked;
+    };
+    const Case cases[] = {
+        {1, 1}, {0, 0}, {2, std::nullopt}, {std::nullopt, std::nullopt}, {7, std::nullopt}};
+    for (const Case& c : cases) {
+        cards->showScores(best, {}, c.justPlayed);
+        EXPECT_EQ(cards->scoresText(),
+                  (std::vector<std::string>{"Best games", " 1.    9   2026-12-24 10:00",
+                                            " 2.    4   2026-12-24 10:05", "Tap to close"}));
+        EXPECT_EQ(cards->markedRow(), c.marked);
+    }
+    cards->showScores({{0, "2026-12-24 10:06"}}, {}, 0);
+    EXPECT_EQ(cards->scoresText(),
+              (std::vector<std::string>{"Best games", "No points scored yet", "Tap to close"}));
+    EXPECT_FALSE(cards->markedRow());
 }
 
 TEST_F(HostCardsTest, WhileUpItTakesTheTouchesOfAFrameAndATapOrTheBackKeyTakesItDown) {

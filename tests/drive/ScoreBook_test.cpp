@@ -27,14 +27,23 @@ TEST(ScoreBookTest, KeepsTheTenBestGamesBestFirstAndEarlierFirstAmongEquals) {
             char date[32];
             std::snprintf(date, sizeof date, "2026-12-24 10:%02d", minute++);
             ASSERT_TRUE(book.add(score, date));
+            // The game just played is found where it went in, while it is kept.
+            if (const auto at = book.justPlayed()) {
+                EXPECT_EQ(book.best()[*at], (ScoreEntry{score, date}));
+            } else {
+                EXPECT_EQ(score, 0); // the last 0 comes when ten better ones are kept
+            }
         }
+        EXPECT_FALSE(book.justPlayed());
+        ASSERT_TRUE(book.add(8, "2026-12-24 11:00"));
+        EXPECT_EQ(book.justPlayed(), 2u); // after 12 and 9
     }
     const ScoreBook again(file); // what was saved
     const std::vector<ScoreEntry> expected = {
-        {12, "2026-12-24 10:04"}, {9, "2026-12-24 10:01"}, {7, "2026-12-24 10:05"},
-        {7, "2026-12-24 10:06"},  {6, "2026-12-24 10:11"}, {5, "2026-12-24 10:00"},
-        {5, "2026-12-24 10:02"},  {4, "2026-12-24 10:10"}, {3, "2026-12-24 10:07"},
-        {2, "2026-12-24 10:09"},
+        {12, "2026-12-24 10:04"}, {9, "2026-12-24 10:01"}, {8, "2026-12-24 11:00"},
+        {7, "2026-12-24 10:05"},  {7, "2026-12-24 10:06"}, {6, "2026-12-24 10:11"},
+        {5, "2026-12-24 10:00"},  {5, "2026-12-24 10:02"}, {4, "2026-12-24 10:10"},
+        {3, "2026-12-24 10:07"},
     };
     EXPECT_EQ(again.best(), expected);
 }

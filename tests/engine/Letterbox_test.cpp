@@ -83,5 +83,29 @@ TEST(LetterboxTest, AFrameOfAnotherSizeIsStretchedOverTheArea) {
     EXPECT_EQ(viewportToFrame({3, 4}, Rect{}, frame), (Vec2{3, 4}));
 }
 
+// The soil's bars start at the split line of the area and run to the surface's bottom, the
+// whole width: below a portrait area that is the bottom bar, beside a landscape one the lower
+// parts of the side bars.
+TEST(LetterboxTest, TheLowerBarsStartAtTheSplitLine) {
+    struct Case {
+        Size surface;
+        float split;
+        Rect below;
+    };
+    const Case cases[] = {
+        {{390, 844}, 0.49f, {{0, 415}, {390, 429}}},  // 75 + 693 * 0.49 = 414.6
+        {{390, 844}, 1.0f, {{0, 768}, {390, 76}}},    // the bottom bar alone
+        {{1280, 720}, 0.5f, {{0, 360}, {1280, 360}}}, // beside: the lower halves
+        {{1280, 720}, 1.2f, {}},                      // below the surface: none
+        {{390, 844}, -1.0f, {{0, 0}, {390, 844}}},    // above it: everything
+    };
+    for (const Case& c : cases) {
+        const Rect area = letterbox(c.surface);
+        EXPECT_EQ(barsBelow(c.surface, area, c.split), c.below)
+            << c.surface.width << "x" << c.surface.height << " at " << c.split;
+    }
+    EXPECT_EQ(BarColours(Color3B{1, 2, 3}).below, (Color3B{1, 2, 3})); // one colour is both
+}
+
 } // namespace
 } // namespace engine

@@ -160,7 +160,7 @@ TEST_F(DesktopServicesTest, ANoticeFromAnotherThreadShowsAtTheNextFrame) {
 TEST_F(DesktopServicesTest, TheBackKeyClosesTheScoresCardFirst) {
     EXPECT_FALSE(services->back());
     services->showScores();
-    EXPECT_EQ(services->cards().scoresText()[1], "No games yet");
+    EXPECT_EQ(services->cards().scoresText()[1], "No points scored yet");
     EXPECT_TRUE(services->back());
     EXPECT_FALSE(services->cards().scoresUp());
 }

@@ -9,6 +9,7 @@ java=$1 jar=$2 libraries=$3 resources=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 settings="$work/home/.local/share/krodwell/settings.txt"
+mkdir -p "$work/home" # a home exists; the game makes only its own folders in it
 
 # A relative XDG_DATA_HOME is ignored: the folder falls back to ~/.local/share.
 HOME="$work/home" XDG_DATA_HOME=relative SDL_VIDEODRIVER=offscreen \

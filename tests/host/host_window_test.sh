@@ -36,7 +36,9 @@ run alone alone --window 405x720 "${shot[@]}" --screenshot "$work/alone.png"
 [ "$status" -eq 0 ] || fail "405x720: status $status: $(cat "$work/alone.err")"
 python3 "$scripts/letterbox_check.py" "$work/boxed.png" "$work/alone.png" >"$work/check" 2>&1 ||
     fail "letterbox: $(cat "$work/check")"
-grep -q '^area 405x720 at column 437; bar colours \[(100, 100, 100)\]' "$work/check" ||
+# The sky's blue above the game's ground line (0.49 of 720 rows down), the soil's brown below.
+grep -q '^area 405x720 at column 437; bars (92, 184, 237) from row 0; (107, 71, 38) from row 353;' \
+    "$work/check" ||
     fail "letterbox: $(cat "$work/check")"
 
 # A game runs in one home; a second start there is refused.
@@ -53,8 +55,20 @@ done
 cp "$data/settings.txt" "$work/settings.before"
 run shared second --window 320x480 "${shot[@]}"
 [ "$status" -eq 1 ] || fail "the second start ended with status $status"
-[ "$(cat "$work/second.err")" = "krodwell: the game is already running with the data folder $data (process $first)" ] ||
+[ "$(cat "$work/second.err")" = "krodwell: the game is already running with the data folder $data (process $first); its window is brought to the front" ] ||
     fail "the second start said: $(cat "$work/second.err")"
+# The running game takes the request: its window comes to the front, and it says so.
+for _ in $(seq 100); do
+    [ -e "$data/krodwell.raise" ] || break
+    sleep 0.1
+done
+[ ! -e "$data/krodwell.raise" ] || fail "the running game left the request to raise its window"
+for _ in $(seq 50); do
+    grep -q 'started again with this data folder: the window is raised' "$work/first.err" && break
+    sleep 0.1
+done
+grep -q 'started again with this data folder: the window is raised' "$work/first.err" ||
+    fail "the running game did not say it raised its window: $(cat "$work/first.err")"
 [ ! -s "$work/second.out" ] || fail "the second start printed: $(cat "$work/second.out")"
 cmp -s "$data/settings.txt" "$work/settings.before" || fail "the second start changed the settings"
 [ ! -e "$data/last-run.replay" ] || fail "the second start wrote a replay"
@@ -97,6 +111,18 @@ if [ "$(id -u)" -ne 0 ]; then
         fail "an unreadable window.txt said: $(grep -v '^ALSA\|^AL lib' "$work/closed.err")"
 fi
 chmod 755 "$data_odd/window.txt.d"
+
+# A home that does not exist: one line, status 1, and no folder made above the game's own.
+for variable in HOME XDG_DATA_HOME; do
+    status=0
+    env HOME="$work/home" XDG_DATA_HOME= "$variable=$work/missing/x" SDL_VIDEODRIVER=offscreen \
+        "$java" -Djava.library.path="$libraries" -Dkrodwell.resources="$resources" -jar "$jar" \
+        --window 320x480 >"$work/missing.out" 2>&1 || status=$?
+    [ "$status" -eq 1 ] || fail "a missing $variable: status $status"
+    [ "$(cat "$work/missing.out")" = "krodwell: $work/missing/x does not exist, and the game makes no folder above its own; set HOME (or XDG_DATA_HOME) to a folder that exists" ] ||
+        fail "a missing $variable said: $(cat "$work/missing.out")"
+    [ ! -e "$work/missing" ] || fail "a missing $variable: $work/missing was made"
+done
 
 # Without a display: one line of its own, nothing before it, and the data folder untouched.
 status=0

@@ -51,7 +51,7 @@ unlisted=$(comm -23 "$work/installed" "$work/manifest")
 [ -z "$unlisted" ] || fail "installed but not in the manifest: $unlisted"
 
 # The launcher's version and help.
-[ "$("$prefix/bin/krodwell" --version)" = "krodwell $version" ] ||
+[ "$("$prefix/bin/krodwell" --version)" = "krodwell (Krodwell) $version" ] ||
     fail "--version: $("$prefix/bin/krodwell" --version)"
 for help in -h --help; do
     "$prefix/bin/krodwell" "$help" 2>&1 | grep -q '^usage: krodwell ' || fail "$help prints no usage"
@@ -62,6 +62,7 @@ done
 if grep -qF "$build" "$prefix/bin/krodwell"; then fail "the launcher names the build folder"; fi
 mv "$prefix" "$work/moved"
 status=0
+mkdir -p "$work/home"
 # OpenAL Soft's null device stands in for a sound card, so the installed sounds are loaded too.
 HOME="$work/home" XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
     "$work/moved/bin/krodwell" --window 270x480 --fast --events --autoplay RRR --think 0.3 --seed 3 \

@@ -35,6 +35,33 @@ TEST(PageOptions, AnEmptyQueryIsAPlayersGame) {
     }
 }
 
+// A shared link carries keys of its own: they are named and left alone, and the page plays.
+TEST(PageOptions, UnknownKeysAreLeftAloneAndNamed) {
+    const auto options = parsePageOptions("?fbclid=IwAR0x&utm_source=share&ref=homescreen&fbclid="
+                                          "again&%3Cscript%3E=1&window=360x640");
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options->ignored,
+              (std::vector<std::string>{"fbclid", "utm_source", "ref", "<script>"}));
+    EXPECT_EQ(options->width, 360);
+    EXPECT_TRUE(options->extras); // still a player's page
+    const auto plain = parsePageOptions("?seed=4");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->ignored.empty());
+    // The log line quotes them as errors quote values, and names eight at most.
+    EXPECT_EQ(ignoredKeysLine(options->ignored),
+              "query keys left alone: \"fbclid\", \"utm_source\", \"ref\", \"<script>\"");
+    std::string many = "?a%00b=1";
+    for (int i = 0; i < 10; ++i) {
+        many += "&k" + std::to_string(i);
+    }
+    const auto lots = parsePageOptions(many);
+    ASSERT_TRUE(lots);
+    ASSERT_EQ(lots->ignored.size(), 11u);
+    EXPECT_EQ(ignoredKeysLine(lots->ignored),
+              "query keys left alone: \"a\\x00b\", \"k0\", \"k1\", \"k2\", \"k3\", \"k4\", "
+              "\"k5\", \"k6\" and 3 more");
+}
+
 // A player's page has what the hosts add; a test's game is the phone's unless it asks for them.
 TEST(PageOptions, TheExtrasAreAPlayersUnlessATestAsksForThem) {
     const std::pair<const char*, bool> cases[] = {
@@ -71,15 +98,13 @@ TEST(PageOptions, RefusesBadValuesByName) {
         {"extras=yes", "extras wants on or off, not \"yes\""},
         {"extras", "extras wants on or off, not \"\""},
         {"seed=1&seed=2", "seed given twice"},
-        {"colour=red", "unknown key \"colour\""},
-        {"%3Cscript%3E=1", "unknown key \"<script>\""},
+        {"fbclid=x&seed=oops", "seed wants a whole number"},
         // Outside bytes come back cut short and with no raw control byte.
         {"seed=" + std::string(100000, '9'),
          "seed wants a whole number of seconds from 0 to 2147483647, not \"" +
              std::string(64, '9') + "...\""},
         {"then=retry%00%0A%1B", "then wants retry or close, or a comma list of them, not "
                                 "\"retry\\x00\\x0a\\x1b\""},
-        {"a%00b=1", "unknown key \"a\\x00b\""},
     };
     for (const auto& [query, message] : cases) {
         const auto options = parsePageOptions(query);

@@ -342,7 +342,7 @@ test('the scores button shows the games played on a card that a click or the bac
   await stepFrames(page, 60);
   const menu = (await pageView(page)).menu;
   const [scoresButton, playButton] = [menu[0], menu[1]];
-  const inPanel = await pagePoint(page, [30, 320]); // inside the card's panel, beside its rows
+  const inPanel = await pagePoint(page, [50, 320]); // inside the card's body, beside its rows
   const before = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
   await clickInFrames(page, await pagePoint(page, scoresButton));
   const card = (await pageView(page)).scores;
@@ -353,7 +353,7 @@ test('the scores button shows the games played on a card that a click or the bac
   });
   assert.equal(card[3], 'Tap to close');
   const [r, g, b] = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
-  assert.ok(b > r + 20 && b > g + 15 && r < 90, `the card's blue panel: ${[r, g, b]}`);
+  assert.ok(r > 230 && g > 215 && b > 190, `the card's cream body: ${[r, g, b]}`);
   assert.notDeepEqual([r, g, b], [...before].slice(0, 3));
 
   // A click on the play button under the card takes the card down, and the game stays on the menu.
@@ -377,7 +377,8 @@ test('the scores button shows the games played on a card that a click or the bac
   await context.close();
 });
 
-test('the menu is drawn as the native backend draws it, letterboxed in a wide window',
+test('the menu is drawn as the native backend draws it, letterboxed in a wide window with ' +
+     'bars of its sky and soil',
      async () => {
   const context = await browser.createBrowserContext();
   // A window wider than 9:16: bars at the sides, the canvas 360x640 in the middle.
@@ -390,8 +391,14 @@ test('the menu is drawn as the native backend draws it, letterboxed in a wide wi
   });
   assert.deepEqual(box, {x: 100, y: 0, width: 360, height: 640, pixels: [360, 640]});
   const shot = decodePng(await page.screenshot());
-  assert.deepEqual([...pixel(shot, 50, 320)].slice(0, 3), [0, 0, 0]);
-  assert.deepEqual([...pixel(shot, 510, 320)].slice(0, 3), [0, 0, 0]);
+  // The bars carry on the sky above the game's ground line (0.49 of the height) and the soil
+  // below it, as the desktop's do.
+  const sky = [92, 184, 237];
+  const soil = [107, 71, 38];
+  assert.deepEqual([...pixel(shot, 50, 100)].slice(0, 3), sky);
+  assert.deepEqual([...pixel(shot, 510, 300)].slice(0, 3), sky);
+  assert.deepEqual([...pixel(shot, 50, 330)].slice(0, 3), soil);
+  assert.deepEqual([...pixel(shot, 510, 600)].slice(0, 3), soil);
 
   const reference = path.join(scratch, 'menu.png');
   execFileSync(env.KRODWELL_SCREENSHOT, ['--scene', 'menu', '--time', '1', '--size', '360x640',
@@ -409,6 +416,52 @@ test('the menu is drawn as the native backend draws it, letterboxed in a wide wi
   const mean = difference / (360 * 640 * 3);
   assert.ok(mean < 3, `mean difference from the native menu: ${mean.toFixed(2)} of 255`);
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a shared link\'s own query keys are left alone: the page reaches its menu; a bad test ' +
+     'value says why on the page instead of a black canvas', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 390, height: 844});
+  const logs = [];
+  page.on('console', (message) => logs.push(message.text()));
+  for (const query of ['fbclid=x', 'utm_source=share&ref=homescreen&step=manual']) {
+    logs.length = 0;
+    await page.goto(`${address}?${query}`);
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    if (query.includes('step=manual')) {
+      await stepFrames(page, 60);
+    } else {
+      await page.waitForFunction(
+          () => JSON.parse(Module.ccall('krodwell_view', 'string', [], [])).menu.some((p) => p),
+          {timeout: 30000});
+    }
+    const view = await pageView(page);
+    assert.ok(view.menu.some((point) => point !== null), `${query}: ${JSON.stringify(view)}`);
+    // A 390x844 phone: the 9:16 frame is 390x693, its bars above and below sky and soil.
+    const phone = decodePng(await page.screenshot());
+    assert.deepEqual([...pixel(phone, 195, 30)].slice(0, 3), [92, 184, 237]);
+    assert.deepEqual([...pixel(phone, 195, 815)].slice(0, 3), [107, 71, 38]);
+    const left = logs.filter((line) => line.includes('query keys left alone'));
+    assert.equal(left.length, 1, logs.join('\n'));
+    assert.ok(!logs.some((line) => line.startsWith('E/')), logs.join('\n'));
+    assert.equal(await page.$eval('#error', (box) => box.hidden), true);
+  }
+  await page.goto(`${address}?fbclid=x&seed=soon`);
+  await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
+  const error = await page.$eval('#error', (box) => {
+    const r = box.getBoundingClientRect();
+    return {hidden: box.hidden, text: box.textContent, width: r.width, height: r.height,
+            left: r.left, top: r.top};
+  });
+  assert.equal(error.hidden, false);
+  assert.match(error.text, /seed wants a whole number.*"soon"/);
+  assert.ok(error.width > 100 && error.height > 40, JSON.stringify(error));
+  // Readable: light words on a mid grey (its padding, above the words), not the black of an
+  // empty canvas.
+  const shot = decodePng(await page.screenshot());
+  assert.deepEqual([...pixel(shot, error.left + 20, error.top + 10)].slice(0, 3), [64, 64, 64]);
   await context.close();
 });
 
@@ -605,7 +658,8 @@ test('a player\'s first visit shows the help card, which a click takes down pres
   await context.close();
 });
 
-test('on a phone the cards say tap and no Enter cap shows; a key brings the keyboard\'s back',
+test('on a phone the cards say tap and no Enter cap shows; a key brings the keyboard\'s back; ' +
+     'held sideways it is asked to turn upright',
      async () => {
   const context = await browser.createBrowserContext();
   const {page, problems} = await openPage(context, 'window=360x640&step=manual&extras=on',
@@ -636,6 +690,15 @@ test('on a phone the cards say tap and no Enter cap shows; a key brings the keyb
   await again.end();
   await steps(page, 2);
   assert.equal((await pageView(page)).enterHint, false);
+  // Held sideways, the phone is asked to turn upright; upright again, the card goes.
+  await page.setViewport({width: 844, height: 390, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => innerWidth > innerHeight);
+  await steps(page, 2);
+  assert.equal((await pageView(page)).card, 'turnphone.png');
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => innerWidth < innerHeight);
+  await steps(page, 2);
+  assert.equal((await pageView(page)).card, '');
   assert.deepEqual(await eventLines(page).then((lines) => lines.filter((line) => line)), []);
   assert.deepEqual(problems, []);
   await context.close();
@@ -687,8 +750,8 @@ test('art that cannot be fetched, or comes damaged, stops the start with a line 
     const lines = await eventLines(page);
     assert.equal(lines.length, 1);
     assert.ok(lines[0].startsWith(`krodwell: ${why}`), lines[0]);
-    const shown = await page.$eval('#problem', (note) => note.textContent);
-    assert.ok(shown.startsWith(`The game cannot start: ${why}`), shown);
+    const shown = await page.$eval('#error', (note) => note.textContent);
+    assert.ok(shown.startsWith(`The game could not start: ${why}`), shown);
     await context.close();
   }
 });

@@ -5,7 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -100,6 +103,7 @@ void cardBody(cairo_t* cr, double w, double h, double u) {
     cairo_stroke(cr);
 }
 
+constexpr double pi = std::numbers::pi;
 const Rgb ink = hex(0x4a2c14);
 const Rgb accent = hex(0xc2410c);
 const Rgb keyInk = hex(0x1e3a8a);
@@ -115,7 +119,7 @@ enum class Input { Keys, Touch };
 Canvas helpCard(const Family& f, const Fonts& fonts, Input input) {
     const double u = unitOf(f);
     const int w = static_cast<int>(660 * u);
-    const int h = static_cast<int>(1000 * u);
+    const int h = static_cast<int>(1100 * u);
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     cardBody(cr, w, h, u);
@@ -139,29 +143,36 @@ Canvas helpCard(const Family& f, const Fonts& fonts, Input input) {
           ink, fonts.regular);
     lines({"The fourth bite ends the game."}, accent, fonts.bold);
     if (input == Input::Keys) {
-        lines({"Keys:", "  type the answer's value (and -)", "  Enter  play, retry, exact answer",
-               "  Esc  back      P  pause", "  M  sound on/off   F1 or H  help"},
+        lines({"Keys:", "  type an answer: its digits (and -)", "  Backspace  take a key back",
+               "  Enter  play, retry, or pick a typed", "      answer that others begin with",
+               "  Esc  back   P  pause   M  sound", "  F1 or H  this card again"},
               keyInk, fonts.regular);
     } else {
         lines({"Touches:", "  tap the answer you pick", "  back leaves the game",
                "  the game pauses while out of sight"},
               keyInk, fonts.regular);
     }
-    centredText(cr, fonts.bold, 36 * u, cx, h - 60 * u,
-                input == Input::Keys ? "Click or press a key to start" : "Tap to start", accent);
+    centredText(cr, fonts.bold, 34 * u, cx, h - 60 * u,
+                input == Input::Keys ? "A click or a key closes this card"
+                                     : "Tap to close this card",
+                accent);
     return c;
 }
 
 Canvas pausedCard(const Family& f, const Fonts& fonts, Input input) {
     const double u = unitOf(f);
     const int w = static_cast<int>(560 * u);
-    const int h = static_cast<int>(300 * u);
+    const int h = static_cast<int>(340 * u);
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     cardBody(cr, w, h, u);
     centredText(cr, fonts.bold, 84 * u, w / 2.0, 150 * u, "Paused", accent);
     centredText(cr, fonts.regular, 34 * u, w / 2.0, 225 * u,
                 input == Input::Keys ? "Click or press a key to go on" : "Tap to go on", ink);
+    if (input == Input::Keys) {
+        centredText(cr, fonts.regular, 28 * u, w / 2.0, 280 * u, "M turns the sound on or off",
+                    keyInk);
+    }
     return c;
 }
 
@@ -198,6 +209,76 @@ Canvas newBestRibbon(const Family& f, const Fonts& fonts) {
     return c;
 }
 
+// Laid over the trophy of the pop-up's scores button: the number there is this game's score.
+Canvas scoreMark(const Family& f, const Fonts& fonts) {
+    const double barHeight = f.scoresButton.height;
+    const int w = static_cast<int>(barHeight);
+    const int h = static_cast<int>(barHeight * 0.76);
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 0, 0, w, h, h * 0.3);
+    setColor(cr, hex(0x7c5cd6)); // the button's own face
+    cairo_fill(cr);
+    roundedRect(cr, h * 0.08, h * 0.14, w - h * 0.16, h * 0.72, h * 0.22);
+    setColor(cr, hex(0x573bad));
+    cairo_fill(cr);
+    centredText(cr, fonts.bold, h * 0.36, w / 2.0, h * 0.62, "Score", hex(0xffffff));
+    return c;
+}
+
+// The scores card: a card's body and the rule under its title; the words are the host's labels.
+Canvas scoresCard(const Family& f, const Fonts& fonts) {
+    const double u = unitOf(f);
+    const int w = static_cast<int>(640 * u);
+    const int h = static_cast<int>(900 * u);
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    cardBody(cr, w, h, u);
+    cairo_move_to(cr, 60 * u, 150 * u);
+    cairo_line_to(cr, w - 60 * u, 150 * u);
+    cairo_set_line_width(cr, 3 * u);
+    setColor(cr, hex(0xf0a23b));
+    cairo_stroke(cr);
+    return c;
+}
+
+// A landscape phone: the game stands upright.
+Canvas turnCard(const Family& f, const Fonts& fonts) {
+    const double u = unitOf(f);
+    const int w = static_cast<int>(640 * u);
+    const int h = static_cast<int>(360 * u);
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    cardBody(cr, w, h, u);
+    // A phone lying down, an arrow turning it upright, the phone standing.
+    const auto phone = [&](double cx, double cy, double pw, double ph) {
+        roundedRect(cr, cx - pw / 2, cy - ph / 2, pw, ph, std::min(pw, ph) * 0.18);
+        setColor(cr, hex(0x334155));
+        cairo_fill(cr);
+        roundedRect(cr, cx - pw / 2 + 6 * u, cy - ph / 2 + 6 * u, pw - 12 * u, ph - 12 * u,
+                    std::min(pw, ph) * 0.1);
+        setColor(cr, hex(0x93c5fd));
+        cairo_fill(cr);
+    };
+    phone(190 * u, 130 * u, 130 * u, 74 * u);
+    phone(450 * u, 130 * u, 74 * u, 130 * u);
+    cairo_new_path(cr);
+    cairo_arc(cr, 320 * u, 150 * u, 52 * u, pi * 1.15, pi * 1.85);
+    cairo_set_line_width(cr, 9 * u);
+    setColor(cr, accent);
+    cairo_stroke(cr);
+    const double ax = 320 * u + 52 * u * std::cos(pi * 1.85);
+    const double ay = 150 * u + 52 * u * std::sin(pi * 1.85);
+    cairo_move_to(cr, ax + 16 * u, ay - 4 * u);
+    cairo_line_to(cr, ax - 10 * u, ay - 14 * u);
+    cairo_line_to(cr, ax + 2 * u, ay + 16 * u);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    centredText(cr, fonts.bold, 40 * u, w / 2.0, 268 * u, "Turn your phone upright", accent);
+    centredText(cr, fonts.regular, 28 * u, w / 2.0, 312 * u, "The game is played standing", ink);
+    return c;
+}
+
 Canvas enterKey(const Family& f, const Fonts& fonts) {
     const double u = unitOf(f);
     const int w = static_cast<int>(118 * u);
@@ -225,7 +306,42 @@ PictureList cardPictures(const Family& family, const std::filesystem::path& font
     pictures.push_back({"paused-touch.png", pausedCard(family, fonts, Input::Touch)});
     pictures.push_back({"newbest.png", newBestRibbon(family, fonts)});
     pictures.push_back({"enterkey.png", enterKey(family, fonts)});
+    pictures.push_back({"scoremark.png", scoreMark(family, fonts)});
+    pictures.push_back({"scorescard.png", scoresCard(family, fonts)});
+    pictures.push_back({"turnphone.png", turnCard(family, fonts)});
     return pictures;
+}
+
+void drawGameTitle(cairo_t* cr, const std::filesystem::path& fontDir, double cx, double cy,
+                   double size) {
+    const Face bold(fontDir / "DejaVuSans-Bold.ttf");
+    cairo_save(cr);
+    cairo_set_font_face(cr, bold.font());
+    cairo_set_font_size(cr, size);
+    const char* title = "Krodwell";
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, title, &extents);
+    const double x = cx - extents.x_advance / 2.0;
+    const double y = cy + extents.height / 2.0;
+    // A soft drop shadow, a thick dark green rim, then the letters in warm yellow.
+    cairo_move_to(cr, x, y + size * 0.06);
+    cairo_text_path(cr, title);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_set_line_width(cr, size * 0.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, title);
+    setColor(cr, hex(0x1f5f2a));
+    cairo_set_line_width(cr, size * 0.16);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, y - extents.height, 0, y);
+    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 0.93, 0.45);
+    cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.66, 0.12);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    cairo_restore(cr);
 }
 
 } // namespace artgen

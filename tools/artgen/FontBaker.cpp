@@ -32,6 +32,7 @@ std::vector<char32_t> characterSet() {
         set.push_back(c);
     }
     set.push_back(U'\u00f7');
+    set.push_back(U'\u00d7');
     return set;
 }
 

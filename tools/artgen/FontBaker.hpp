@@ -17,8 +17,8 @@ struct FontFiles {
     std::string png;
 };
 
-// Printable ASCII and the division sign. Throws when the font file cannot be read or lacks one
-// of the characters.
+// Printable ASCII, the division and the multiplication sign. Throws when the font file cannot be
+// read or lacks one of the characters.
 [[nodiscard]] FontFiles bakeFont(const FontStyle& style);
 
 } // namespace artgen

@@ -1,5 +1,7 @@
 #include "tools/artgen/InterfaceArt.hpp"
 
+#include "tools/artgen/CardArt.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -327,7 +329,7 @@ void mathSign(cairo_t* cr, int kind, double x, double y, double s, double angle)
 
 // The title picture: the same meadow, a big apple with the worm beside it, signs of arithmetic
 // floating in the sky. The small family is cropped on the left, so its middle sits further right.
-Canvas menuBackground(const Family& f) {
+Canvas menuBackground(const Family& f, const std::filesystem::path& fontDir) {
     Canvas c = canvasOf(f.background);
     cairo_t* cr = c.cr();
     const double w = f.background.width;
@@ -360,6 +362,9 @@ Canvas menuBackground(const Family& f) {
     cairo_scale(cr, wormScale, wormScale);
     drawRestingWorm(cr);
     cairo_restore(cr);
+    // The name, between the icon buttons along the top and the apple's leaf, in every tier.
+    // The small art is shown a little left of the screens' centre (at x 150 of 320, 118 of 240).
+    drawGameTitle(cr, fontDir, small ? 188 : w / 2.0, small ? 150 : 305, small ? 44 : 104);
     return c;
 }
 
@@ -446,10 +451,10 @@ PictureList interfaceFrames(const Family& f) {
     return frames;
 }
 
-PictureList screenPictures(const Family& f) {
+PictureList screenPictures(const Family& f, const std::filesystem::path& fontDir) {
     PictureList pictures;
     pictures.push_back({"bg.png", gameBackground(f)});
-    pictures.push_back({"mainbg.png", menuBackground(f)});
+    pictures.push_back({"mainbg.png", menuBackground(f, fontDir)});
     pictures.push_back({"popupbg.png", popupBackground(f)});
     return pictures;
 }

@@ -36,7 +36,7 @@ Output familyFiles(const Family& family, const fs::path& fontDir) {
     };
     sheet("_1", interfaceFrames(family));
     sheet("_2", creatureFrames(family));
-    for (const NamedPicture& picture : screenPictures(family)) {
+    for (const NamedPicture& picture : screenPictures(family, fontDir)) {
         out.emplace_back(folder / picture.name, picture.canvas.png());
     }
     for (const NamedPicture& picture : cardPictures(family, fontDir)) {

@@ -5,6 +5,7 @@
 
 #include "app/GameApp.hpp"
 #include "app/ScoreStore.hpp"
+#include "drive/HostCards.hpp"
 #include "drive/ScriptedPlayer.hpp"
 #include "scenes/Main.hpp"
 #include "tools/demo/DemoApp.hpp"
@@ -53,7 +54,20 @@ class GameShot final : public Shot {
 public:
     // The last three with what the hosts add: the first-run card on the menu, the pause card over
     // a step, the new-best ribbon on the pop-up (over a best of 1).
-    enum class Moment { Menu, Game, GameOver, Help, Paused, NewBest };
+    // HostMenu: the menu with the hosts' words; Scores: the scores card after three games;
+    // Wrong: a wrong answer's slide with the right one shown; Long: a long question on its board.
+    enum class Moment {
+        Menu,
+        Game,
+        GameOver,
+        Help,
+        Paused,
+        NewBest,
+        HostMenu,
+        Scores,
+        Wrong,
+        Long
+    };
 
     engine::Status start(const ShotRequest& request, Moment moment) {
         if (scratch_.path().empty()) {
@@ -66,7 +80,7 @@ public:
         config.settings = scratch_.path() / "settings.txt";
         config.seed = 1;
         config.extras =
-            moment == Moment::Help || moment == Moment::Paused || moment == Moment::NewBest;
+            moment != Moment::Menu && moment != Moment::Game && moment != Moment::GameOver;
         if (moment == Moment::NewBest) {
             if (const engine::Status stored = app::storeBestScore(config.settings, "1"); !stored) {
                 return stored;
@@ -81,6 +95,47 @@ public:
         }
         if (moment == Moment::Help) {
             session_->extras()->launched(true);
+            return {};
+        }
+        if (moment == Moment::HostMenu || moment == Moment::Scores) {
+            session_->frame({});
+            if (moment == Moment::Scores) {
+                cards_ = std::make_unique<drive::HostCards>(session_->runner());
+                cards_->showScores({{12, "2027-01-03 18:40"},
+                                    {9, "2027-01-04 08:02"},
+                                    {7, "2027-01-02 21:15"},
+                                    {0, "2027-01-04 07:55"}},
+                                   {}, 1);
+            }
+            return {};
+        }
+        if (moment == Moment::Wrong || moment == Moment::Long) {
+            // Wrong: the first answer typed wrong, shown in the old panel's slide; Long: right
+            // answers until a question of 24 characters or more has settled.
+            std::string question;
+            session_->run().addListener([&question](const drive::Event& event) {
+                if (event.kind == drive::Event::Kind::Step) {
+                    question = event.step.question;
+                }
+            });
+            drive::ScriptedPlayer player(
+                session_->run(), {.answers = moment == Moment::Wrong ? "W" : std::string(200, 'R'),
+                                  .think = 0.7,
+                                  .thens = {},
+                                  .backs = {}});
+            bool answered = false;
+            session_->run().addListener([&answered](const drive::Event& event) {
+                answered = answered || event.kind == drive::Event::Kind::Answer;
+            });
+            while (moment == Moment::Wrong ? !answered : question.size() < 24) {
+                if (session_->time() > 600.0) {
+                    return engine::Failure{"the game never came to that moment"};
+                }
+                session_->frame(player.nextFrame());
+            }
+            for (int i = 0; i < (moment == Moment::Wrong ? 12 : 40); ++i) {
+                session_->frame({});
+            }
             return {};
         }
         if (moment == Moment::Paused) {
@@ -126,6 +181,7 @@ public:
 private:
     demo::ScratchFolder scratch_;
     std::unique_ptr<sim::Session> session_;
+    std::unique_ptr<drive::HostCards> cards_;
     bool gameOver_ = false;
 };
 
@@ -154,6 +210,16 @@ const std::vector<ShotScene>& shotScenes() {
          gameAt(GameShot::Moment::Paused)},
         {"newbest", "the pop-up's new-best ribbon after seven right answers over a best of 1",
          gameAt(GameShot::Moment::NewBest)},
+        {"hostmenu", "the menu with what the hosts add: words under its icon buttons",
+         gameAt(GameShot::Moment::HostMenu)},
+        {"scores", "the hosts' scores card over the menu, the game just played marked",
+         gameAt(GameShot::Moment::Scores)},
+        {"wrong", "a wrong first answer: its panel slides away with the right one shown (seed 1)",
+         gameAt(GameShot::Moment::Wrong)},
+        {"long",
+         "the first question of 24 characters or more, fitted to its board, with what the "
+         "hosts add (seed 1)",
+         gameAt(GameShot::Moment::Long)},
     };
     return scenes;
 }

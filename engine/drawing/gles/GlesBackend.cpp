@@ -116,7 +116,7 @@ void GlesBackend::setKeepScenes(bool keep) {
     }
 }
 
-void GlesBackend::setTargetArea(Size surface, Rect area, Color3B bars) {
+void GlesBackend::setTargetArea(Size surface, Rect area, BarColours bars) {
     target_ = TargetArea{surface, area, bars};
     invalidate();
 }
@@ -269,9 +269,18 @@ void GlesBackend::render(const DrawList& frame) {
     GLint left = 0;
     GLint bottom = 0;
     if (target_) {
-        const Color3B bars = target_->bars;
-        glClearColor(bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1.0f);
+        const BarColours& bars = target_->bars;
+        glClearColor(bars.above.r / 255.0f, bars.above.g / 255.0f, bars.above.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        const Rect below = barsBelow(target_->surface, target_->area, bars.split);
+        if (bars.below != bars.above && below.size.height > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, static_cast<GLsizei>(std::lround(below.size.width)),
+                      static_cast<GLsizei>(std::lround(below.size.height)));
+            glClearColor(bars.below.r / 255.0f, bars.below.g / 255.0f, bars.below.b / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
         left = static_cast<GLint>(std::lround(target_->area.origin.x));
         bottom = static_cast<GLint>(std::lround(target_->surface.height - target_->area.origin.y -
                                                 target_->area.size.height));

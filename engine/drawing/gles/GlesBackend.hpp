@@ -20,6 +20,7 @@
 #include "engine/drawing/gles/SceneCache.hpp"
 #include "engine/drawing/gles/ShaderProgram.hpp"
 #include "engine/drawing/gles/TextureCache.hpp"
+#include "engine/runner/Letterbox.hpp"
 
 namespace engine::gles {
 
@@ -57,7 +58,7 @@ public:
     // framebuffer is `surface` pixels, the area is in its pixels with the origin at the top left
     // (as a letterbox gives it), and the rest is cleared to `bars`. The frame is stretched over
     // the area whatever its own size, so a window can grow without the game's frame changing.
-    void setTargetArea(Size surface, Rect area, Color3B bars);
+    void setTargetArea(Size surface, Rect area, BarColours bars);
     // Back to a framebuffer of the frame's own size.
     void clearTargetArea();
     // Whether the last render() drew (false when it skipped an unchanged frame).
@@ -117,7 +118,7 @@ private:
     struct TargetArea {
         Size surface;
         Rect area;
-        Color3B bars;
+        BarColours bars;
     };
     std::optional<TargetArea> target_;
 };

@@ -17,7 +17,7 @@ TEST(SoundPlayer, LoadsTheEffectsOfAFolderAndLeavesOutWhatItCannotRead) {
     {
         SoundPlayer player(sounds);
         ASSERT_TRUE(player.usable());
-        EXPECT_EQ(player.soundCount(), 6u);
+        EXPECT_EQ(player.soundCount(), 7u);
         for (int i = 0; i < 10; ++i) { // more than its voices at once
             player.play("bite");
         }

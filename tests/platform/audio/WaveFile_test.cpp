@@ -40,7 +40,7 @@ std::string wave(std::size_t count, std::uint32_t claimed, std::uint16_t format 
 }
 
 TEST(WaveFile, TheGeneratedEffectsReadBack) {
-    for (const char* name : {"press", "right", "wrong", "bite", "gameover", "newbest"}) {
+    for (const char* name : {"press", "right", "wrong", "bite", "gameover", "newbest", "refuse"}) {
         SCOPED_TRACE(name);
         const auto path =
             std::filesystem::path(KRODWELL_RESOURCE_DIR) / "sounds" / (std::string(name) + ".wav");

@@ -235,7 +235,8 @@ TEST(LetterboxedFrameLoopTest, DrawsTheFrameInTheLargestAreaOfItsShapeWithBarsBe
     double now = 0.0;
     std::vector<double> sleeps;
     FrameLoop loop(window, app, std::make_unique<VirtualClock>(now, sleeps));
-    loop.keepShape({9, 16}, {100, 110, 120});
+    // Sky over the middle, soil under it.
+    loop.keepShape({9, 16}, engine::BarColours{{100, 110, 120}, {60, 40, 20}, 0.5f});
     ASSERT_EQ(app.run(), 0);
     // 90 * 9 / 16 = 50.6: 51 pixels across, 54 left of it and 55 right.
     EXPECT_EQ(loop.drawingArea(), (engine::Rect{{54, 0}, {51, 90}}));
@@ -253,14 +254,18 @@ TEST(LetterboxedFrameLoopTest, DrawsTheFrameInTheLargestAreaOfItsShapeWithBarsBe
     ASSERT_TRUE(loop.runFrame());
 
     std::vector<unsigned char> row(160 * 4);
-    glReadPixels(0, 45, 160, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
-    for (int x = 0; x < 160; ++x) {
-        const bool inside = x >= 54 && x < 105;
-        const unsigned char* p = &row[static_cast<std::size_t>(x) * 4];
-        const std::array<int, 3> seen{p[0], p[1], p[2]};
-        const std::array<int, 3> wanted =
-            inside ? std::array{10, 200, 30} : std::array{100, 110, 120};
-        EXPECT_EQ(seen, wanted) << "column " << x;
+    // GL counts rows from the bottom: 45 is the last row above the middle, 44 the first below.
+    for (const auto& [glRow, bar] :
+         {std::pair{45, std::array{100, 110, 120}}, std::pair{44, std::array{60, 40, 20}},
+          std::pair{2, std::array{60, 40, 20}}}) {
+        glReadPixels(0, glRow, 160, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        for (int x = 0; x < 160; ++x) {
+            const bool inside = x >= 54 && x < 105;
+            const unsigned char* p = &row[static_cast<std::size_t>(x) * 4];
+            const std::array<int, 3> seen{p[0], p[1], p[2]};
+            EXPECT_EQ(seen, (inside ? std::array{10, 200, 30} : bar))
+                << "row " << glRow << ", column " << x;
+        }
     }
 
     // Touches beginning on a bar reach nothing, with their moves and ends; inside, the frame's

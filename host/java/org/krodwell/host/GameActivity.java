@@ -4,6 +4,7 @@
 // game its five services.
 package org.krodwell.host;
 
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -86,7 +87,7 @@ public final class GameActivity {
     static String usage() {
         return "usage: krodwell [--window WIDTHxHEIGHT] [--fast] [--events] [--screenshot FILE.png]\n"
             + "                [--autoplay SCRIPT [--think SECONDS] [--then retry,close]] [--seed S]\n"
-            + "                [--daily] [--board URL]\n"
+            + "                [--daily] [--board URL] [--watch URL]\n"
             + "  --window WxH       the window's size in screen points, each side 100 to 8192 (default:\n"
             + "                     the size it had when last closed, else 720x1280; always shrunk to\n"
             + "                     fit the screen); the game keeps its 9:16 shape, F11 is fullscreen\n"
@@ -97,6 +98,8 @@ public final class GameActivity {
             + "  --daily            Today's game first: the same questions for everyone today\n"
             + "  --board URL        send every finished game to the scores board there (kept for later\n"
             + "                     runs; default: the one kept, else none)\n"
+            + "  --watch URL        play a kept game in the window (a board's /api/games/ID/replay),\n"
+            + "                     at its own window size; nothing of it is kept\n"
             + "  --fast             frames of 1/60 s one after the other, not paced to real time\n"
             + "  --events           the game's events as JSON lines on standard output\n"
             + "  --screenshot FILE  the last frame as a PNG file at the end\n"
@@ -114,6 +117,15 @@ public final class GameActivity {
     }
 
     // $XDG_DATA_HOME/krodwell when that is an absolute path, else ~/.local/share/krodwell.
+    // The folder the data folder goes in, which must exist: only the game's own parts below it
+    // are ever made.
+    static Path dataHome(String xdgDataHome, String userHome) {
+        if (xdgDataHome != null && !xdgDataHome.isEmpty() && Paths.get(xdgDataHome).isAbsolute()) {
+            return Paths.get(xdgDataHome);
+        }
+        return Paths.get(userHome);
+    }
+
     static Path dataFolder(String xdgDataHome, String userHome) {
         if (xdgDataHome != null && !xdgDataHome.isEmpty() && Paths.get(xdgDataHome).isAbsolute()) {
             return Paths.get(xdgDataHome, "krodwell");
@@ -177,12 +189,28 @@ public final class GameActivity {
             return;
         }
         final Path data = dataFolder(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath();
+        final Path home = dataHome(System.getenv("XDG_DATA_HOME"), homeFolder()).toAbsolutePath();
+        if (!Files.isDirectory(home)) {
+            System.err.println("krodwell: " + HostLine.escape(home.toString())
+                               + " does not exist, and the game makes no folder above its own;"
+                               + " set HOME (or XDG_DATA_HOME) to a folder that exists");
+            System.exit(1);
+            return;
+        }
         // One game per data folder: a second one would write its scores over the first's.
         try {
             folderLock = InstanceLock.acquire(data);
             folderLock.removeLeftovers(data);
         } catch (InstanceLock.HeldElsewhere running) {
-            System.err.println("krodwell: " + HostLine.escape(running.getMessage()));
+            // The running game looks for this file and raises its window.
+            String raised = "";
+            try {
+                java.nio.file.Files.write(data.resolve("krodwell.raise"), new byte[0]);
+                raised = "; its window is brought to the front";
+            } catch (java.io.IOException | SecurityException unwritable) {
+                raised = "";
+            }
+            System.err.println("krodwell: " + HostLine.escape(running.getMessage()) + raised);
             System.exit(1);
             return;
         } catch (java.io.IOException | SecurityException unlockable) {

@@ -21,7 +21,7 @@ final class WindowSize {
     // stand alone.
     static final java.util.Set<String> NATIVE_VALUED =
         java.util.Set.of("--autoplay", "--think", "--seed", "--then", "--screenshot", "--until",
-                         "--board");
+                         "--board", "--watch");
     static final java.util.Set<String> NATIVE_FLAGS =
         java.util.Set.of("--fast", "--events", "--daily");
 
