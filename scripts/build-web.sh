@@ -57,7 +57,7 @@ site=$web/site
 rm -rf "$site"
 mkdir -p "$site"
 cp platform/web/site/index.html platform/web/site/manifest.webmanifest "$site/"
-cp "$web"/wasm/platform/web/krodwell.{js,wasm,data} "$site/"
+cp "$web"/wasm/platform/web/krodwell.{js,wasm} "$web"/wasm/platform/web/krodwell-*.data "$site/"
 build/game/tools/artgen/krodwell-artgen --icons "$site" >&2
 # Last, once every file is in place: the service worker that keeps them as one release.
 release=$(python3 scripts/seal-site.py "$site" platform/web/site/sw.js)

@@ -11,6 +11,9 @@ KRODWELL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libmuparser-d
     libclang-rt-14-dev clang-format python3 desktop-file-utils appstream)
 # The study's charts (scripts/study-charts.py), which a test draws too.
 KRODWELL_TEST_PACKAGES+=(python3-matplotlib)
+# The page's art packing (scripts/pack-web-data.py recompresses the PNGs with optipng), which a
+# test runs natively and checks pixel for pixel through Pillow.
+KRODWELL_TEST_PACKAGES+=(optipng python3-pil)
 # Drawing: the GLES and EGL headers, Mesa's EGL and its software rasteriser (the window, SDL's
 # offscreen driver, and the EGL offscreen context of the screenshots and the tests).
 KRODWELL_GAME_PACKAGES+=(libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri)
@@ -35,21 +38,29 @@ KRODWELL_DEB_PACKAGES=(debhelper dpkg-dev fakeroot lintian debootstrap help2man 
 
 # The browser build and its checks: emscripten (with node) for the page and the core's tests under
 # node, the headless Chromium the page tests drive, dpkg-source to unpack pugixml's Debian source,
-# googletest's sources (/usr/src) and stb's headers; npm fetches the test driver (puppeteer-core).
+# googletest's sources (/usr/src), stb's headers and optipng for the art's PNGs; npm fetches the
+# test driver (puppeteer-core).
 KRODWELL_WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev libgtest-dev libstb-dev python3
-    ca-certificates)
+    ca-certificates optipng)
 # The page tests' driver, from npm (24.x runs on Debian's node and drives the system Chromium).
 KRODWELL_PUPPETEER=puppeteer-core@24
 
 krodwell_log() { printf 'krodwell: %s\n' "$*" >&2; }
 
-# Installs the named packages that are not installed yet; as non-root, names them and fails.
+# Installs the named packages that are not installed yet; as non-root, names them and fails. One
+# dpkg-query for all of them (a name:arch asks for that architecture, a bare name for any).
 krodwell_need_packages() {
-    local missing=() pkg
-    for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
+    [ $# -eq 0 ] && return 0
+    local -A installed=()
+    local missing=() pkg status
+    while read -r pkg status; do
+        if [ "$status" = "install ok installed" ]; then
+            installed[$pkg]=1
+            installed[${pkg%%:*}]=1
         fi
+    done < <(dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' "$@" 2>/dev/null || true)
+    for pkg in "$@"; do
+        [ -n "${installed[$pkg]:-}" ] || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
@@ -83,10 +94,17 @@ krodwell_apt() {
     done
 }
 
-# Configures (once) and builds one preset.
+# Configures and builds one preset. A tree configured already is not configured again (its build
+# runs CMake by itself when a CMakeLists.txt changes) unless the presets changed since it was
+# generated or options are given.
 krodwell_build() {
     local preset=$1
     shift
-    (cd "$krodwell_root" && cmake --preset "$preset" "$@" >/dev/null &&
+    local dir=$krodwell_root/build/$preset
+    (cd "$krodwell_root" &&
+        if [ $# -gt 0 ] || [ ! -f "$dir/CMakeCache.txt" ] || [ ! -f "$dir/build.ninja" ] ||
+            [ CMakePresets.json -nt "$dir/build.ninja" ]; then
+            cmake --preset "$preset" "$@" >/dev/null
+        fi &&
         cmake --build --preset "$preset" -j "$(nproc)")
 }

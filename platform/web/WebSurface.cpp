@@ -40,6 +40,17 @@ EM_JS(void, paintBars, (int r1, int g1, int b1, int r2, int g2, int b2, double s
 });
 // clang-format on
 
+// WebGL's finish() does not wait in Chromium; a query does, for every command before it. An error
+// it takes is kept for the program's next glGetError.
+// clang-format off
+EM_JS(void, finishDrawing, (), {
+    const error = GLctx.getError();
+    if (error && !GL.lastError) {
+        GL.lastError = error;
+    }
+});
+// clang-format on
+
 } // namespace
 
 engine::Result<std::unique_ptr<WebSurface>> WebSurface::open(const SurfaceOptions& options) {
@@ -115,6 +126,12 @@ void WebSurface::makeCurrent() const {
     if (context_ > 0) {
         (void)emscripten_webgl_make_context_current(
             static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    }
+}
+
+void WebSurface::finish() const {
+    if (context_ > 0) {
+        finishDrawing();
     }
 }
 

@@ -35,6 +35,8 @@ public:
     // A point of the window in CSS pixels (an event's clientX and clientY), in frame pixels.
     [[nodiscard]] engine::Vec2 fromClient(double clientX, double clientY) const;
     void makeCurrent() const;
+    // Waits until the browser has carried out every drawing command given so far.
+    void finish() const;
 
 private:
     WebSurface() = default;

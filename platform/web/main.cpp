@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/GameApp.hpp"
+#include "app/ScreenTier.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/HostCards.hpp"
 #include "drive/Json.hpp"
@@ -27,11 +28,14 @@
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/FrameTimer.hpp"
 #include "engine/runner/SceneRunner.hpp"
+#include "platform/audio/SoundEffects.hpp"
+#include "platform/web/DataPackage.hpp"
 #include "platform/web/PageExtras.hpp"
 #include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
 #include "platform/web/PageView.hpp"
 #include "platform/web/Spoken.hpp"
+#include "platform/web/WebData.hpp"
 #include "platform/web/WebHost.hpp"
 #include "platform/web/WebInput.hpp"
 #include "platform/web/WebStorage.hpp"
@@ -40,7 +44,7 @@
 namespace {
 
 constexpr std::string_view kTag = "web";
-constexpr const char* kResourceRoot = "/resources"; // where --preload-file puts the art
+constexpr const char* kResourceRoot = "/resources"; // where the tier's data package goes
 constexpr double kFrame = 1.0 / 60.0;
 
 // clang-format off
@@ -133,8 +137,34 @@ class Page {
 public:
     explicit Page(web::PageOptions options) : options_(std::move(options)) {}
 
-    void openStorage() {
-        storage_.open([this] { start(); });
+    // The canvas first, since its pixels choose the tier whose art is fetched; the data folder
+    // is read meanwhile, and the game starts once both are in.
+    void open() {
+        // The scores button shows the page's own card of the best games kept here.
+        game_ = std::make_unique<WebGame>(
+            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
+        web::SurfaceOptions surfaceOptions;
+        if (options_.width && options_.height) {
+            surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
+                                                 static_cast<float>(*options_.height)};
+        }
+        surfaceOptions.attributes = game_->glContextAttributes();
+        auto surface = web::WebSurface::open(surfaceOptions);
+        if (!surface) {
+            fail(surface.error());
+            return;
+        }
+        surface_ = std::move(surface).value();
+        const std::string_view folder = app::tierRowForWidth(surface_->pixels().width).folder;
+        art_.fetch(folder, kResourceRoot, [this](engine::Status fetched) {
+            artFetched_ = std::move(fetched);
+            artIn_ = true;
+            startWhenIn();
+        });
+        storage_.open([this] {
+            storageIn_ = true;
+            startWhenIn();
+        });
     }
 
     // Runs `count` frames of 1/60 s now (?step=manual); how many ran.
@@ -172,12 +202,27 @@ public:
     }
 
 private:
+    void startWhenIn() {
+        if (!artIn_ || !storageIn_) {
+            return;
+        }
+        if (!artFetched_) {
+            fail(artFetched_.error());
+            return;
+        }
+        start();
+    }
+
+    void fail(const std::string& why) {
+        engine::logWrite(engine::LogPriority::Error, kTag, why);
+        showEventLine(("krodwell: " + why).c_str());
+        showPageError(("The game could not start: " + why).c_str());
+        markDone();
+    }
+
     void start() {
         if (const engine::Status ready = setUp(); !ready) {
-            engine::logWrite(engine::LogPriority::Error, kTag, ready.error());
-            showEventLine(("krodwell: " + ready.error()).c_str());
-            showPageError(("The game could not start: " + ready.error()).c_str());
-            markDone();
+            fail(ready.error());
             return;
         }
         markReady();
@@ -195,20 +240,6 @@ private:
     }
 
     engine::Status setUp() {
-        web::SurfaceOptions surfaceOptions;
-        if (options_.width && options_.height) {
-            surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
-                                                 static_cast<float>(*options_.height)};
-        }
-        // The scores button shows the page's own card of the best games kept here.
-        game_ = std::make_unique<WebGame>(
-            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
-        surfaceOptions.attributes = game_->glContextAttributes();
-        auto surface = web::WebSurface::open(surfaceOptions);
-        if (!surface) {
-            return engine::Failure{surface.error()};
-        }
-        surface_ = std::move(surface).value();
         input_ = std::make_unique<web::WebInput>(*surface_);
         input_->onVisibility = [this](bool visible) {
             if (!visible && extras_) {
@@ -256,8 +287,17 @@ private:
             player_.emplace(*run_, *options_.autoplay);
         }
         if (options_.extras) {
-            extras_ = std::make_unique<web::PageExtras>(
-                *run_, storage_, game_->fileLookup().resourceRoot() / "sounds");
+            // The sounds are made here rather than downloaded: the art generator's very bytes.
+            const std::filesystem::path sounds = game_->fileLookup().resourceRoot() / "sounds";
+            const std::vector<audio::NamedSound> effects = audio::soundEffects();
+            std::vector<web::PackedFile> files;
+            for (const audio::NamedSound& effect : effects) {
+                files.push_back({effect.name, effect.wav});
+            }
+            if (engine::Status made = web::writeFiles(files, sounds); !made) {
+                return made;
+            }
+            extras_ = std::make_unique<web::PageExtras>(*run_, storage_, sounds);
         }
         if (!run_->launch()) {
             return engine::Failure{"the game did not launch"};
@@ -342,10 +382,20 @@ private:
         } else {
             run_->frame(input);
         }
+        if (options_.fast || options_.manual) {
+            // Frames back to back outrun a software GPU, and the queue grows until a call that
+            // waits for it (a texture's error check) waits for all of it, seconds in one frame.
+            // Waiting for each keeps it short, and the time below is then the frame's own.
+            surface_->finish();
+        }
         const double took = emscripten_get_now() - started;
         ++frames_;
         frameMilliseconds_ += took;
         slowestFrame_ = std::max(slowestFrame_, took);
+        if (frames_ > 1 && took > slowestLater_) {
+            slowestLater_ = took;
+            slowestLaterFrame_ = frames_;
+        }
         if (!firstFrame_) {
             firstFrame_ = true;
             engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
@@ -395,9 +445,10 @@ private:
         advice_ = "[]";
         if (frames_ > 0) {
             engine::logFormat(engine::LogPriority::Debug, kTag,
-                              "%ld frames, %.3f ms a frame on average, the slowest %.3f ms",
+                              "%ld frames, %.3f ms a frame on average, the slowest %.3f ms; "
+                              "after the first, the slowest %.3f ms (frame %ld)",
                               frames_, frameMilliseconds_ / static_cast<double>(frames_),
-                              slowestFrame_);
+                              slowestFrame_, slowestLater_, slowestLaterFrame_);
         }
         // Done once the data is in the browser's keeping, so that a reload finds it.
         storage_.save();
@@ -409,6 +460,10 @@ private:
 
     web::PageOptions options_;
     web::WebStorage storage_;
+    web::WebData art_;
+    engine::Status artFetched_;
+    bool artIn_ = false;
+    bool storageIn_ = false;
     std::unique_ptr<WebGame> game_;
     std::unique_ptr<web::WebSurface> surface_;
     std::unique_ptr<web::WebInput> input_;
@@ -429,6 +484,8 @@ private:
     long frames_ = 0;
     double frameMilliseconds_ = 0.0;
     double slowestFrame_ = 0.0;
+    double slowestLater_ = 0.0; // the first frame uploads the art and builds the shaders
+    long slowestLaterFrame_ = 0;
 };
 
 std::unique_ptr<Page>
@@ -482,6 +539,6 @@ int main() {
         engine::logWrite(engine::LogPriority::Info, kTag, web::ignoredKeysLine(options->ignored));
     }
     page = std::make_unique<Page>(*options);
-    page->openStorage();
+    page->open();
     return 0;
 }

@@ -117,7 +117,8 @@ function hashes(folder) {
 }
 
 // A second release of the site: every file changed in a way that keeps it working (a comment, a
-// custom wasm section, bytes past the end of a picture or the data), then sealed anew.
+// custom wasm section, bytes past the end of a picture, a file more in a data package), then
+// sealed anew.
 function releaseB(siteA, siteB) {
   cpSync(siteA, siteB, {recursive: true});
   for (const name of Object.keys(hashes(siteB))) {
@@ -132,6 +133,13 @@ function releaseB(siteA, siteB) {
       const json = JSON.parse(readFileSync(file, 'utf8'));
       json.krodwell_release = 'B';
       writeFileSync(file, JSON.stringify(json));
+    } else if (name.endsWith('.data')) {
+      // A tier's package (platform/web/DataPackage.hpp), which takes no stray bytes: one more
+      // file in its index, and that file's bytes at its end.
+      const bytes = readFileSync(file);
+      const index = bytes.indexOf('\nend\n') + 1;
+      writeFileSync(file, Buffer.concat([bytes.subarray(0, index), Buffer.from('release-B.txt 9\n'),
+                                         bytes.subarray(index), Buffer.from('release B')]));
     } else if (name.endsWith('.wasm')) {
       // A custom section (id 0): its size, then its name's length, the name, the payload.
       appendFileSync(file, Buffer.from([0, 9, 7, ...Buffer.from('releaseB')]));

@@ -4,7 +4,7 @@
 // with fast frames; the best score across a reload; the scores card of the games played; the
 // menu's pixels against the native screenshot tool's; the letterbox; and with the extras on (as
 // for a player), sounds through WebAudio at their lines, pause, typed answers and the help card,
-// and the cards' words for a phone.
+// and the cards' words for a phone; and art that cannot be fetched, or comes damaged, said so.
 //
 // Environment: KRODWELL_SITE (the built site), KRODWELL_SIM, KRODWELL_SCREENSHOT,
 // KRODWELL_RESOURCES, KRODWELL_PUPPETEER (puppeteer-core's folder), KRODWELL_ROOT.
@@ -725,6 +725,35 @@ test('without WebAudio the page says so in one line and its game plays on, silen
   assert.deepEqual(await eventLines(page), expected);
   assert.deepEqual(said, ['W/audio: no audio device: the game plays silent']);
   await context.close();
+});
+
+test('art that cannot be fetched, or comes damaged, stops the start with a line saying which ' +
+     'and why, on the page too', async () => {
+  const name = 'krodwell-480X320_KT.data';
+  const cases = [
+    [{status: 404, body: 'gone'}, `${name} could not be fetched: the server answered 404`],
+    [{status: 200, body: 'krodwell-data 1\nfonts/a.fnt 5\nend\nab'},
+     `${name} is damaged: fonts/a.fnt: the package ends 3 bytes before the file does`],
+    [{status: 200, body: '<html>a page</html>'},
+     `${name} is damaged: line 1: not a data package (it does not begin with "krodwell-data 1")`],
+  ];
+  for (const [answer, why] of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 320, height: 480});
+    await page.setRequestInterception(true);
+    page.on('request', (request) => request.url().endsWith('.data')
+        ? request.respond({...answer, contentType: 'application/octet-stream'})
+        : request.continue());
+    await page.goto(`${address}?seed=7&window=320x480&autoplay=R&fast`);
+    await page.waitForFunction(() => document.title === 'done', {timeout: 60000});
+    const lines = await eventLines(page);
+    assert.equal(lines.length, 1);
+    assert.ok(lines[0].startsWith(`krodwell: ${why}`), lines[0]);
+    const shown = await page.$eval('#error', (note) => note.textContent);
+    assert.ok(shown.startsWith(`The game could not start: ${why}`), shown);
+    await context.close();
+  }
 });
 
 test('a write back that IndexedDB never answers (it throws inside, as a damaged entry makes it) ' +

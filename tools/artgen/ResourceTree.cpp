@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/audio/SoundEffects.hpp"
 #include "tools/artgen/AppIcon.hpp"
 #include "tools/artgen/CardArt.hpp"
 #include "tools/artgen/Creatures.hpp"
@@ -15,7 +16,6 @@
 #include "tools/artgen/FontBaker.hpp"
 #include "tools/artgen/InterfaceArt.hpp"
 #include "tools/artgen/SheetWriter.hpp"
-#include "tools/artgen/Sounds.hpp"
 
 namespace artgen {
 
@@ -59,7 +59,7 @@ Output fontFiles(const fs::path& fontDir) {
         out.emplace_back(fs::path("fonts") / (style.name + ".fnt"), std::move(files.fnt));
         out.emplace_back(fs::path("fonts") / (style.name + ".png"), std::move(files.png));
     }
-    for (NamedSound& sound : soundEffects()) {
+    for (audio::NamedSound& sound : audio::soundEffects()) {
         out.emplace_back(fs::path("sounds") / sound.name, std::move(sound.wav));
     }
     return out;

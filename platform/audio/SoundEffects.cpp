@@ -2,14 +2,14 @@
 // burst of noise, shaped by a quick attack and an exponential decay. Everything is computed in
 // double precision from the sample index, and the noise comes from a fixed generator, so the
 // files are the same on every machine.
-#include "tools/artgen/Sounds.hpp"
+#include "platform/audio/SoundEffects.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-namespace artgen {
+namespace audio {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::vector<NamedSound> soundEffects() {
     return out;
 }
 
-} // namespace artgen
+} // namespace audio

@@ -1,10 +1,12 @@
-// The game's sound effects, synthesised: short mono 16-bit WAV files, the same bytes every run.
+// The game's sound effects, synthesised: short mono 16-bit WAV files, the same bytes every run and
+// on every processor. The art generator writes them into the resource tree; the web page makes
+// them itself rather than download them.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace artgen {
+namespace audio {
 
 struct NamedSound {
     std::string name; // "press.wav"
@@ -20,4 +22,4 @@ inline constexpr int kSoundRate = 22050;
 // A RIFF WAVE file of 16-bit mono samples.
 [[nodiscard]] std::string wavFile(const std::vector<short>& samples, int rate);
 
-} // namespace artgen
+} // namespace audio
