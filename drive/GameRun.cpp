@@ -12,6 +12,7 @@
 #include "drive/SceneDump.hpp"
 #include "engine/actions/ActionClock.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
 namespace drive {
@@ -207,9 +208,32 @@ void GameRun::frame(const FrameInput& input) {
     }
     (void)runner().tick(input.dt);
     if (const std::optional<int> ended = std::exchange(endedScore_, std::nullopt)) {
+        if (savesAfterShown_) {
+            unsavedScore_ = ended;
+        } else {
+            for (const auto& saver : savers_) {
+                saver(*ended);
+            }
+        }
+    }
+}
+
+void GameRun::setSavesAfterShown(bool on) {
+    savesAfterShown_ = on;
+    app_.settings().setDeferred(on);
+    if (!on) {
+        shown();
+    }
+}
+
+void GameRun::shown() {
+    engine::SettingsStore& settings = app_.settings();
+    (void)settings.saveUnsaved(); // a failure is logged
+    if (const std::optional<int> ended = std::exchange(unsavedScore_, std::nullopt)) {
         for (const auto& saver : savers_) {
             saver(*ended);
         }
+        (void)settings.saveUnsaved();
     }
 }
 

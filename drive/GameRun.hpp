@@ -69,10 +69,19 @@ public:
     void setLongestReplay(std::size_t frames) { longestReplay_ = frames; }
     // Called for each event as it happens, in the order they were added.
     void addListener(std::function<void(const Event&)> listener);
-    // Called with the score once the tick in which a game ended is over, in the order they were
-    // added: by then the game has saved a new best, so what a host writes at a game over (the
-    // replay, the scores book) never stands before the best score on disk.
+    // Called with the score once the tick in which a game ended is over (with saves after the
+    // frame is shown, once it is shown), in the order they were added: by then the game has
+    // saved a new best, so what a host writes at a game over (the replay, the scores book) never
+    // stands before the best score on disk.
     void afterGameOver(std::function<void(int score)> saver);
+    // Whether the run's saves wait until its frame is shown (off by default): the settings are
+    // deferred and a game over's savers wait too, until shown(). A host that shows its frames
+    // calls shown() after each, so a new best is on disk once the frame that made it is on
+    // screen and no frame waits for the disk.
+    void setSavesAfterShown(bool on);
+    // The frame is on screen: what the settings hold unsaved, then a game over's savers, then
+    // what they set.
+    void shown();
     // Adds a scene event with the running scene's tree.
     void dumpScene();
     // Adds an event of the host's own (a sound cue) at the moment of the running call-back. A
@@ -103,7 +112,9 @@ private:
     std::vector<std::function<void(const Event&)>> listeners_;
     std::vector<Event> pending_; // recorded, not yet told to the listeners
     std::vector<std::function<void(int)>> savers_;
-    std::optional<int> endedScore_; // a game ended in the running tick
+    std::optional<int> endedScore_;   // a game ended in the running tick
+    std::optional<int> unsavedScore_; // a game ended in a frame not shown yet
+    bool savesAfterShown_ = false;
     bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;
