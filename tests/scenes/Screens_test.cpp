@@ -17,6 +17,10 @@ struct TierCase {
     int tier;
 };
 
+void PrintTo(const TierCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.width << "x" << c.height << ")";
+}
+
 const TierCase kTiers[] = {{"tier1", 240, 320, 1},
                            {"tier3", 320, 480, 3},
                            {"tier7", 480, 800, 7},
