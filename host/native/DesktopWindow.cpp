@@ -398,6 +398,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
+    // The store's syncs and the game over's files wait until the frame is on screen.
+    run.setSavesAfterShown(true);
+    loop.setShownHandler([&run] { run.shown(); });
     engine::CheckedOutput events;
     if (options->events) {
         run.addListener([&events](const drive::Event& event) {
@@ -526,6 +529,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     // stop the clock that --until waits for).
     extras.launched(!player && !options->until && !watched);
     loop.run();
+    run.shown(); // whatever still waits is saved before the run ends
     run.finish();
     saveReplay(run, replayFile);
     keepWindowSize(window, windowFile, windowFileReadable);
