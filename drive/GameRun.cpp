@@ -1,8 +1,6 @@
 // The run: tapped host, seams, frames, events.
 #include "drive/GameRun.hpp"
 
-#include <utility>
-
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -64,7 +62,7 @@ private:
 };
 
 GameRun::GameRun(GameApp& app, std::function<std::int64_t()> firstSeed)
-    : app_(app), firstSeed_(std::move(firstSeed)) {
+    : app_(app), seams_(app), firstSeed_(std::move(firstSeed)) {
     // The host the application has now keeps taking the calls, behind the tap.
     auto tap = std::make_unique<TappedHost>(*this, nullptr);
     tap_ = tap.get();
@@ -77,17 +75,18 @@ GameRun::GameRun(GameApp& app, std::function<std::int64_t()> firstSeed)
         app_.pressBack();
         return true;
     };
-    scenes::setSeedClock([this] { return seedNow(); });
-    scenes::setGameObserver(this);
+    seams_.seedClock = [this] { return seedNow(); };
+    seams_.observer = this;
+    seams_.install();
 }
 
 GameRun::~GameRun() {
-    scenes::setGameObserver(nullptr);
-    scenes::setSeedClock({});
+    seams_.uninstall();
     (void)app_.replaceHost(tap_->release());
 }
 
 bool GameRun::launch() {
+    seams_.install();
     if (app_.run() != 0) {
         return false;
     }
@@ -188,6 +187,7 @@ void GameRun::frame(const FrameInput& input) {
     if (finished_) {
         return;
     }
+    seams_.install();
     if (keepFrames_) {
         if (frames_.size() < longestReplay_) {
             frames_.push_back(input);
@@ -241,6 +241,7 @@ void GameRun::finish() {
     if (finished_) {
         return;
     }
+    seams_.install();
     Event event;
     event.kind = Event::Kind::Exit;
     event.text = app_.bestScore;
@@ -249,6 +250,7 @@ void GameRun::finish() {
 }
 
 void GameRun::dumpScene() {
+    seams_.install();
     Event event;
     event.kind = Event::Kind::Scene;
     engine::Scene* scene = runner().runningScene();

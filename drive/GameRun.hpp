@@ -2,7 +2,8 @@
 // tapped so that everything the game does is reported as events with its virtual time, input
 // comes a frame at a time, and every frame is kept for a replay (up to the most a replay holds).
 // The simulator runs one on its own application; the desktop host on the application of the game
-// library.
+// library. The run owns its seams: several runs, each on an application of its own, may live in
+// one process and take turns frame by frame on one thread.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "drive/GameEvent.hpp"
 #include "drive/Replay.hpp"
 #include "scenes/GameHooks.hpp"
+#include "scenes/GameSeams.hpp"
 
 namespace engine {
 class SceneRunner;
@@ -27,7 +29,7 @@ class GameRun final : private scenes::GameObserver {
 public:
     // `firstSeed` gives the time the first game's seeding sees, when it comes; later games see
     // it plus the whole virtual seconds since the first game's set-up. The application must
-    // outlive the run; its host is tapped until the run ends.
+    // outlive the run; its host is tapped until the run ends. The run's seams are installed.
     GameRun(GameApp& app, std::function<std::int64_t()> firstSeed);
     ~GameRun() override;
     GameRun(const GameRun&) = delete;
@@ -48,6 +50,9 @@ public:
     [[nodiscard]] bool finished() const { return finished_; }
 
     [[nodiscard]] GameApp& app() { return app_; }
+    // Every entry of the run installs them first; whoever reaches into the game past the run
+    // (a host's extras) installs them too. The press observer is for the host to fill.
+    [[nodiscard]] scenes::GameSeams& seams() { return seams_; }
     [[nodiscard]] engine::SceneRunner& runner();
     [[nodiscard]] const engine::SceneRunner& runner() const;
     [[nodiscard]] double time() const;
@@ -106,6 +111,7 @@ private:
     std::time_t seedNow();
 
     GameApp& app_;
+    scenes::GameSeams seams_;
     std::function<std::int64_t()> firstSeed_;
     TappedHost* tap_ = nullptr; // owned by the application while the run lasts
     std::vector<Event> events_;

@@ -205,11 +205,22 @@ test('a new release is taken whole once its notice is tapped, never mixed with t
   await page.reload();
   await page.waitForSelector('#update:not([hidden])', {timeout: 60000});
   assert.equal(await seenRelease(page, a, b), 'A');
+  // A second tab of A shows the notice too.
+  const other = await openPage(context, address, {width: 360, height: 640});
+  await other.page.waitForSelector('#update:not([hidden])', {timeout: 60000});
 
+  await page.bringToFront();
   await Promise.all([page.waitForNavigation(), page.click('#update')]);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   assert.equal(await seenRelease(page, a, b), 'B');
   assert.equal(await page.$eval('#update', (notice) => notice.hidden), true);
+  // The other tab's notice, tapped after the first took the new release, still reloads into it.
+  await other.page.bringToFront();
+  await Promise.all([other.page.waitForNavigation(), other.page.click('#update')]);
+  await other.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  assert.equal(await seenRelease(other.page, a, b), 'B');
+  assert.equal(await other.page.$eval('#update', (notice) => notice.hidden), true);
+  assert.deepEqual(other.problems, []);
   // Only B's cache is left.
   const caches = await page.evaluate(() => caches.keys());
   assert.equal(caches.length, 1, caches.join());

@@ -28,7 +28,9 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
 }
 
 Session::~Session() {
-    // The scenes go while the application and the seams they report to still exist.
+    // The scenes go while the application and the seams they report to still exist, and are
+    // in place.
+    run_->seams().install();
     extras_.reset();
     app_->sceneRunner().end();
     run_.reset();
@@ -66,6 +68,7 @@ bool Session::backKey() {
 }
 
 void Session::tap(engine::Vec2 window, int id) {
+    run_->seams().install();
     runner().handleTouch(engine::TouchPhase::Began, id, window);
     runner().handleTouch(engine::TouchPhase::Ended, id, window);
 }
