@@ -71,6 +71,9 @@ constexpr const char* kWindowFile = "window.txt";
 constexpr const char* kRaiseFile = "krodwell.raise";
 // How often the running game looks for it, in frames.
 constexpr int kRaiseLook = 30;
+// What runWindow returns for Today's game asked for on the card or by D: the host starts the
+// game again with --daily, a run of its own whose replay is that game's.
+constexpr jint kTodaysGame = 3;
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
 constexpr engine::BarColours kBars = drive::kSceneBars;
@@ -131,6 +134,8 @@ drive::HostKey hostKey(std::int32_t code) {
         return {Kind::Help};
     case 'm':
         return {Kind::Mute};
+    case 'd':
+        return {Kind::Today};
     default:
         return {Kind::Other};
     }
@@ -430,7 +435,11 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     run.afterGameOver([&](int score) {
         daily.gameOver(run.lastSeed(), score, [&run] { return drive::formatReplay(run.replay()); });
     });
-    desktop.moreScoreLines = [&daily] { return daily.cardLines(); };
+    // Asked for as the card comes up: today's board is asked for again then too.
+    desktop.moreScoreLines = [&daily] {
+        daily.cardShown();
+        return daily.cardLines();
+    };
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);
@@ -440,6 +449,14 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
     extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
+    // Today's game, unless this run watches a kept game or plays by a script.
+    bool todaysGame = false;
+    if (!watched && !player && !options->until) {
+        desktop.cards().onTodaysGame = [&todaysGame, &loop] {
+            todaysGame = true;
+            loop.quit();
+        };
+    }
     drive::FrameInput pending;
     std::size_t watchedFrame = 0;
     bool firstFrame = true;
@@ -455,6 +472,11 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             window.toggleFullscreen();
         } else if (watched && watchedFrame < watched->frames.size()) {
             // While a kept game plays, its own input is all the game gets.
+        } else if (hostKey(key.code).kind == drive::HostKey::Kind::Today &&
+                   desktop.cards().onTodaysGame &&
+                   (desktop.cards().scoresUp() || game->screenState != 2)) {
+            desktop.cards().closeScores(); // from the menu, the pop-up or the scores card
+            desktop.cards().onTodaysGame();
         } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
             extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
         }
@@ -488,7 +510,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             }
         }
         desktop.frame();
-        desktop.routeTouches(input.touches); // a modal card's are its own
+        daily.cardFrame(dt, desktop.cards()); // today's board on the card as it comes in
+        desktop.routeTouches(input.touches);  // a modal card's are its own
         extras.frame(input);
         if (firstFrame) {
             firstFrame = false;
@@ -539,5 +562,5 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     // Every write of the store is already on disk; the scenes go while everything lives.
     game->sceneRunner().end();
-    return status;
+    return status == 0 && todaysGame ? kTodaysGame : status;
 }

@@ -44,8 +44,8 @@ std::string decoded(std::string_view text) {
 }
 
 bool isKnownKey(std::string_view key) {
-    for (const char* known :
-         {"fast", "step", "extras", "seed", "window", "autoplay", "think", "then"}) {
+    for (const char* known : {"fast", "step", "extras", "seed", "window", "autoplay", "think",
+                              "then", "daily", "watch"}) {
         if (key == known) {
             return true;
         }
@@ -108,6 +108,17 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
                 return refuse(key, value, "no value");
             }
             out.fast = true;
+        } else if (key == "daily") {
+            if (hasValue) {
+                return refuse(key, value, "no value");
+            }
+            out.daily = true;
+        } else if (key == "watch") {
+            if (value.size() != 16 ||
+                value.find_first_not_of("0123456789abcdef") != std::string::npos) {
+                return refuse(key, value, "a kept game's id, 16 hexadecimal digits");
+            }
+            out.watch = value;
         } else if (key == "step") {
             if (value != "manual") {
                 return refuse(key, value, "manual");
@@ -158,6 +169,14 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
     }
     if (out.autoplay) {
         out.autoplay = script;
+    }
+    // Today's game has its own seed, and a kept game its seed, frame and input.
+    if (out.daily && out.seed) {
+        return engine::Failure{"daily chooses the seed itself: not with seed"};
+    }
+    if (!out.watch.empty() && (out.seed || out.autoplay || out.daily || out.width)) {
+        return engine::Failure{"watch plays a kept game as it was: not with seed, window, "
+                               "autoplay or daily"};
     }
     out.extras = extras.value_or(!out.seed && !out.autoplay && !out.manual);
     return out;

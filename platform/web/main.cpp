@@ -16,7 +16,11 @@
 #include <utility>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreStore.hpp"
 #include "app/ScreenTier.hpp"
+#include "drive/DailyBoard.hpp"
+#include "drive/DailyGame.hpp"
+#include "drive/Day.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/HostCards.hpp"
 #include "drive/Json.hpp"
@@ -30,6 +34,7 @@
 #include "engine/runner/SceneRunner.hpp"
 #include "platform/audio/SoundEffects.hpp"
 #include "platform/web/DataPackage.hpp"
+#include "platform/web/PageBoard.hpp"
 #include "platform/web/PageExtras.hpp"
 #include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
@@ -114,6 +119,29 @@ EM_JS(void, holdHistory, (), {
 EM_JS(void, leavePage, (), { history.back(); });
 // clang-format on
 
+// Today's game is a visit of its own: the page again, with `?daily`.
+// clang-format off
+EM_JS(void, openTodaysGame, (), { location.search = '?daily'; });
+// clang-format on
+
+// A kept game's replay from the board that serves the page; the answer comes back through
+// krodwell_watch_fetched (status 0: none came).
+// clang-format off
+EM_JS(void, fetchKeptGame, (const char* path), {
+    const answer = (status, text) => {
+        const bytes = allocateUTF8(text);
+        _krodwell_watch_fetched(status, bytes);
+        _free(bytes);
+    };
+    fetch(UTF8ToString(path), {cache: 'no-store'})
+        .then((response) => response.text().then((text) => answer(response.status, text)))
+        .catch((error) => answer(0, String(error)));
+});
+// clang-format on
+
+// A kept game's replay at most, as the board keeps them.
+constexpr std::size_t kLargestWatched = 64 * 1024 * 1024;
+
 // The game's application with the page's storage: every save is written back to the browser.
 class WebGame final : public GameApp {
 public:
@@ -137,12 +165,51 @@ class Page {
 public:
     explicit Page(web::PageOptions options) : options_(std::move(options)) {}
 
+    // A kept game to watch is fetched first: its frame in pixels sets the canvas.
+    void open() {
+        if (options_.watch.empty()) {
+            openCanvas();
+            return;
+        }
+        fetchKeptGame(("/api/games/" + options_.watch + "/replay").c_str());
+    }
+
+    void keptGameFetched(int status, const std::string& text) {
+        const std::string name = "the kept game " + options_.watch;
+        if (status != 200 || text.size() > kLargestWatched) {
+            fail(name + (status == 0     ? " could not be fetched: " + text
+                         : status == 200 ? " is too large"
+                                         : " was not found (the board answered " +
+                                               std::to_string(status) + ")"));
+            return;
+        }
+        auto replay = drive::parseReplay(text, name);
+        if (!replay) {
+            fail(replay.error());
+            return;
+        }
+        watched_ = std::move(replay).value();
+        options_.width = watched_->width;
+        options_.height = watched_->height;
+        openCanvas();
+    }
+
     // The canvas first, since its pixels choose the tier whose art is fetched; the data folder
     // is read meanwhile, and the game starts once both are in.
-    void open() {
-        // The scores button shows the page's own card of the best games kept here.
-        game_ = std::make_unique<WebGame>(
-            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
+    void openCanvas() {
+        // The scores button shows the page's own card of the best games kept here, and today's
+        // board when the page's board answers.
+        game_ = std::make_unique<WebGame>(storage_, [this] {
+            if (watched_) {
+                return; // a kept game's touches were never the card's
+            }
+            cards_->showScores(book_->best(),
+                               daily_ ? daily_->cardLines() : std::vector<std::string>{},
+                               book_->justPlayed());
+            if (daily_) {
+                daily_->cardShown();
+            }
+        });
         web::SurfaceOptions surfaceOptions;
         if (options_.width && options_.height) {
             surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
@@ -191,6 +258,17 @@ public:
                     ? web::pageView(run_->runner(), *cards_, extras_ ? &extras_->extras() : nullptr)
                     : "{}";
         return view_;
+    }
+
+    [[nodiscard]] std::string boardState() const {
+        if (!board_) {
+            return "{}";
+        }
+        return drive::JsonObject()
+            .add("waiting", static_cast<int>(board_->waiting()))
+            .add("sent", board_->sent())
+            .add("here", board_->boardHere())
+            .str();
     }
 
     void back() {
@@ -248,7 +326,19 @@ private:
             setBackground(!visible);
         };
 
-        game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
+        if (watched_) {
+            // A kept game plays in a folder of its own, in memory, with its own best score:
+            // nothing of the player's changes.
+            std::error_code ignored;
+            std::filesystem::create_directory("/watch", ignored);
+            if (engine::Status stored = app::storeBestScore("/watch/settings.txt", watched_->best);
+                !stored) {
+                return stored;
+            }
+            game_->setSettingsPath("/watch/settings.txt");
+        } else {
+            game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
+        }
         game_->fileLookup().setResourceRoot(kResourceRoot);
         engine::SceneRunner& runner = game_->sceneRunner();
         runner.setGlView(engine::GlView::create("krodwell", surface_->pixels()));
@@ -261,19 +351,34 @@ private:
                       drive::ScoreBook::kFileName);
         cards_.emplace(runner);
 
-        const std::optional<std::int64_t> seed = options_.seed;
+        const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
+        const std::optional<std::int64_t> seed =
+            watched_ ? watched_->seed : (options_.daily ? todaysSeed : options_.seed);
         run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
             return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
         });
         run_->setKeepEvents(false); // the listener shows them
-        // The frames are only for krodwell_replay, which a test's game asks for: a player's
-        // visit keeps none, so its memory does not grow with play.
-        run_->setKeepFrames(options_.seed || options_.autoplay || options_.manual);
+        // The frames are for krodwell_replay, which a test's game asks for, and for the board's
+        // proof of each game: a visit to a page that no board serves keeps none once that is
+        // known, so its memory does not grow with play.
+        testFrames_ = options_.seed || options_.autoplay || options_.manual;
+        if (!watched_) {
+            board_ = std::make_unique<web::PageBoard>(game_->settings(), storage_);
+            daily_.emplace(game_->settings(), board_.get(), [] { return std::time(nullptr); });
+            daily_->launched(options_.daily ? seed : std::nullopt);
+            cards_->onTodaysGame = [this] { startTodaysGame(); };
+        }
+        run_->setKeepFrames(testFrames_ || board_);
         run_->addListener(
             [this](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
         // After the game's own save of a new best, which the sync then carries too.
         run_->afterGameOver([this](int score) {
+            if (watched_) {
+                return; // somebody else's game
+            }
             (void)book_->add(score, drive::formatDate(std::time(nullptr))); // logged
+            daily_->gameOver(run_->lastSeed(), score,
+                             [this] { return drive::formatReplay(run_->replay()); });
             storage_.save();
         });
         const web::AnswerKeys keys =
@@ -285,6 +390,9 @@ private:
         });
         if (options_.autoplay) {
             player_.emplace(*run_, *options_.autoplay);
+        } else if (options_.daily) {
+            // Today's game starts at once: a press of the menu's play button, as a finger's.
+            starter_.emplace(*run_, drive::Script{});
         }
         if (options_.extras) {
             // The sounds are made here rather than downloaded: the art generator's very bytes.
@@ -303,7 +411,7 @@ private:
             return engine::Failure{"the game did not launch"};
         }
         if (extras_) {
-            extras_->launched(!player_);
+            extras_->launched(!player_ && !watched_);
             extras_->windowShape(surface_->landscape());
         }
         holdHistory();
@@ -345,7 +453,13 @@ private:
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
-            if (cards_->scoresUp()) {
+            if (watched_) {
+                continue; // while a kept game plays, its own input is all the game gets
+            }
+            if (key.kind == drive::HostKey::Kind::Today && cards_->onTodaysGame &&
+                (cards_->scoresUp() || game_->screenState != 2)) {
+                startTodaysGame(); // from the menu, the pop-up or the scores card
+            } else if (cards_->scoresUp()) {
                 // Only the back key, which closes the card below; nothing reaches the game.
                 const auto phone = web::phoneKeyOf(key);
                 input.back = input.back || (phone && phone->back);
@@ -367,6 +481,22 @@ private:
                                  scripted.touches.end());
             input.back = input.back || scripted.back;
         }
+        if (starter_ && game_->screenState == 2) {
+            starter_.reset(); // today's game is on: the rest is the player's
+        } else if (starter_ && !cardUp() && !cards_->scoresUp()) {
+            const drive::FrameInput pressed = starter_->nextFrame();
+            input.touches.insert(input.touches.end(), pressed.touches.begin(),
+                                 pressed.touches.end());
+        }
+        if (watched_) {
+            if (watchedFrame_ >= watched_->frames.size()) {
+                end(false); // the kept game is over: its last frame stays in sight
+                return;
+            }
+            // The kept game's own input, steps and all: none of the player's.
+            input = watched_->frames[watchedFrame_++];
+        }
+        boardFrame(input.dt);
         cards_->routeTouches(input.touches); // a modal card's touches are its own
         if (input.back && cards_->back()) {
             input.back = false; // it closed the scores card
@@ -437,6 +567,28 @@ private:
 
     [[nodiscard]] bool cardUp() const { return extras_ && extras_->cardUp(); }
 
+    // Today's board on the card while it is up, drawn again as it comes in; and no frames kept
+    // for a board that is not there.
+    void boardFrame(double dt) {
+        if (!board_) {
+            return;
+        }
+        if (board_->answered() && !board_->boardHere() && !testFrames_) {
+            run_->setKeepFrames(false);
+        }
+        daily_->cardFrame(dt, *cards_);
+    }
+
+    void startTodaysGame() {
+        if (leaving_) {
+            return;
+        }
+        leaving_ = true;
+        cards_->closeScores();
+        storage_.save();
+        storage_.afterSaves([] { openTodaysGame(); });
+    }
+
     void end(bool leave) {
         if (!run_->finished()) {
             run_->finish();
@@ -470,6 +622,13 @@ private:
     engine::gles::GlesBackend* backend_ = nullptr;
     std::unique_ptr<drive::GameRun> run_;
     std::optional<drive::ScriptedPlayer> player_;
+    std::optional<drive::ScriptedPlayer> starter_; // presses play for today's game
+    std::optional<drive::Replay> watched_;         // a kept game, played as it was
+    std::size_t watchedFrame_ = 0;
+    std::unique_ptr<web::PageBoard> board_;
+    std::optional<drive::DailyBoard> daily_;
+    bool testFrames_ = false;
+    bool leaving_ = false;
     std::unique_ptr<web::PageExtras> extras_;
     std::optional<drive::ScoreBook> book_;  // in the data folder, read once it is in
     std::optional<drive::HostCards> cards_; // on the game's runner: destroyed before it
@@ -511,6 +670,19 @@ EMSCRIPTEN_KEEPALIVE const char* krodwell_replay() {
 
 EMSCRIPTEN_KEEPALIVE const char* krodwell_view() {
     return page ? page->view().c_str() : "{}";
+}
+
+EMSCRIPTEN_KEEPALIVE void krodwell_watch_fetched(int status, const char* text) {
+    if (page) {
+        page->keptGameFetched(status, text != nullptr ? text : "");
+    }
+}
+
+// What a test sees of the board: the games waiting in the queue and those the board took.
+EMSCRIPTEN_KEEPALIVE const char* krodwell_board() {
+    static std::string text;
+    text = page ? page->boardState() : std::string("{}");
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void krodwell_back() {
