@@ -435,7 +435,11 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     run.afterGameOver([&](int score) {
         daily.gameOver(run.lastSeed(), score, [&run] { return drive::formatReplay(run.replay()); });
     });
-    desktop.moreScoreLines = [&daily] { return daily.cardLines(); };
+    // Asked for as the card comes up: today's board is asked for again then too.
+    desktop.moreScoreLines = [&daily] {
+        daily.cardShown();
+        return daily.cardLines();
+    };
     std::optional<drive::ScriptedPlayer> player;
     if (options->autoplay) {
         player.emplace(run, *options->autoplay);
@@ -506,7 +510,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             }
         }
         desktop.frame();
-        desktop.routeTouches(input.touches); // a modal card's are its own
+        daily.cardFrame(dt, desktop.cards()); // today's board on the card as it comes in
+        desktop.routeTouches(input.touches);  // a modal card's are its own
         extras.frame(input);
         if (firstFrame) {
             firstFrame = false;

@@ -141,8 +141,6 @@ EM_JS(void, fetchKeptGame, (const char* path), {
 
 // A kept game's replay at most, as the board keeps them.
 constexpr std::size_t kLargestWatched = 64 * 1024 * 1024;
-// While the scores card is up, today's board is asked for again this often (seconds).
-constexpr double kBoardRefresh = 10.0;
 
 // The game's application with the page's storage: every save is written back to the browser.
 class WebGame final : public GameApp {
@@ -208,7 +206,9 @@ public:
             cards_->showScores(book_->best(),
                                daily_ ? daily_->cardLines() : std::vector<std::string>{},
                                book_->justPlayed());
-            refreshBoard();
+            if (daily_) {
+                daily_->cardShown();
+            }
         });
         web::SurfaceOptions surfaceOptions;
         if (options_.width && options_.height) {
@@ -567,13 +567,6 @@ private:
 
     [[nodiscard]] bool cardUp() const { return extras_ && extras_->cardUp(); }
 
-    void refreshBoard() {
-        sinceRefresh_ = 0.0;
-        if (board_) {
-            board_->refreshBoard(drive::dayOf(static_cast<std::int64_t>(std::time(nullptr))));
-        }
-    }
-
     // Today's board on the card while it is up, drawn again as it comes in; and no frames kept
     // for a board that is not there.
     void boardFrame(double dt) {
@@ -583,13 +576,7 @@ private:
         if (board_->answered() && !board_->boardHere() && !testFrames_) {
             run_->setKeepFrames(false);
         }
-        if (cards_->scoresUp()) {
-            cards_->updateMore(daily_->cardLines());
-            sinceRefresh_ += dt;
-            if (sinceRefresh_ >= kBoardRefresh) {
-                refreshBoard();
-            }
-        }
+        daily_->cardFrame(dt, *cards_);
     }
 
     void startTodaysGame() {
@@ -640,7 +627,6 @@ private:
     std::size_t watchedFrame_ = 0;
     std::unique_ptr<web::PageBoard> board_;
     std::optional<drive::DailyBoard> daily_;
-    double sinceRefresh_ = 0.0;
     bool testFrames_ = false;
     bool leaving_ = false;
     std::unique_ptr<web::PageExtras> extras_;
