@@ -24,10 +24,9 @@
 #include "drive/BoardQueue.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
-#include "drive/GameRun.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/Replay.hpp"
 #include "drive/SceneBars.hpp"
-#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StandardOutput.hpp"
@@ -388,8 +387,21 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
     const std::optional<std::int64_t> seed =
         watched ? watched->seed : (options->daily ? todaysSeed : options->seed);
-    drive::GameRun run(
-        *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
+    const std::filesystem::path replayFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
+    drive::HostSetup setup;
+    setup.firstSeed = [seed] {
+        return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
+    };
+    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
+    setup.extras = true;
+    setup.autoplay = options->autoplay;
+    setup.until = options->until;
+    if (!dataFolder.empty()) {
+        setup.scoreBook = dataFolder / drive::ScoreBook::kFileName;
+    }
+    drive::GameHost host(*game, std::move(setup));
+    drive::GameRun& run = host.run();
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
     engine::CheckedOutput events;
@@ -398,18 +410,14 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             (void)events.put(drive::toJsonLine(event) + "\n", true); // a failure is told at the end
         });
     }
-    const std::filesystem::path replayFile =
-        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
-    // The best score is on disk before either of these is written.
+    // The best score is on disk before this is written.
     run.afterGameOver([&run, &replayFile](int) { saveReplay(run, replayFile); });
-    host::DesktopServices desktop(game->sceneRunner(), dataFolder,
-                                  [&window](const std::string& text, std::string& why) {
-                                      const engine::Status copied = window.setClipboardText(text);
-                                      why = copied.error();
-                                      return copied.ok();
-                                  });
+    host::DesktopServices desktop(host, [&window](const std::string& text, std::string& why) {
+        const engine::Status copied = window.setClipboardText(text);
+        why = copied.error();
+        return copied.ok();
+    });
     const ServicesInPlace inPlace(desktop);
-    run.afterGameOver([&desktop](int score) { desktop.gameOver(score, std::time(nullptr)); });
     // The scores board: --board URL, kept for later runs, or the one kept.
     engine::SettingsStore& settings = game->settings();
     if (!options->board.empty()) {
@@ -457,14 +465,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         return lines;
     };
-    std::optional<drive::ScriptedPlayer> player;
-    if (options->autoplay) {
-        player.emplace(run, *options->autoplay);
-    }
-    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
-    drive::Extras extras(run);
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
-    extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
+    host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
     drive::FrameInput pending;
     std::size_t watchedFrame = 0;
@@ -481,13 +483,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             window.toggleFullscreen();
         } else if (watched && watchedFrame < watched->frames.size()) {
             // While a kept game plays, its own input is all the game gets.
-        } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
-            extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
+        } else {
+            host.key(hostKey(key.code));
         }
     });
-    loop.setFocusHandler([&extras](bool focused) {
+    loop.setFocusHandler([&host](bool focused) {
         if (!focused) {
-            extras.focusLost();
+            host.focusLost();
         }
     });
     loop.setTickHandler([&](double dt) {
@@ -496,12 +498,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         input.dt = dt;
         if (watched && watchedFrame < watched->frames.size()) {
             input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
-        }
-        if (player && !extras.cardUp()) {
-            const drive::FrameInput scripted = player->nextFrame();
-            input.touches.insert(input.touches.end(), scripted.touches.begin(),
-                                 scripted.touches.end());
-            input.back = input.back || scripted.back;
         }
         if (!raiseFile.empty() && --untilRaiseLook <= 0) {
             untilRaiseLook = kRaiseLook;
@@ -514,28 +510,25 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             }
         }
         desktop.frame();
-        desktop.routeTouches(input.touches); // a modal card's are its own
-        extras.frame(input);
+        (void)host.frame(std::move(input));
         if (firstFrame) {
             firstFrame = false;
             engine::logWrite(engine::LogPriority::Debug, logTag, "first frame drawn");
         }
-        if (run.finished() || (player && player->atRest()) ||
-            (options->until && run.time() + 1e-9 >= *options->until)) {
+        if (host.done()) {
             loop.quit();
         }
     });
     if (options->fast) {
         loop.setFixedStep(kFastStep);
     }
-    if (!run.launch()) {
+    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
+    // stop the clock that --until waits for).
+    if (!host.launch(!options->autoplay && !options->until && !watched)) {
         engine::logWrite(engine::LogPriority::Error, logTag, "the game did not launch");
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
-    // stop the clock that --until waits for).
-    extras.launched(!player && !options->until && !watched);
     loop.run();
     run.finish();
     saveReplay(run, replayFile);

@@ -17,13 +17,9 @@
 
 #include "app/GameApp.hpp"
 #include "app/ScreenTier.hpp"
-#include "drive/GameRun.hpp"
-#include "drive/HostCards.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/Json.hpp"
-#include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
-#include "drive/ScoreBook.hpp"
-#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/FrameTimer.hpp"
@@ -141,8 +137,11 @@ public:
     // is read meanwhile, and the game starts once both are in.
     void open() {
         // The scores button shows the page's own card of the best games kept here.
-        game_ = std::make_unique<WebGame>(
-            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
+        game_ = std::make_unique<WebGame>(storage_, [this] {
+            if (host_) {
+                host_->showScores();
+            }
+        });
         web::SurfaceOptions surfaceOptions;
         if (options_.width && options_.height) {
             surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
@@ -170,7 +169,7 @@ public:
     // Runs `count` frames of 1/60 s now (?step=manual); how many ran.
     int step(int count) {
         int ran = 0;
-        for (; ran < count && run_ && !run_->finished(); ++ran) {
+        for (; ran < count && host_ && !host_->run().finished(); ++ran) {
             frame(kFrame);
         }
         return ran;
@@ -182,14 +181,13 @@ public:
 
     // The run's input so far, as krodwell-sim --replay reads it.
     [[nodiscard]] std::string replay() const {
-        return run_ ? drive::formatReplay(run_->replay()) : std::string();
+        return host_ ? drive::formatReplay(host_->run().replay()) : std::string();
     }
 
     // What a test sees beside the event lines (the scores card, the menu's buttons).
     [[nodiscard]] const std::string& view() {
-        view_ = run_
-                    ? web::pageView(run_->runner(), *cards_, extras_ ? &extras_->extras() : nullptr)
-                    : "{}";
+        view_ =
+            host_ ? web::pageView(host_->run().runner(), host_->cards(), host_->extras()) : "{}";
         return view_;
     }
 
@@ -242,8 +240,8 @@ private:
     engine::Status setUp() {
         input_ = std::make_unique<web::WebInput>(*surface_);
         input_->onVisibility = [this](bool visible) {
-            if (!visible && extras_) {
-                extras_->hidden();
+            if (!visible && host_) {
+                host_->focusLost(); // paused until a click or a key
             }
             setBackground(!visible);
         };
@@ -257,35 +255,33 @@ private:
         // A frame equal to the last is not drawn: the canvas keeps showing it.
         backend_->setSkipUnchanged(true);
         runner.setRenderBackend(std::move(backend));
-        book_.emplace(std::filesystem::path(web::WebStorage::kFolder) /
-                      drive::ScoreBook::kFileName);
-        cards_.emplace(runner);
-
+        drive::HostSetup setup;
         const std::optional<std::int64_t> seed = options_.seed;
-        run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
+        setup.firstSeed = [seed] {
             return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
-        });
-        run_->setKeepEvents(false); // the listener shows them
+        };
+        setup.extras = options_.extras;
+        setup.autoplay = options_.autoplay;
+        setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
+        setup.scoreBook =
+            std::filesystem::path(web::WebStorage::kFolder) / drive::ScoreBook::kFileName;
+        host_ = std::make_unique<drive::GameHost>(*game_, std::move(setup));
+        drive::GameRun& run = host_->run();
+        run.setKeepEvents(false); // the listener shows them
         // The frames are only for krodwell_replay, which a test's game asks for: a player's
         // visit keeps none, so its memory does not grow with play.
-        run_->setKeepFrames(options_.seed || options_.autoplay || options_.manual);
-        run_->addListener(
-            [this](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
-        // After the game's own save of a new best, which the sync then carries too.
-        run_->afterGameOver([this](int score) {
-            (void)book_->add(score, drive::formatDate(std::time(nullptr))); // logged
-            storage_.save();
-        });
+        run.setKeepFrames(options_.seed || options_.autoplay || options_.manual);
+        run.addListener(
+            [](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
+        // After the book's entry of the game, which the sync then carries too.
+        run.afterGameOver([this](int) { storage_.save(); });
         const web::AnswerKeys keys =
             options_.extras ? web::AnswerKeys::Typed : web::AnswerKeys::Slots;
-        run_->addListener([keys](const drive::Event& event) {
+        run.addListener([keys](const drive::Event& event) {
             if (const std::optional<std::string> text = web::spokenText(event, keys)) {
                 speak(text->c_str());
             }
         });
-        if (options_.autoplay) {
-            player_.emplace(*run_, *options_.autoplay);
-        }
         if (options_.extras) {
             // The sounds are made here rather than downloaded: the art generator's very bytes.
             const std::filesystem::path sounds = game_->fileLookup().resourceRoot() / "sounds";
@@ -297,13 +293,13 @@ private:
             if (engine::Status made = web::writeFiles(files, sounds); !made) {
                 return made;
             }
-            extras_ = std::make_unique<web::PageExtras>(*run_, storage_, sounds);
+            extras_ = std::make_unique<web::PageExtras>(*host_, storage_, sounds);
         }
-        if (!run_->launch()) {
+        if (!host_->launch(!options_.autoplay)) {
             return engine::Failure{"the game did not launch"};
         }
         if (extras_) {
-            extras_->launched(!player_);
+            extras_->launched();
             extras_->windowShape(surface_->landscape());
         }
         holdHistory();
@@ -345,43 +341,22 @@ private:
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
-            if (cards_->scoresUp()) {
-                // Only the back key, which closes the card below; nothing reaches the game.
-                const auto phone = web::phoneKeyOf(key);
-                input.back = input.back || (phone && phone->back);
-            } else if (extras_) {
-                extras_->key(key);
-            } else if (const auto phone = web::phoneKeyOf(key)) {
-                input.back = input.back || phone->back;
-                if (phone->game) {
-                    keys_.press(*phone->game);
-                }
-            }
+            host_->key(key);
         }
-        if (!extras_) {
-            keys_.addTouches(run_->runner(), input.touches);
+        if (input.back) {
+            host_->pressBack(); // the browser's back button
+            input.back = false;
         }
-        if (player_ && !options_.manual && !cardUp()) {
-            const drive::FrameInput scripted = player_->nextFrame();
-            input.touches.insert(input.touches.end(), scripted.touches.begin(),
-                                 scripted.touches.end());
-            input.back = input.back || scripted.back;
-        }
-        cards_->routeTouches(input.touches); // a modal card's touches are its own
-        if (input.back && cards_->back()) {
-            input.back = false; // it closed the scores card
-            if (std::exchange(backFromHistory_, false)) {
-                holdHistory();
-            }
-        }
-        const bool back = input.back;
         surface_->makeCurrent();
         const double started = emscripten_get_now();
+        const drive::GameHost::FrameResult done = host_->frame(std::move(input));
         if (extras_) {
-            extras_->frame(input);
-        } else {
-            run_->frame(input);
+            extras_->keepSettings();
         }
+        if (done.cardsTook && std::exchange(backFromHistory_, false)) {
+            holdHistory();
+        }
+        const bool back = done.back && !done.cardsTook;
         if (options_.fast || options_.manual) {
             // Frames back to back outrun a software GPU, and the queue grows until a call that
             // waits for it (a texture's error check) waits for all of it, seconds in one frame.
@@ -400,7 +375,7 @@ private:
             firstFrame_ = true;
             engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
         }
-        if (run_->finished()) {
+        if (host_->run().finished()) {
             end(back && backFromHistory_);
             return;
         }
@@ -408,7 +383,7 @@ private:
             backFromHistory_ = false;
             holdHistory(); // the game took it: keep a history entry for the next one
         }
-        if (player_ && player_->atRest()) {
+        if (host_->scriptAtRest()) {
             end(false);
             return;
         }
@@ -419,8 +394,8 @@ private:
 
     void adviseNextFrame() {
         advice_ = "[";
-        if (player_ && !cardUp()) {
-            const drive::FrameInput next = player_->nextFrame();
+        {
+            const drive::FrameInput next = host_->scriptedFrame();
             for (std::size_t i = 0; i < next.touches.size(); ++i) {
                 const drive::TouchInput& touch = next.touches[i];
                 static constexpr const char* phases[] = {"began", "moved", "ended", "cancelled"};
@@ -435,11 +410,9 @@ private:
         advice_ += "]";
     }
 
-    [[nodiscard]] bool cardUp() const { return extras_ && extras_->cardUp(); }
-
     void end(bool leave) {
-        if (!run_->finished()) {
-            run_->finish();
+        if (!host_->run().finished()) {
+            host_->run().finish();
         }
         emscripten_cancel_main_loop();
         advice_ = "[]";
@@ -468,12 +441,9 @@ private:
     std::unique_ptr<web::WebSurface> surface_;
     std::unique_ptr<web::WebInput> input_;
     engine::gles::GlesBackend* backend_ = nullptr;
-    std::unique_ptr<drive::GameRun> run_;
-    std::optional<drive::ScriptedPlayer> player_;
-    std::unique_ptr<web::PageExtras> extras_;
-    std::optional<drive::ScoreBook> book_;  // in the data folder, read once it is in
-    std::optional<drive::HostCards> cards_; // on the game's runner: destroyed before it
-    drive::KeyTouches keys_;
+    // The game, its cards, book (in the data folder, read once it is in) and script.
+    std::unique_ptr<drive::GameHost> host_;
+    std::unique_ptr<web::PageExtras> extras_; // the page's side of the host's extras
     engine::FrameTimer timer_;
     std::string advice_ = "[]";
     std::string view_;
