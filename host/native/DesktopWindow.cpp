@@ -29,6 +29,7 @@
 #include "drive/SceneBars.hpp"
 #include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/core/StandardOutput.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -45,7 +46,6 @@
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
 #include "server/BoardClient.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -309,7 +309,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     // --watch: a kept game, played at its own size in a folder of its own, so that nothing of the
     // player's (best score, book, replay, board, window size) changes.
     std::optional<drive::Replay> watched;
-    std::optional<tools::ScratchFolder> watchFolder;
+    std::optional<engine::ScratchFolder> watchFolder;
     if (!options->watch.empty()) {
         const auto text = board::fetchText(options->watch, kLargestWatchedReplay);
         auto replay = text ? drive::parseReplay(*text, options->watch)
