@@ -101,15 +101,16 @@ const char* cueName(Cue cue) {
 
 Extras::Extras(GameRun& run) : run_(run) {
     run_.addListener([this](const Event& event) { track(event); });
-    KAVButton::setPressObserver([this](const KAVButton& button) { pressed(button); });
+    run_.seams().pressObserver = [this](const KAVButton& button) { pressed(button); };
 }
 
 Extras::~Extras() {
-    KAVButton::setPressObserver({});
+    run_.seams().pressObserver = {};
     run_.runner().overlay().hideAll();
 }
 
 void Extras::launched(bool firstRunCard) {
+    run_.seams().install();
     engine::SettingsStore& settings = run_.app().settings();
     soundOn_ = settings.getString(kSoundKey, "on") != "off";
     if (firstRunCard && settings.getString(kHelpSeenKey).empty()) {
@@ -282,6 +283,7 @@ void Extras::closeCards() {
 }
 
 void Extras::focusLost() {
+    run_.seams().install();
     if (!cardUp()) {
         showPause();
     }
@@ -386,6 +388,7 @@ void Extras::refuse(std::string text) {
 }
 
 void Extras::type(char c) {
+    run_.seams().install();
     if (spilled(c) || !step_) {
         return;
     }
@@ -402,6 +405,7 @@ void Extras::type(char c) {
 }
 
 void Extras::key(HostKey key) {
+    run_.seams().install();
     using Kind = HostKey::Kind;
     if (key.kind == Kind::Mute && paused()) {
         toggleSound(); // the card says so, and stays
@@ -486,6 +490,7 @@ void Extras::pressTyped(std::vector<TouchInput>& touches) {
 }
 
 void Extras::frame(FrameInput input) {
+    run_.seams().install(); // the game's nodes and layout records are this run's
     engine::SceneRunner& runner = run_.runner();
     if (cardUp()) {
         // The cards' touches, outside the game and its replay; the back key closes them too.

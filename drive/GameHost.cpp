@@ -97,10 +97,12 @@ FrameInput GameHost::scriptedFrame() {
     if (!player_ || modalCardUp()) {
         return {};
     }
+    run_->seams().install(); // the player reads this run's nodes
     return player_->nextFrame();
 }
 
 GameHost::FrameResult GameHost::frame(FrameInput input) {
+    run_->seams().install(); // the cards and the key touches reach this run's nodes
     input.back = input.back || std::exchange(backPending_, false);
     if (!extras_) {
         keys_.addTouches(run_->runner(), input.touches);
@@ -140,6 +142,7 @@ bool GameHost::done() const {
 }
 
 void GameHost::showScores(const std::vector<std::string>& more) {
+    run_->seams().install();
     if (book_) {
         cards_->showScores(book_->best(), more, book_->justPlayed());
     } else {

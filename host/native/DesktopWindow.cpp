@@ -22,6 +22,7 @@
 #include "app/ScoreStore.hpp"
 #include "app/Utf16.hpp"
 #include "drive/BoardQueue.hpp"
+#include "drive/DailyBoard.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
 #include "drive/GameHost.hpp"
@@ -404,6 +405,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     drive::GameRun& run = host.run();
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
+    // The store's syncs and the game over's files wait until the frame is on screen.
+    run.setSavesAfterShown(true);
+    loop.setShownHandler([&run] { run.shown(); });
     engine::CheckedOutput events;
     if (options->events) {
         run.addListener([&events](const drive::Event& event) {
@@ -428,43 +432,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     if (!boardUrl.empty() && !dataFolder.empty()) {
         board =
             std::make_unique<host::BoardLink>(boardUrl, dataFolder, drive::boardToken(settings));
-        if (options->daily) {
-            board->askTicket();
-        }
-        board->refreshBoard(drive::dayOf(todaysSeed));
     }
+    drive::DailyBoard daily(settings, board.get(), [] { return std::time(nullptr); });
+    daily.launched(options->daily ? std::optional<std::int64_t>(todaysSeed) : std::nullopt);
     run.afterGameOver([&](int score) {
-        const bool daily = options->daily && run.lastSeed() == todaysSeed;
-        const std::int64_t day =
-            daily ? drive::dayOf(todaysSeed) : drive::dayOf(std::time(nullptr));
-        if (daily) {
-            (void)drive::saveStreak(settings,
-                                    drive::afterDailyGame(drive::loadStreak(settings), day));
-        }
-        if (board) {
-            board->submit(drive::submissionBody(drive::formatReplay(run.replay()), score, daily,
-                                                day, drive::boardToken(settings),
-                                                daily ? board->ticket() : ""));
-            board->refreshBoard(day);
-        }
+        daily.gameOver(run.lastSeed(), score, [&run] { return drive::formatReplay(run.replay()); });
     });
-    desktop.moreScoreLines = [&] {
-        const std::int64_t today = drive::dayOf(std::time(nullptr));
-        std::vector<std::string> lines;
-        const int streak = drive::streakShown(drive::loadStreak(settings), today);
-        if (streak > 0) {
-            lines.push_back("Today's game streak: " + std::to_string(streak) +
-                            (streak == 1 ? " day" : " days"));
-        }
-        if (board) {
-            const std::vector<std::string> today = board->boardLines();
-            if (!today.empty()) {
-                lines.emplace_back("Today's board");
-            }
-            lines.insert(lines.end(), today.begin(), today.end());
-        }
-        return lines;
-    };
+    desktop.moreScoreLines = [&daily] { return daily.cardLines(); };
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
     host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
@@ -530,6 +504,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         return 1;
     }
     loop.run();
+    run.shown(); // whatever still waits is saved before the run ends
     run.finish();
     saveReplay(run, replayFile);
     keepWindowSize(window, windowFile, windowFileReadable);

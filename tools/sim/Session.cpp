@@ -30,7 +30,9 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
 }
 
 Session::~Session() {
-    // The scenes go while the application and the seams they report to still exist.
+    // The scenes go while the application and the seams they report to still exist, and are
+    // in place.
+    run().seams().install();
     app_->sceneRunner().end();
     host_.reset();
     app_.reset();
@@ -61,6 +63,7 @@ bool Session::backKey() {
 }
 
 void Session::tap(engine::Vec2 window, int id) {
+    run().seams().install();
     runner().handleTouch(engine::TouchPhase::Began, id, window);
     runner().handleTouch(engine::TouchPhase::Ended, id, window);
 }
