@@ -44,9 +44,9 @@ constexpr float kShake = 0.05f;
 
 bool isAnswerButton(const KAVButton& button) {
     const engine::Node* panel = button.parent();
-    return panel != nullptr && panel->tag() >= GameScene::kTagFirstPanel &&
+    return panel != nullptr && panel->tag() >= GameScene::panelTag(0) &&
            button.tag() >= GameScene::kTagBlueButton &&
-           button.tag() < GameScene::kTagBlueButton + 4;
+           button.tag() < GameScene::buttonTag(GameScene::kTagBlueButton, GameScene::kSlots);
 }
 
 // The corners of a node as drawn, in design points.
@@ -324,8 +324,7 @@ void Extras::showRightTwin() {
     if (!step_ || game == nullptr) {
         return;
     }
-    engine::Node* panel =
-        game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
+    engine::Node* panel = game->getChildByTag(game->stepAnswerPanelTag());
     const auto& answers = step_->answers;
     const auto right = std::find(answers.begin(), answers.end(), step_->rightAnswer);
     if (panel == nullptr || right == answers.end()) {
@@ -333,7 +332,8 @@ void Extras::showRightTwin() {
     }
     // Disabled with the rest of the step's buttons, so showing it changes no touch.
     const int slot = static_cast<int>(right - answers.begin());
-    if (engine::Node* twin = panel->getChildByTag(GameScene::kTagGreenButton + slot)) {
+    if (engine::Node* twin =
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagGreenButton, slot))) {
         twin->setVisible(true);
     }
 }
@@ -342,7 +342,7 @@ void Extras::drawTimesSign(GameScene& game) {
     if (!step_ || step_->question.find('x') == std::string::npos) {
         return;
     }
-    engine::Node* panel = game.getChildByTag(GameScene::kTagFirstPanel + game.getPanelCount() - 1);
+    engine::Node* panel = game.getChildByTag(game.stepQuestionPanelTag());
     if (panel == nullptr) {
         return;
     }
@@ -534,8 +534,7 @@ void Extras::decorate() {
 
     // What is typed, on the question's board; a refused key's text shakes there in red.
     const engine::Node* question =
-        playing ? game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 1)
-                : nullptr;
+        playing ? game->getChildByTag(game->stepQuestionPanelTag()) : nullptr;
     const bool refusing = refusedAt_.has_value();
     if ((!typed_.empty() || refusing) && question != nullptr && step_) {
         if (!typedLabel_) {

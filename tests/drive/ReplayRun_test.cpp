@@ -220,11 +220,11 @@ TEST_F(DriveRunTest, KeysPressButtonsOnlyWhileTheyAreOnScreen) {
     EXPECT_LT(one->x, two->x);
     EXPECT_GT(three->y, one->y);
     int third = -1;
-    const engine::Node* panel =
-        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    const engine::Node* panel = s->game()->getChildByTag(s->game()->stepAnswerPanelTag());
     ASSERT_NE(panel, nullptr);
     for (int k = 0; k < 4; ++k) {
-        const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + k);
+        const engine::Node* button =
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagBlueButton, k));
         ASSERT_NE(button, nullptr);
         if (windowPointOf(s->runner(), *button) == *three) {
             third = k;

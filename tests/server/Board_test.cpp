@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -74,6 +75,10 @@ std::int64_t number(const board::JsonObjectMap& m, const char* key) {
 
 // The database the suite runs on: SQLite by default, or the PostgreSQL one named.
 enum class Backend { Sqlite, Postgres };
+
+void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 class BoardTest : public ::testing::TestWithParam<Backend> {
 protected:
