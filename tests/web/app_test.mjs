@@ -2,8 +2,9 @@
 // whole (release A, then B served in its place: A whole until the notice is tapped, then B
 // whole, never a mix); the live region reads out each step's question as the board shows it, the
 // outcomes and the game over; a phone buzzes at the right and wrong answers' sound cues; its
-// first tap asks for the whole screen, upright; the manifest, icons and meta make it installable
-// and leave zooming to the player.
+// first tap asks for the whole screen, upright; with less motion asked for, the new best's
+// ribbon comes without growing in; the manifest, icons and meta make it installable and leave
+// zooming to the player.
 //
 // Environment: KRODWELL_SITE (the built site), KRODWELL_PUPPETEER (puppeteer-core's folder),
 // KRODWELL_ROOT.
@@ -356,6 +357,41 @@ test('the live region reads out each step as the board shows it, the outcomes an
   assert.equal(said.filter((text) => text.includes(' Answers: ')).length, 3);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('with less motion asked for, the new best\'s ribbon appears at its size; the game is the same',
+     async () => {
+  // A game to a new best, then the page's pictures frame by frame for a second.
+  const run = async (reduce) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 360, height: 640});
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion',
+                                      value: reduce ? 'reduce' : 'no-preference'}]);
+    await page.goto(`${await site()}?seed=9&window=360x640&autoplay=RR&think=0.5&step=manual` +
+                    '&extras=on');
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    await playByMouse(page);
+    const shots = [];
+    for (let frame = 0; frame < 60; ++frame) {
+      shots.push(createHash('sha256').update(await page.screenshot()).digest('hex'));
+      await stepFrames(page, 1);
+    }
+    const events = await eventLines(page);
+    await context.close();
+    return {events, shots};
+  };
+  const moving = await run(false);
+  const reduced = await run(true);
+  assert.ok(moving.events.some((line) => line.includes('"cue": "newbest"')), 'no new best');
+  assert.deepEqual(reduced.events, moving.events);
+  // The pictures differ only while the ribbon grows in (0.15 s: 9 frames, the last of them at
+  // its size): before it, the pop-up's own coming in is the game's and the same in both, and
+  // after it they are the same again.
+  const differ = moving.shots.flatMap((shot, frame) => shot === reduced.shots[frame] ? [] : [frame]);
+  assert.ok(differ.length >= 6 && differ.length <= 9, `frames ${differ}`);
+  assert.equal(differ.at(-1) - differ[0], differ.length - 1, `frames ${differ}`);
+  assert.ok(differ.at(-1) < moving.shots.length - 10, `frames ${differ}`);
 });
 
 test('a phone buzzes at the right and wrong cues, not with the sound off, and goes fullscreen',
