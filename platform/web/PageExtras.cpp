@@ -77,7 +77,7 @@ PageExtras::PageExtras(drive::GameHost& host, WebStorage& storage,
         // Looked at every frame: a turn is not always told by one resize event.
         windowShape(landscapeWindow() != 0);
         for (const drive::TouchInput& touch : input.touches) {
-            // The mouse is 0, fingers from 1 (TouchIds); keys press with ids of their own.
+            // The mouse is 0, fingers from 1 (engine::FingerIds); keys press with ids of their own.
             if (touch.phase == engine::TouchPhase::Began && touch.id >= 0 &&
                 touch.id < drive::KeyTouches::kTouchId) {
                 extras_.setTouchHints(touch.id != 0);
