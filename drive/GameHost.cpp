@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/GameApp.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
 namespace drive {
@@ -28,7 +29,9 @@ std::optional<PhoneKey> phoneKeyOf(HostKey key) {
 }
 
 GameHost::GameHost(GameApp& app, HostSetup setup) : app_(app), setup_(std::move(setup)) {
-    run_ = std::make_unique<GameRun>(app_, setup_.firstSeed);
+    run_ = std::make_unique<GameRun>(app_, [this] {
+        return setup_.seed ? *setup_.seed : static_cast<std::int64_t>(setup_.wallClock());
+    });
     cards_.emplace(run_->runner());
     if (!setup_.scoreBook.empty()) {
         book_.emplace(setup_.scoreBook);
@@ -131,6 +134,9 @@ GameHost::FrameResult GameHost::frame(FrameInput input) {
         extras_->frame(std::move(input));
     } else {
         run_->frame(input);
+    }
+    if (std::exchange(firstFrame_, false) && !setup_.logTag.empty()) {
+        engine::logWrite(engine::LogPriority::Debug, setup_.logTag, "first frame drawn");
     }
     scriptAtRest_ = !run_->finished() && player_ && player_->atRest();
     return result;

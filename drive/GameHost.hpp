@@ -41,9 +41,9 @@ struct PhoneKey {
 [[nodiscard]] std::optional<PhoneKey> phoneKeyOf(HostKey key);
 
 struct HostSetup {
-    // The seconds the first game's seeding sees when it comes (the host's clock when no seed
-    // was asked for); later games see it plus the virtual seconds since.
-    std::function<std::int64_t()> firstSeed;
+    // The seconds the first game's seeding sees; the wall clock's when it comes if none was
+    // asked for. Later games see it plus the virtual seconds since.
+    std::optional<std::int64_t> seed;
     // Typed answers, sounds, the help and pause cards, the ribbon.
     bool extras = false;
     std::optional<Script> autoplay;
@@ -55,6 +55,8 @@ struct HostSetup {
     // The score book's file; none when empty. Each game over adds to it, dated by `wallClock`.
     std::filesystem::path scoreBook;
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
+    // The log's tag of the host's "first frame drawn" line; no line when empty.
+    std::string logTag;
 };
 
 class GameHost {
@@ -126,6 +128,7 @@ private:
     std::optional<ScoreBook> book_;
     KeyTouches keys_; // the phone's keys of a game without the extras
     bool backPending_ = false;
+    bool firstFrame_ = true;
     bool scriptAtRest_ = false;
 };
 

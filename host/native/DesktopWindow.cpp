@@ -391,9 +391,8 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     const std::filesystem::path replayFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
     drive::HostSetup setup;
-    setup.firstSeed = [seed] {
-        return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
-    };
+    setup.seed = seed;
+    setup.logTag = std::string(logTag);
     // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
     setup.extras = true;
     setup.autoplay = options->autoplay;
@@ -444,7 +443,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
 
     drive::FrameInput pending;
     std::size_t watchedFrame = 0;
-    bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
     });
@@ -485,10 +483,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         desktop.frame();
         (void)host.frame(std::move(input));
-        if (firstFrame) {
-            firstFrame = false;
-            engine::logWrite(engine::LogPriority::Debug, logTag, "first frame drawn");
-        }
         if (host.done()) {
             loop.quit();
         }

@@ -256,10 +256,8 @@ private:
         backend_->setSkipUnchanged(true);
         runner.setRenderBackend(std::move(backend));
         drive::HostSetup setup;
-        const std::optional<std::int64_t> seed = options_.seed;
-        setup.firstSeed = [seed] {
-            return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
-        };
+        setup.seed = options_.seed;
+        setup.logTag = std::string(kTag);
         setup.extras = options_.extras;
         setup.autoplay = options_.autoplay;
         setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
@@ -371,10 +369,6 @@ private:
             slowestLater_ = took;
             slowestLaterFrame_ = frames_;
         }
-        if (!firstFrame_) {
-            firstFrame_ = true;
-            engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
-        }
         if (host_->run().finished()) {
             end(back && backFromHistory_);
             return;
@@ -448,7 +442,6 @@ private:
     std::string advice_ = "[]";
     std::string view_;
     bool background_ = false;
-    bool firstFrame_ = false;
     bool backFromHistory_ = false;
     // What the frames cost (input, tick and drawing; the browser's compositing not included).
     long frames_ = 0;

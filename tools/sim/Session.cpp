@@ -17,7 +17,7 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
         engine::GlView::create("krodwell", {static_cast<float>(config_.windowWidth),
                                             static_cast<float>(config_.windowHeight)}));
     drive::HostSetup setup;
-    setup.firstSeed = [seed = config_.seed] { return seed; };
+    setup.seed = config_.seed;
     setup.extras = config_.extras;
     setup.scoreBook = config_.scoreBook;
     setup.wallClock = config_.wallClock;
