@@ -462,6 +462,7 @@ void Extras::key(HostKey key) {
     case Kind::Mute:
         toggleSound();
         break;
+    case Kind::Today: // the host's, before it comes here
     case Kind::Other:
         break;
     }

@@ -65,6 +65,13 @@ bool GameHost::launch(bool firstRunCard) {
 }
 
 void GameHost::key(HostKey key) {
+    // Today's game, where the host offers it: from the menu, the pop-up or the scores card.
+    if (key.kind == HostKey::Kind::Today && cards_->onTodaysGame &&
+        (cards_->scoresUp() || app_.screenState != 2)) {
+        cards_->closeScores();
+        cards_->onTodaysGame();
+        return;
+    }
     if (cards_->scoresUp()) {
         // Only the back key, which closes the card; nothing reaches the game.
         const auto phone = phoneKeyOf(key);

@@ -8,7 +8,8 @@
 // or to the run. A frame that starts under a card of the extras (help, pause, turn) is all that
 // card's: nothing ticks in it, not even when its click takes the card down. A key goes to the
 // scores card while it is up, else to the extras, else (a game without the extras) to the phone's
-// keys it stands for.
+// keys it stands for; D starts today's game where the cards offer it (HostCards::onTodaysGame),
+// from anywhere but a game under way.
 #pragma once
 
 #include <cstdint>
@@ -78,8 +79,6 @@ public:
     void key(HostKey key);
     // The window lost the focus (or the page went out of sight): a game with the extras pauses.
     void focusLost();
-    // The back key came from the host's own button (the browser's): true at the next frame.
-    void pressBack() { backPending_ = true; }
 
     // What a frame did with its back key.
     struct FrameResult {

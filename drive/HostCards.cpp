@@ -70,6 +70,9 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
                            const std::vector<std::string>& more,
                            std::optional<std::size_t> justPlayed) {
     closeScores();
+    best_ = best;
+    more_ = more;
+    justPlayed_ = justPlayed;
     const engine::Size design = runner_.designSize();
     engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 0, 150}, design);
     // The card's body from the art generator; the words are laid on it in its own pixels,
@@ -87,6 +90,13 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
     engine::Label* title = line(kBold, "Best games", 1.25f * unit, {x, size.height - 95 * unit});
     title->setColor(kAccent);
     body->addChild(title);
+    engine::Label* today = nullptr;
+    if (onTodaysGame) {
+        // Between the title and the rows, in the title's colour: the card's one button.
+        today = line(kBold, "Today's game (D)", 0.7f * unit, {x, size.height - 150 * unit});
+        today->setColor(kAccent);
+        body->addChild(today);
+    }
     const std::vector<std::string> rows = scoreLines(best);
     marked_.reset();
     if (justPlayed && *justPlayed < best.size() && best[*justPlayed].score > 0) {
@@ -119,10 +129,31 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
     engine::Label* close = line(kPlain, "Tap to close", 0.7f * unit, {x, 55 * unit});
     close->setColor(kInk);
     body->addChild(close);
-    // A tap anywhere, ended, takes the card down.
+    // A tap anywhere, ended, takes the card down; one that began and ended on today's line also
+    // starts today's game.
+    const auto onToday = [today](engine::Vec2 at) {
+        if (today == nullptr) {
+            return false;
+        }
+        const engine::Vec2 local = today->convertToNodeSpace(at);
+        const engine::Size box = today->contentSize();
+        const float slack = box.height * 0.4f;
+        return local.x >= -slack && local.x <= box.width + slack && local.y >= -slack &&
+               local.y <= box.height + slack;
+    };
     auto listener = std::make_shared<engine::TouchListener>();
-    listener->onBegan = [](const engine::Touch&) { return true; };
-    listener->onEnded = [this](const engine::Touch&) { closeScores(); };
+    auto beganOnToday = std::make_shared<bool>(false);
+    listener->onBegan = [onToday, beganOnToday](const engine::Touch& touch) {
+        *beganOnToday = onToday(touch.location);
+        return true;
+    };
+    listener->onEnded = [this, onToday, beganOnToday](const engine::Touch& touch) {
+        const bool start = *beganOnToday && onToday(touch.location);
+        closeScores();
+        if (start && onTodaysGame) {
+            onTodaysGame();
+        }
+    };
     listener->setSwallowTouches(true);
     card->addTouchListener(listener);
     scores_ = engine::RefPtr<engine::Node>(card);
@@ -138,6 +169,13 @@ void HostCards::closeScores() {
 
 bool HostCards::scoresUp() const {
     return scores_ && runner_.overlay().isUp(scores_.get());
+}
+
+void HostCards::updateMore(const std::vector<std::string>& more) {
+    if (scoresUp() && more != more_) {
+        const std::vector<ScoreEntry> best = best_;
+        showScores(best, more, justPlayed_);
+    }
 }
 
 void HostCards::showNotice(std::string_view text) {

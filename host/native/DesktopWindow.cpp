@@ -70,6 +70,9 @@ constexpr const char* kWindowFile = "window.txt";
 constexpr const char* kRaiseFile = "krodwell.raise";
 // How often the running game looks for it, in frames.
 constexpr int kRaiseLook = 30;
+// What runWindow returns for Today's game asked for on the card or by D: the host starts the
+// game again with --daily, a run of its own whose replay is that game's.
+constexpr jint kTodaysGame = 3;
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
 constexpr engine::BarColours kBars = drive::kSceneBars;
@@ -130,6 +133,8 @@ drive::HostKey hostKey(std::int32_t code) {
         return {Kind::Help};
     case 'm':
         return {Kind::Mute};
+    case 'd':
+        return {Kind::Today};
     default:
         return {Kind::Other};
     }
@@ -441,6 +446,14 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
     host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
+    // Today's game, unless this run watches a kept game or plays by a script.
+    bool todaysGame = false;
+    if (!watched && !options->autoplay && !options->until) {
+        desktop.cards().onTodaysGame = [&todaysGame, &loop] {
+            todaysGame = true;
+            loop.quit();
+        };
+    }
     drive::FrameInput pending;
     std::size_t watchedFrame = 0;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
@@ -526,5 +539,5 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     // Every write of the store is already on disk; the scenes go while everything lives.
     game->sceneRunner().end();
-    return status;
+    return status == 0 && todaysGame ? kTodaysGame : status;
 }

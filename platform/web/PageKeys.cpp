@@ -29,6 +29,9 @@ drive::HostKey hostKeyOf(std::string_view key) {
     if (key == "m" || key == "M") {
         return {Kind::Mute};
     }
+    if (key == "d" || key == "D") {
+        return {Kind::Today};
+    }
     return {Kind::Other};
 }
 

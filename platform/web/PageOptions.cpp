@@ -41,11 +41,16 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
-// The shared options the page takes, beside its own "step" and "extras".
+// The shared options the page takes, beside its own keys (isPageKey).
 constexpr drive::SharedOption kPageShared[] = {
     drive::SharedOption::Fast,     drive::SharedOption::Seed,  drive::SharedOption::Window,
     drive::SharedOption::Autoplay, drive::SharedOption::Think, drive::SharedOption::Then,
 };
+
+// The page's own keys.
+bool isPageKey(std::string_view key) {
+    return key == "step" || key == "extras" || key == "daily" || key == "watch";
+}
 
 std::optional<drive::SharedOption> sharedKey(std::string_view key) {
     for (const drive::SharedOption option : kPageShared) {
@@ -96,7 +101,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         const bool hasValue = equals != std::string_view::npos;
         const std::string value = hasValue ? decoded(pair.substr(equals + 1)) : std::string();
         const std::optional<drive::SharedOption> shared = sharedKey(key);
-        if (!shared && key != "step" && key != "extras") {
+        if (!shared && !isPageKey(key)) {
             // A shared link's own keys (fbclid, utm_source, ref ...) are not the page's.
             if (std::find(out.ignored.begin(), out.ignored.end(), key) == out.ignored.end()) {
                 out.ignored.push_back(key);
@@ -106,7 +111,18 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         if (!seen.insert(key).second) {
             return engine::Failure{key + " given twice"};
         }
-        if (key == "step") {
+        if (key == "daily") {
+            if (hasValue) {
+                return refuse(key, value, "no value");
+            }
+            out.daily = true;
+        } else if (key == "watch") {
+            if (value.size() != 16 ||
+                value.find_first_not_of("0123456789abcdef") != std::string::npos) {
+                return refuse(key, value, "a kept game's id, 16 hexadecimal digits");
+            }
+            out.watch = value;
+        } else if (key == "step") {
             if (value != "manual") {
                 return refuse(key, value, "manual");
             }
@@ -134,6 +150,14 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
     if (values.window) {
         out.width = values.window->first;
         out.height = values.window->second;
+    }
+    // Today's game has its own seed, and a kept game its seed, frame and input.
+    if (out.daily && out.seed) {
+        return engine::Failure{"daily chooses the seed itself: not with seed"};
+    }
+    if (!out.watch.empty() && (out.seed || out.autoplay || out.daily || out.width)) {
+        return engine::Failure{"watch plays a kept game as it was: not with seed, window, "
+                               "autoplay or daily"};
     }
     out.extras = extras.value_or(!out.seed && !out.autoplay && !out.manual);
     return out;

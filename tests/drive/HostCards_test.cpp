@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "drive/GameView.hpp"
+#include "engine/nodes/Label.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "scenes/Main.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
@@ -142,6 +144,62 @@ TEST_F(HostCardsTest, KeysAreTheScoresCardsWhileItIsUpAndNotAnotherModalCards) {
     EXPECT_FALSE(cards->takeKey(false));
     EXPECT_FALSE(cards->takeKey(true));
     session->runner().overlay().hide(other.get());
+}
+
+// The label of the overlay whose text is `text`, if one is up.
+const engine::Node* labelOf(const engine::Node& node, const std::string& text) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node);
+        label != nullptr && label->string() == text) {
+        return label;
+    }
+    for (const auto& child : node.children()) {
+        if (const engine::Node* found = labelOf(*child, text)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(HostCardsTest, TodaysLineStartsTodaysGameOnlyForATapOnIt) {
+    int started = 0;
+    cards->onTodaysGame = [&started] { ++started; };
+    const std::vector<ScoreEntry> best = {{9, "2026-12-24 10:00"}};
+    const engine::Node& overlay = session->runner().overlay().root();
+    const struct {
+        const char* what;
+        bool onToday; // the tap's place: today's line, else the title
+        int started;
+    } cases[] = {{"a tap on today's line", true, 1}, {"a tap beside it", false, 0}};
+    for (const auto& c : cases) {
+        started = 0;
+        cards->showScores(best);
+        EXPECT_EQ(cards->scoresText(),
+                  (std::vector<std::string>{"Best games", "Today's game (D)",
+                                            " 1.    9   2026-12-24 10:00", "Tap to close"}));
+        const engine::Node* target =
+            labelOf(overlay, c.onToday ? "Today's game (D)" : "Best games");
+        ASSERT_NE(target, nullptr);
+        const engine::Vec2 at = windowPointOf(session->runner(), *target);
+        std::vector<TouchInput> touches = {{engine::TouchPhase::Began, 1, at},
+                                           {engine::TouchPhase::Ended, 1, at}};
+        cards->routeTouches(touches);
+        EXPECT_FALSE(cards->scoresUp()) << c.what;
+        EXPECT_EQ(started, c.started) << c.what;
+    }
+}
+
+TEST_F(HostCardsTest, NewLinesUnderTheBestGamesRedrawTheCardOnlyWhileItIsUp) {
+    const std::vector<ScoreEntry> best = {{9, "2026-12-24 10:00"}, {4, "2026-12-24 10:05"}};
+    cards->showScores(best, {"Today's game streak: 1 day"}, 1);
+    cards->updateMore({"Today's game streak: 1 day", "Today's board", "1.  9  Brave Otter"});
+    EXPECT_EQ(cards->scoresText(),
+              (std::vector<std::string>{"Best games", " 1.    9   2026-12-24 10:00",
+                                        " 2.    4   2026-12-24 10:05", "Today's game streak: 1 day",
+                                        "Today's board", "1.  9  Brave Otter", "Tap to close"}));
+    EXPECT_EQ(cards->markedRow(), 1u) << "the game just played stays marked";
+    cards->closeScores();
+    cards->updateMore({"Today's board"});
+    EXPECT_FALSE(cards->scoresUp()) << "a card that is down stays down";
 }
 
 } // namespace

@@ -29,6 +29,8 @@ TEST(PageKeys, TheBrowsersNamesAreTheHostsKeys) {
         {"F1", Kind::Help, 0},
         {"M", Kind::Mute, 0},
         {"m", Kind::Mute, 0},
+        {"d", Kind::Today, 0},
+        {"D", Kind::Today, 0},
         // Not ours: names that only begin like ours, and the pad without Num Lock.
         {"10", Kind::Other, 0},
         {"F10", Kind::Other, 0},
