@@ -7,6 +7,7 @@
 #include "drive/BoardQueue.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Day.hpp"
+#include "drive/HostCards.hpp"
 #include "engine/core/Log.hpp"
 
 namespace drive {
@@ -44,6 +45,24 @@ void DailyBoard::gameOver(std::int64_t seed, int score,
     board_->submit(submissionBody(replay(), score, lastWasDaily_, day, boardToken(settings_),
                                   lastWasDaily_ ? board_->ticket() : ""));
     board_->refreshBoard(day);
+}
+
+void DailyBoard::cardShown() {
+    sinceAsked_ = 0.0;
+    if (board_ != nullptr) {
+        board_->refreshBoard(dayOf(static_cast<std::int64_t>(now_())));
+    }
+}
+
+void DailyBoard::cardFrame(double seconds, HostCards& cards) {
+    if (!cards.scoresUp()) {
+        return;
+    }
+    cards.updateMore(cardLines());
+    sinceAsked_ += seconds;
+    if (sinceAsked_ >= kRefreshSeconds) {
+        cardShown();
+    }
 }
 
 std::vector<std::string> DailyBoard::cardLines() {

@@ -18,6 +18,8 @@ class SettingsStore;
 
 namespace drive {
 
+class HostCards;
+
 class DailyBoard {
 public:
     // `board` may be null: no board, and nothing goes out. `now` is the wall clock's seconds.
@@ -37,12 +39,21 @@ public:
     [[nodiscard]] std::vector<std::string> cardLines();
     [[nodiscard]] bool hasBoard() const { return board_ != nullptr; }
 
+    // Seconds between askings for today's board while the scores card is up.
+    static constexpr double kRefreshSeconds = 10.0;
+    // The scores card came up: today's board is asked for at once.
+    void cardShown();
+    // A host's frame of `seconds`: while the card is up, today's board is asked for again now
+    // and then, and the card is drawn again when its lines changed.
+    void cardFrame(double seconds, HostCards& cards);
+
 private:
     engine::SettingsStore& settings_;
     BoardConnection* board_;
     std::function<std::time_t()> now_;
     std::optional<std::int64_t> dailySeed_;
     bool lastWasDaily_ = false;
+    double sinceAsked_ = 0.0;
 };
 
 } // namespace drive

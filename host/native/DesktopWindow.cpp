@@ -442,7 +442,11 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     run.afterGameOver([&](int score) {
         daily.gameOver(run.lastSeed(), score, [&run] { return drive::formatReplay(run.replay()); });
     });
-    desktop.moreScoreLines = [&daily] { return daily.cardLines(); };
+    // Asked for as the card comes up: today's board is asked for again then too.
+    desktop.moreScoreLines = [&daily] {
+        daily.cardShown();
+        return daily.cardLines();
+    };
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
     host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
@@ -495,6 +499,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             }
         }
         desktop.frame();
+        daily.cardFrame(dt, desktop.cards()); // today's board on the card as it comes in
         (void)host.frame(std::move(input));
         if (host.done()) {
             loop.quit();

@@ -137,8 +137,6 @@ EM_JS(void, fetchKeptGame, (const char* path), {
 
 // A kept game's replay at most, as the board keeps them.
 constexpr std::size_t kLargestWatched = 64 * 1024 * 1024;
-// While the scores card is up, today's board is asked for again this often (seconds).
-constexpr double kBoardRefresh = 10.0;
 
 // The game's application with the page's storage: every save is written back to the browser.
 class WebGame final : public GameApp {
@@ -203,7 +201,9 @@ public:
             }
             if (host_) {
                 host_->showScores(daily_ ? daily_->cardLines() : std::vector<std::string>{});
-                refreshBoard();
+                if (daily_) {
+                    daily_->cardShown();
+                }
             }
         });
         web::SurfaceOptions surfaceOptions;
@@ -532,13 +532,6 @@ private:
         advice_ += "]";
     }
 
-    void refreshBoard() {
-        sinceRefresh_ = 0.0;
-        if (board_) {
-            board_->refreshBoard(drive::dayOf(static_cast<std::int64_t>(std::time(nullptr))));
-        }
-    }
-
     // Today's board on the card while it is up, drawn again as it comes in; and no frames kept
     // for a board that is not there.
     void boardFrame(double dt) {
@@ -548,13 +541,7 @@ private:
         if (board_->answered() && !board_->boardHere() && !testFrames_) {
             host_->run().setKeepFrames(false);
         }
-        if (host_->cards().scoresUp()) {
-            host_->cards().updateMore(daily_->cardLines());
-            sinceRefresh_ += dt;
-            if (sinceRefresh_ >= kBoardRefresh) {
-                refreshBoard();
-            }
-        }
+        daily_->cardFrame(dt, host_->cards());
     }
 
     void startTodaysGame() {
@@ -605,7 +592,6 @@ private:
     std::size_t watchedFrame_ = 0;
     std::unique_ptr<web::PageBoard> board_;
     std::optional<drive::DailyBoard> daily_;
-    double sinceRefresh_ = 0.0;
     bool testFrames_ = false;
     bool leaving_ = false;
     std::unique_ptr<web::PageExtras> extras_; // the page's side of the host's extras

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "drive/DailyBoard.hpp"
 #include "drive/GameView.hpp"
 #include "engine/nodes/Label.hpp"
+#include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "scenes/Main.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
@@ -186,6 +188,38 @@ TEST_F(HostCardsTest, TodaysLineStartsTodaysGameOnlyForATapOnIt) {
         EXPECT_FALSE(cards->scoresUp()) << c.what;
         EXPECT_EQ(started, c.started) << c.what;
     }
+}
+
+// Today's board as the hosts keep it on the card: asked for when the card comes up and every
+// ten seconds while it stays, and drawn as soon as it is in.
+TEST_F(HostCardsTest, TodaysBoardIsAskedForWhileTheCardIsUpAndDrawnAsItComesIn) {
+    class Board final : public BoardConnection {
+    public:
+        void askTicket() override {}
+        std::string ticket() override { return {}; }
+        void submit(const std::string&) override {}
+        void refreshBoard(std::int64_t) override { ++asked; }
+        std::vector<std::string> boardLines() override { return lines; }
+        int asked = 0;
+        std::vector<std::string> lines;
+    } board;
+    engine::SettingsStore settings(folder.path() / "settings.txt");
+    DailyBoard daily(settings, &board, [] { return std::time_t{1'800'000'000}; });
+    daily.cardFrame(60.0, *cards);
+    EXPECT_EQ(board.asked, 0) << "no card, no asking";
+
+    daily.cardShown();
+    cards->showScores({}, daily.cardLines());
+    EXPECT_EQ(board.asked, 1);
+    board.lines = {"1.  12  Brave Otter"};
+    daily.cardFrame(1.0 / 60, *cards);
+    EXPECT_EQ(cards->scoresText(),
+              (std::vector<std::string>{"Best games", "No points scored yet", "Today's board",
+                                        "1.  12  Brave Otter", "Tap to close"}));
+    for (int frame = 0; frame < 600; ++frame) {
+        daily.cardFrame(1.0 / 60, *cards);
+    }
+    EXPECT_EQ(board.asked, 2) << "again after ten seconds";
 }
 
 TEST_F(HostCardsTest, NewLinesUnderTheBestGamesRedrawTheCardOnlyWhileItIsUp) {
