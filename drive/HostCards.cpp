@@ -92,8 +92,8 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
     body->addChild(title);
     engine::Label* today = nullptr;
     if (onTodaysGame) {
-        // Between the title and the rows, in the title's colour: the card's one button.
-        today = line(kBold, "Today's game (D)", 0.7f * unit, {x, size.height - 150 * unit});
+        // Under the title's rule, in the title's colour: the card's one button.
+        today = line(kBold, "Today's game (D)", 0.7f * unit, {x, size.height - 188 * unit});
         today->setColor(kAccent);
         body->addChild(today);
     }
@@ -103,9 +103,12 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
         marked_ = justPlayed;
     }
     // Rows closer together when more lines follow, so that all fit on the card.
-    const float step = more.empty() ? 62.0f : 46.0f;
+    // The rows start lower under today's line; the lines below them (six at most: the streak,
+    // today's board, its top three and the player's rank) take the room that is left.
+    const float top = today != nullptr ? 240.0f : 205.0f;
+    const float step = more.empty() ? 62.0f : 42.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = size.height - (205 + step * static_cast<float>(i)) * unit;
+        const float y = size.height - (top + step * static_cast<float>(i)) * unit;
         const bool mark = marked_ == i;
         if (mark) {
             // A band behind the row of the game just played.
@@ -119,10 +122,10 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
         row->setColor(mark ? kAccent : kInk);
         body->addChild(row);
     }
-    const float below = 205 + step * static_cast<float>(rows.size()) + 4;
-    for (std::size_t i = 0; i < more.size() && i < 5; ++i) {
+    const float below = top + step * static_cast<float>(rows.size()) + 4;
+    for (std::size_t i = 0; i < more.size() && i < 6; ++i) {
         engine::Label* extra = line(kPlain, more[i], 0.6f * unit,
-                                    {x, size.height - (below + 36 * static_cast<float>(i)) * unit});
+                                    {x, size.height - (below + 32 * static_cast<float>(i)) * unit});
         extra->setColor(kInk);
         body->addChild(extra);
     }

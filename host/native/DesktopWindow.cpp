@@ -25,12 +25,12 @@
 #include "drive/DailyBoard.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
-#include "drive/GameRun.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/Replay.hpp"
 #include "drive/SceneBars.hpp"
-#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/core/StandardOutput.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -47,7 +47,6 @@
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
 #include "server/BoardClient.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -316,7 +315,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     // --watch: a kept game, played at its own size in a folder of its own, so that nothing of the
     // player's (best score, book, replay, board, window size) changes.
     std::optional<drive::Replay> watched;
-    std::optional<tools::ScratchFolder> watchFolder;
+    std::optional<engine::ScratchFolder> watchFolder;
     if (!options->watch.empty()) {
         const auto text = board::fetchText(options->watch, kLargestWatchedReplay);
         auto replay = text ? drive::parseReplay(*text, options->watch)
@@ -394,8 +393,20 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
     const std::optional<std::int64_t> seed =
         watched ? watched->seed : (options->daily ? todaysSeed : options->seed);
-    drive::GameRun run(
-        *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
+    const std::filesystem::path replayFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
+    drive::HostSetup setup;
+    setup.seed = seed;
+    setup.logTag = std::string(logTag);
+    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
+    setup.extras = true;
+    setup.autoplay = options->autoplay;
+    setup.until = options->until;
+    if (!dataFolder.empty()) {
+        setup.scoreBook = dataFolder / drive::ScoreBook::kFileName;
+    }
+    drive::GameHost host(*game, std::move(setup));
+    drive::GameRun& run = host.run();
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
     // The store's syncs and the game over's files wait until the frame is on screen.
@@ -407,18 +418,14 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             (void)events.put(drive::toJsonLine(event) + "\n", true); // a failure is told at the end
         });
     }
-    const std::filesystem::path replayFile =
-        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
-    // The best score is on disk before either of these is written.
+    // The best score is on disk before this is written.
     run.afterGameOver([&run, &replayFile](int) { saveReplay(run, replayFile); });
-    host::DesktopServices desktop(game->sceneRunner(), dataFolder,
-                                  [&window](const std::string& text, std::string& why) {
-                                      const engine::Status copied = window.setClipboardText(text);
-                                      why = copied.error();
-                                      return copied.ok();
-                                  });
+    host::DesktopServices desktop(host, [&window](const std::string& text, std::string& why) {
+        const engine::Status copied = window.setClipboardText(text);
+        why = copied.error();
+        return copied.ok();
+    });
     const ServicesInPlace inPlace(desktop);
-    run.afterGameOver([&desktop](int score) { desktop.gameOver(score, std::time(nullptr)); });
     // The scores board: --board URL, kept for later runs, or the one kept.
     engine::SettingsStore& settings = game->settings();
     if (!options->board.empty()) {
@@ -440,18 +447,12 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         daily.cardShown();
         return daily.cardLines();
     };
-    std::optional<drive::ScriptedPlayer> player;
-    if (options->autoplay) {
-        player.emplace(run, *options->autoplay);
-    }
-    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
-    drive::Extras extras(run);
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
-    extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
+    host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
     // Today's game, unless this run watches a kept game or plays by a script.
     bool todaysGame = false;
-    if (!watched && !player && !options->until) {
+    if (!watched && !options->autoplay && !options->until) {
         desktop.cards().onTodaysGame = [&todaysGame, &loop] {
             todaysGame = true;
             loop.quit();
@@ -459,7 +460,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     drive::FrameInput pending;
     std::size_t watchedFrame = 0;
-    bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
     });
@@ -472,18 +472,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             window.toggleFullscreen();
         } else if (watched && watchedFrame < watched->frames.size()) {
             // While a kept game plays, its own input is all the game gets.
-        } else if (hostKey(key.code).kind == drive::HostKey::Kind::Today &&
-                   desktop.cards().onTodaysGame &&
-                   (desktop.cards().scoresUp() || game->screenState != 2)) {
-            desktop.cards().closeScores(); // from the menu, the pop-up or the scores card
-            desktop.cards().onTodaysGame();
-        } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
-            extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
+        } else {
+            host.key(hostKey(key.code));
         }
     });
-    loop.setFocusHandler([&extras](bool focused) {
+    loop.setFocusHandler([&host](bool focused) {
         if (!focused) {
-            extras.focusLost();
+            host.focusLost();
         }
     });
     loop.setTickHandler([&](double dt) {
@@ -492,12 +487,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         input.dt = dt;
         if (watched && watchedFrame < watched->frames.size()) {
             input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
-        }
-        if (player && !extras.cardUp()) {
-            const drive::FrameInput scripted = player->nextFrame();
-            input.touches.insert(input.touches.end(), scripted.touches.begin(),
-                                 scripted.touches.end());
-            input.back = input.back || scripted.back;
         }
         if (!raiseFile.empty() && --untilRaiseLook <= 0) {
             untilRaiseLook = kRaiseLook;
@@ -511,28 +500,21 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         desktop.frame();
         daily.cardFrame(dt, desktop.cards()); // today's board on the card as it comes in
-        desktop.routeTouches(input.touches);  // a modal card's are its own
-        extras.frame(input);
-        if (firstFrame) {
-            firstFrame = false;
-            engine::logWrite(engine::LogPriority::Debug, logTag, "first frame drawn");
-        }
-        if (run.finished() || (player && player->atRest()) ||
-            (options->until && run.time() + 1e-9 >= *options->until)) {
+        (void)host.frame(std::move(input));
+        if (host.done()) {
             loop.quit();
         }
     });
     if (options->fast) {
         loop.setFixedStep(kFastStep);
     }
-    if (!run.launch()) {
+    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
+    // stop the clock that --until waits for).
+    if (!host.launch(!options->autoplay && !options->until && !watched)) {
         engine::logWrite(engine::LogPriority::Error, logTag, "the game did not launch");
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
-    // stop the clock that --until waits for).
-    extras.launched(!player && !options->until && !watched);
     loop.run();
     run.shown(); // whatever still waits is saved before the run ends
     run.finish();

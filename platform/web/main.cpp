@@ -21,13 +21,9 @@
 #include "drive/DailyBoard.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Day.hpp"
-#include "drive/GameRun.hpp"
-#include "drive/HostCards.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/Json.hpp"
-#include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
-#include "drive/ScoreBook.hpp"
-#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/FrameTimer.hpp"
@@ -203,11 +199,11 @@ public:
             if (watched_) {
                 return; // a kept game's touches were never the card's
             }
-            cards_->showScores(book_->best(),
-                               daily_ ? daily_->cardLines() : std::vector<std::string>{},
-                               book_->justPlayed());
-            if (daily_) {
-                daily_->cardShown();
+            if (host_) {
+                host_->showScores(daily_ ? daily_->cardLines() : std::vector<std::string>{});
+                if (daily_) {
+                    daily_->cardShown();
+                }
             }
         });
         web::SurfaceOptions surfaceOptions;
@@ -237,7 +233,7 @@ public:
     // Runs `count` frames of 1/60 s now (?step=manual); how many ran.
     int step(int count) {
         int ran = 0;
-        for (; ran < count && run_ && !run_->finished(); ++ran) {
+        for (; ran < count && host_ && !host_->run().finished(); ++ran) {
             frame(kFrame);
         }
         return ran;
@@ -249,14 +245,13 @@ public:
 
     // The run's input so far, as krodwell-sim --replay reads it.
     [[nodiscard]] std::string replay() const {
-        return run_ ? drive::formatReplay(run_->replay()) : std::string();
+        return host_ ? drive::formatReplay(host_->run().replay()) : std::string();
     }
 
     // What a test sees beside the event lines (the scores card, the menu's buttons).
     [[nodiscard]] const std::string& view() {
-        view_ = run_
-                    ? web::pageView(run_->runner(), *cards_, extras_ ? &extras_->extras() : nullptr)
-                    : "{}";
+        view_ =
+            host_ ? web::pageView(host_->run().runner(), host_->cards(), host_->extras()) : "{}";
         return view_;
     }
 
@@ -320,8 +315,8 @@ private:
     engine::Status setUp() {
         input_ = std::make_unique<web::WebInput>(*surface_);
         input_->onVisibility = [this](bool visible) {
-            if (!visible && extras_) {
-                extras_->hidden();
+            if (!visible && host_) {
+                host_->focusLost(); // paused until a click or a key
             }
             setBackground(!visible);
         };
@@ -347,17 +342,22 @@ private:
         // A frame equal to the last is not drawn: the canvas keeps showing it.
         backend_->setSkipUnchanged(true);
         runner.setRenderBackend(std::move(backend));
-        book_.emplace(std::filesystem::path(web::WebStorage::kFolder) /
-                      drive::ScoreBook::kFileName);
-        cards_.emplace(runner);
-
         const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
         const std::optional<std::int64_t> seed =
             watched_ ? watched_->seed : (options_.daily ? todaysSeed : options_.seed);
-        run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
-            return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
-        });
-        run_->setKeepEvents(false); // the listener shows them
+        drive::HostSetup setup;
+        setup.seed = seed;
+        setup.logTag = std::string(kTag);
+        setup.extras = options_.extras;
+        setup.autoplay = options_.autoplay;
+        setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
+        if (!watched_) {                      // somebody else's game goes in no book
+            setup.scoreBook =
+                std::filesystem::path(web::WebStorage::kFolder) / drive::ScoreBook::kFileName;
+        }
+        host_ = std::make_unique<drive::GameHost>(*game_, std::move(setup));
+        drive::GameRun& run = host_->run();
+        run.setKeepEvents(false); // the listener shows them
         // The frames are for krodwell_replay, which a test's game asks for, and for the board's
         // proof of each game: a visit to a page that no board serves keeps none once that is
         // known, so its memory does not grow with play.
@@ -366,33 +366,31 @@ private:
             board_ = std::make_unique<web::PageBoard>(game_->settings(), storage_);
             daily_.emplace(game_->settings(), board_.get(), [] { return std::time(nullptr); });
             daily_->launched(options_.daily ? seed : std::nullopt);
-            cards_->onTodaysGame = [this] { startTodaysGame(); };
+            host_->cards().onTodaysGame = [this] { startTodaysGame(); };
         }
-        run_->setKeepFrames(testFrames_ || board_);
-        run_->addListener(
-            [this](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
-        // After the game's own save of a new best, which the sync then carries too.
-        run_->afterGameOver([this](int score) {
+        run.setKeepFrames(testFrames_ || board_);
+        run.addListener(
+            [](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
+        // After the book's entry of the game and the game's own save of a new best, which the
+        // sync then carries too.
+        run.afterGameOver([this](int score) {
             if (watched_) {
                 return; // somebody else's game
             }
-            (void)book_->add(score, drive::formatDate(std::time(nullptr))); // logged
-            daily_->gameOver(run_->lastSeed(), score,
-                             [this] { return drive::formatReplay(run_->replay()); });
+            daily_->gameOver(host_->run().lastSeed(), score,
+                             [this] { return drive::formatReplay(host_->run().replay()); });
             storage_.save();
         });
         const web::AnswerKeys keys =
             options_.extras ? web::AnswerKeys::Typed : web::AnswerKeys::Slots;
-        run_->addListener([keys](const drive::Event& event) {
+        run.addListener([keys](const drive::Event& event) {
             if (const std::optional<std::string> text = web::spokenText(event, keys)) {
                 speak(text->c_str());
             }
         });
-        if (options_.autoplay) {
-            player_.emplace(*run_, *options_.autoplay);
-        } else if (options_.daily) {
+        if (!options_.autoplay && options_.daily) {
             // Today's game starts at once: a press of the menu's play button, as a finger's.
-            starter_.emplace(*run_, drive::Script{});
+            starter_.emplace(run, drive::Script{});
         }
         if (options_.extras) {
             // The sounds are made here rather than downloaded: the art generator's very bytes.
@@ -405,13 +403,14 @@ private:
             if (engine::Status made = web::writeFiles(files, sounds); !made) {
                 return made;
             }
-            extras_ = std::make_unique<web::PageExtras>(*run_, storage_, sounds);
+            extras_ = std::make_unique<web::PageExtras>(*host_, storage_, sounds);
         }
-        if (!run_->launch()) {
+        // A scripted or watched game is no new player's: no first-run card.
+        if (!host_->launch(!options_.autoplay && !watched_)) {
             return engine::Failure{"the game did not launch"};
         }
         if (extras_) {
-            extras_->launched(!player_ && !watched_);
+            extras_->launched();
             extras_->windowShape(surface_->landscape());
         }
         holdHistory();
@@ -456,34 +455,11 @@ private:
             if (watched_) {
                 continue; // while a kept game plays, its own input is all the game gets
             }
-            if (key.kind == drive::HostKey::Kind::Today && cards_->onTodaysGame &&
-                (cards_->scoresUp() || game_->screenState != 2)) {
-                startTodaysGame(); // from the menu, the pop-up or the scores card
-            } else if (cards_->scoresUp()) {
-                // Only the back key, which closes the card below; nothing reaches the game.
-                const auto phone = web::phoneKeyOf(key);
-                input.back = input.back || (phone && phone->back);
-            } else if (extras_) {
-                extras_->key(key);
-            } else if (const auto phone = web::phoneKeyOf(key)) {
-                input.back = input.back || phone->back;
-                if (phone->game) {
-                    keys_.press(*phone->game);
-                }
-            }
-        }
-        if (!extras_) {
-            keys_.addTouches(run_->runner(), input.touches);
-        }
-        if (player_ && !options_.manual && !cardUp()) {
-            const drive::FrameInput scripted = player_->nextFrame();
-            input.touches.insert(input.touches.end(), scripted.touches.begin(),
-                                 scripted.touches.end());
-            input.back = input.back || scripted.back;
+            host_->key(key);
         }
         if (starter_ && game_->screenState == 2) {
             starter_.reset(); // today's game is on: the rest is the player's
-        } else if (starter_ && !cardUp() && !cards_->scoresUp()) {
+        } else if (starter_ && !host_->modalCardUp()) {
             const drive::FrameInput pressed = starter_->nextFrame();
             input.touches.insert(input.touches.end(), pressed.touches.begin(),
                                  pressed.touches.end());
@@ -497,21 +473,16 @@ private:
             input = watched_->frames[watchedFrame_++];
         }
         boardFrame(input.dt);
-        cards_->routeTouches(input.touches); // a modal card's touches are its own
-        if (input.back && cards_->back()) {
-            input.back = false; // it closed the scores card
-            if (std::exchange(backFromHistory_, false)) {
-                holdHistory();
-            }
-        }
-        const bool back = input.back;
         surface_->makeCurrent();
         const double started = emscripten_get_now();
+        const drive::GameHost::FrameResult done = host_->frame(std::move(input));
         if (extras_) {
-            extras_->frame(input);
-        } else {
-            run_->frame(input);
+            extras_->keepSettings();
         }
+        if (done.cardsTook && std::exchange(backFromHistory_, false)) {
+            holdHistory();
+        }
+        const bool back = done.back && !done.cardsTook;
         if (options_.fast || options_.manual) {
             // Frames back to back outrun a software GPU, and the queue grows until a call that
             // waits for it (a texture's error check) waits for all of it, seconds in one frame.
@@ -526,11 +497,7 @@ private:
             slowestLater_ = took;
             slowestLaterFrame_ = frames_;
         }
-        if (!firstFrame_) {
-            firstFrame_ = true;
-            engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
-        }
-        if (run_->finished()) {
+        if (host_->run().finished()) {
             end(back && backFromHistory_);
             return;
         }
@@ -538,7 +505,7 @@ private:
             backFromHistory_ = false;
             holdHistory(); // the game took it: keep a history entry for the next one
         }
-        if (player_ && player_->atRest()) {
+        if (host_->scriptAtRest()) {
             end(false);
             return;
         }
@@ -549,8 +516,8 @@ private:
 
     void adviseNextFrame() {
         advice_ = "[";
-        if (player_ && !cardUp()) {
-            const drive::FrameInput next = player_->nextFrame();
+        {
+            const drive::FrameInput next = host_->scriptedFrame();
             for (std::size_t i = 0; i < next.touches.size(); ++i) {
                 const drive::TouchInput& touch = next.touches[i];
                 static constexpr const char* phases[] = {"began", "moved", "ended", "cancelled"};
@@ -565,8 +532,6 @@ private:
         advice_ += "]";
     }
 
-    [[nodiscard]] bool cardUp() const { return extras_ && extras_->cardUp(); }
-
     // Today's board on the card while it is up, drawn again as it comes in; and no frames kept
     // for a board that is not there.
     void boardFrame(double dt) {
@@ -574,9 +539,9 @@ private:
             return;
         }
         if (board_->answered() && !board_->boardHere() && !testFrames_) {
-            run_->setKeepFrames(false);
+            host_->run().setKeepFrames(false);
         }
-        daily_->cardFrame(dt, *cards_);
+        daily_->cardFrame(dt, host_->cards());
     }
 
     void startTodaysGame() {
@@ -584,14 +549,14 @@ private:
             return;
         }
         leaving_ = true;
-        cards_->closeScores();
+        host_->cards().closeScores();
         storage_.save();
         storage_.afterSaves([] { openTodaysGame(); });
     }
 
     void end(bool leave) {
-        if (!run_->finished()) {
-            run_->finish();
+        if (!host_->run().finished()) {
+            host_->run().finish();
         }
         emscripten_cancel_main_loop();
         advice_ = "[]";
@@ -620,8 +585,8 @@ private:
     std::unique_ptr<web::WebSurface> surface_;
     std::unique_ptr<web::WebInput> input_;
     engine::gles::GlesBackend* backend_ = nullptr;
-    std::unique_ptr<drive::GameRun> run_;
-    std::optional<drive::ScriptedPlayer> player_;
+    // The game, its cards, book (in the data folder, read once it is in) and script.
+    std::unique_ptr<drive::GameHost> host_;
     std::optional<drive::ScriptedPlayer> starter_; // presses play for today's game
     std::optional<drive::Replay> watched_;         // a kept game, played as it was
     std::size_t watchedFrame_ = 0;
@@ -629,15 +594,11 @@ private:
     std::optional<drive::DailyBoard> daily_;
     bool testFrames_ = false;
     bool leaving_ = false;
-    std::unique_ptr<web::PageExtras> extras_;
-    std::optional<drive::ScoreBook> book_;  // in the data folder, read once it is in
-    std::optional<drive::HostCards> cards_; // on the game's runner: destroyed before it
-    drive::KeyTouches keys_;
+    std::unique_ptr<web::PageExtras> extras_; // the page's side of the host's extras
     engine::FrameTimer timer_;
     std::string advice_ = "[]";
     std::string view_;
     bool background_ = false;
-    bool firstFrame_ = false;
     bool backFromHistory_ = false;
     // What the frames cost (input, tick and drawing; the browser's compositing not included).
     long frames_ = 0;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/support/ScratchFolder.hpp"
+#include "engine/core/ScratchFolder.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(BoardQueue, KeepsEachGameUntilTheBoardHasAnsweredForIt) {
         {drive::Sending::Refused, 1},
     };
     for (const auto& c : cases) {
-        tools::ScratchFolder scratch("board-queue");
+        engine::ScratchFolder scratch("board-queue");
         drive::BoardQueue queue(scratch.path() / drive::BoardQueue::kFolderName);
         EXPECT_FALSE(queue.oldest()) << "nothing kept yet";
         ASSERT_TRUE(queue.add("{\"n\": 1}").ok());

@@ -12,8 +12,8 @@
 #include "drive/DailyGame.hpp"
 #include "drive/Day.hpp"
 #include "drive/JsonReader.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/resources/SettingsStore.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(DailyBoard, AGameOverKeepsTheStreakOfTodaysGameOnlyAndSendsEveryGameWithIts
         {"a free run", std::nullopt, daily, false},
     };
     for (const auto& c : cases) {
-        tools::ScratchFolder scratch("daily-board");
+        engine::ScratchFolder scratch("daily-board");
         engine::SettingsStore settings(scratch.path() / "settings.txt");
         ASSERT_TRUE(drive::saveStreak(settings, {kToday - 1, 4}).ok());
         RecordedBoard board;
@@ -85,7 +85,7 @@ TEST(DailyBoard, AGameOverKeepsTheStreakOfTodaysGameOnlyAndSendsEveryGameWithIts
 }
 
 TEST(DailyBoard, WithoutABoardTheStreakIsKeptAndTheCardHasItsLineOnly) {
-    tools::ScratchFolder scratch("daily-board");
+    engine::ScratchFolder scratch("daily-board");
     engine::SettingsStore settings(scratch.path() / "settings.txt");
     drive::DailyBoard alone(settings, nullptr, [] { return kNoon; });
     alone.launched(drive::dailySeed(kToday));
@@ -96,7 +96,7 @@ TEST(DailyBoard, WithoutABoardTheStreakIsKeptAndTheCardHasItsLineOnly) {
 }
 
 TEST(DailyBoard, TheCardShowsTodaysBoardOnceItCame) {
-    tools::ScratchFolder scratch("daily-board");
+    engine::ScratchFolder scratch("daily-board");
     engine::SettingsStore settings(scratch.path() / "settings.txt");
     ASSERT_TRUE(drive::saveStreak(settings, {kToday, 2}).ok());
     RecordedBoard board;

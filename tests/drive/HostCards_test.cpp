@@ -65,14 +65,14 @@ TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
     EXPECT_EQ(cards->scoresText(),
               (std::vector<std::string>{"Best games", "No points scored yet", "Tap to close"}));
 
-    // The streak and today's board under the book.
+    // The streak and today's board under the book, the player's rank too below a top three.
     const std::vector<std::string> more = {"Today's game streak: 3 days", "Today's board",
-                                           "1.  31  Brave Otter", "2.  17  Calm Lynx",
-                                           "You: #2, 17 (Calm Lynx)"};
+                                           "1.  31  Brave Otter",         "2.  17  Calm Lynx",
+                                           "3.  12  Quiet Owl",           "You: #4, 9 (Kind Hare)"};
     cards->showScores(best, more);
     const std::vector<std::string> withMore = cards->scoresText();
-    ASSERT_EQ(withMore.size(), 17u);
-    EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 16), more);
+    ASSERT_EQ(withMore.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 17), more);
 }
 
 // Games of 0 points are no best games; the one just played is marked where it stands.

@@ -9,16 +9,16 @@
 #include "drive/BoardAnswer.hpp"
 #include "drive/BoardQueue.hpp"
 #include "drive/Day.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/resources/SettingsStore.hpp"
 #include "server/BoardClient.hpp"
 #include "tests/server/BoardProcess.hpp"
 #include "tests/server/PlayedGame.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
 TEST(BoardQueue, SendsWhatWasKeptOfflineOnceTheBoardIsUpAndNothingTwice) {
-    tools::ScratchFolder scratch("board-queue");
+    engine::ScratchFolder scratch("board-queue");
     ASSERT_FALSE(scratch.path().empty());
     const std::int64_t today = drive::dayOf(std::time(nullptr));
     engine::SettingsStore settings(scratch.path() / "settings.txt");

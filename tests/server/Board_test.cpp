@@ -13,11 +13,11 @@
 #include "drive/Day.hpp"
 #include "drive/Json.hpp"
 #include "drive/Replay.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "server/Board.hpp"
 #include "server/HttpServer.hpp"
 #include "server/JsonReader.hpp"
 #include "tests/server/PlayedGame.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ const char* kTokenC = "00112233445566778899aabbccddeeff";
 
 // Each game once for the whole suite: they take a moment to play.
 const PlayedGame& game(std::int64_t seed, const std::string& answers) {
-    static tools::ScratchFolder scratch("board-games");
+    static engine::ScratchFolder scratch("board-games");
     static std::map<std::string, PlayedGame> played;
     const std::string key = std::to_string(seed) + answers;
     auto found = played.find(key);
@@ -141,7 +141,7 @@ protected:
         EXPECT_EQ(store_->gameCount(), before);
     }
 
-    tools::ScratchFolder scratch_{"board-test"};
+    engine::ScratchFolder scratch_{"board-test"};
     std::string url_;
     board::BoardConfig config_;
     std::atomic<std::int64_t> now_{kNoon};
