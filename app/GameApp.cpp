@@ -20,7 +20,8 @@ namespace {
 constexpr const char* scoreKey = app::kScoreKey;
 constexpr const char* digestKey = app::kScoreDigestKey;
 
-// What the layout factories read: the tier of the running GameApp, 0 without one.
+// What the layout factories read: the tier of the current GameApp, 0 without one. It reads
+// whichever application is current, so it stays installed when an application goes.
 int applicationTier() {
     const GameApp* game = GameApp::instance();
     return game != nullptr ? game->tier : 0;
@@ -34,9 +35,11 @@ GameApp::GameApp(std::unique_ptr<app::Host> host)
 }
 
 GameApp::~GameApp() {
-    // Scenes may still reach the application while they leave.
+    // Scenes may still reach the application while they leave: this one, even when another is
+    // current.
+    engine::Application* previous = makeCurrent(this);
     sceneRunner().end();
-    layout::setTierSource(nullptr);
+    (void)makeCurrent(previous == this ? nullptr : previous);
 }
 
 GameApp* GameApp::instance() {

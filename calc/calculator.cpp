@@ -282,6 +282,27 @@ struct Pending {
     return end;
 }
 
+// What the conversion reads. Tokens, with any C-locale white space between them skipped:
+//
+//   number    a digit, then what strtod takes from there (fraction, exponent, hex: "0x10")
+//   name      letters and '_', no digits: a variable, looked up in the map (none: an error)
+//   bracket   "(" or ")"
+//   operator  a run of every other byte: "+-" and "*-" are one token each; known are
+//             << >> (precedence 1), + - (2), * / % (3), ^ (4), or what a given table says,
+//             and an unknown run converts and fails only when it is applied
+//
+// and how they combine, no more strictly than a shunting yard does:
+//
+//   expression  = { item }                      the value is the last one left ("1 2" is 2)
+//   item        = number | name | "(" expression ")" | operator
+//   sign        = an operator where an operand is due (at the start or after an operator;
+//                 brackets change nothing): only "+" or "-", read as a 0 before it, so it binds
+//                 as the binary one does: -2^2 is 0-(2^2) = -4, and (-3) is -3
+//
+// Every operator is left-associative, ^ included (2^3^2 is 64): an operator first takes off
+// the stack every pending one of the same or a higher precedence. A ")" with no "(" fails at
+// once; a "(" never closed is applied as an operator at the end and fails there.
+//
 // The shunting-yard conversion. Precedence maps an operator text and its kind to a number; Sink
 // takes number(double) and op(const Pending&) in queue order. Conversion faults throw at once.
 template <class Precedence, class Sink>

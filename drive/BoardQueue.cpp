@@ -84,31 +84,60 @@ engine::Status BoardQueue::add(std::string_view body) {
                                   engine::SpecialFile::Refuse);
 }
 
+namespace {
+
+std::optional<std::string> readKept(const fs::path& file) {
+    std::error_code error;
+    if (fs::file_size(file, error) > kLargestBody || error) {
+        return std::nullopt; // not ours to send
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream body;
+    body << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        return std::nullopt;
+    }
+    return body.str();
+}
+
+} // namespace
+
 int BoardQueue::flush(const std::function<Sending(const std::string& body)>& send) {
     int taken = 0;
     for (const fs::path& file : pending()) {
-        std::error_code error;
-        if (fs::file_size(file, error) > kLargestBody || error) {
-            continue; // not ours to send
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
-        if (!in.good() && !in.eof()) {
+        const std::optional<std::string> body = readKept(file);
+        if (!body) {
             continue;
         }
-        const Sending sent = send(body.str());
+        const Sending sent = send(*body);
         if (sent == Sending::Later) {
             break;
         }
-        if (sent == Sending::Refused) {
-            engine::logFormat(engine::LogPriority::Warn, "board",
-                              "the board refused a kept game: dropped %s", file.filename().c_str());
-        }
         taken += sent == Sending::Taken ? 1 : 0;
-        fs::remove(file, error);
+        settle(file, sent);
     }
     return taken;
+}
+
+std::optional<BoardQueue::Kept> BoardQueue::oldest() const {
+    for (const fs::path& file : pending()) {
+        if (std::optional<std::string> body = readKept(file)) {
+            return Kept{file, std::move(*body)};
+        }
+    }
+    return std::nullopt;
+}
+
+void BoardQueue::settle(const fs::path& file, Sending sent) {
+    if (sent == Sending::Later) {
+        return;
+    }
+    if (sent == Sending::Refused) {
+        engine::logFormat(engine::LogPriority::Warn, "board",
+                          "the board refused a kept game: dropped %s", file.filename().c_str());
+    }
+    std::error_code error;
+    fs::remove(file, error);
 }
 
 std::string submissionBody(std::string_view replay, int score, bool daily, std::int64_t day,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,15 @@ public:
     [[nodiscard]] std::vector<std::filesystem::path> pending() const;
     // Sends each in turn, oldest first, until one must wait; returns how many the board took.
     int flush(const std::function<Sending(const std::string& body)>& send);
+
+    // The same a game at a time, for a host whose sending answers later (the page's fetch):
+    // the oldest kept game, and what became of it (a game the board answered for goes).
+    struct Kept {
+        std::filesystem::path file;
+        std::string body;
+    };
+    [[nodiscard]] std::optional<Kept> oldest() const;
+    void settle(const std::filesystem::path& file, Sending sent);
 
 private:
     std::filesystem::path folder_;

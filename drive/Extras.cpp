@@ -44,9 +44,9 @@ constexpr float kShake = 0.05f;
 
 bool isAnswerButton(const KAVButton& button) {
     const engine::Node* panel = button.parent();
-    return panel != nullptr && panel->tag() >= GameScene::kTagFirstPanel &&
+    return panel != nullptr && panel->tag() >= GameScene::panelTag(0) &&
            button.tag() >= GameScene::kTagBlueButton &&
-           button.tag() < GameScene::kTagBlueButton + 4;
+           button.tag() < GameScene::buttonTag(GameScene::kTagBlueButton, GameScene::kSlots);
 }
 
 // The corners of a node as drawn, in design points.
@@ -101,15 +101,16 @@ const char* cueName(Cue cue) {
 
 Extras::Extras(GameRun& run) : run_(run) {
     run_.addListener([this](const Event& event) { track(event); });
-    KAVButton::setPressObserver([this](const KAVButton& button) { pressed(button); });
+    run_.seams().pressObserver = [this](const KAVButton& button) { pressed(button); };
 }
 
 Extras::~Extras() {
-    KAVButton::setPressObserver({});
+    run_.seams().pressObserver = {};
     run_.runner().overlay().hideAll();
 }
 
 void Extras::launched(bool firstRunCard) {
+    run_.seams().install();
     engine::SettingsStore& settings = run_.app().settings();
     soundOn_ = settings.getString(kSoundKey, "on") != "off";
     if (firstRunCard && settings.getString(kHelpSeenKey).empty()) {
@@ -282,6 +283,7 @@ void Extras::closeCards() {
 }
 
 void Extras::focusLost() {
+    run_.seams().install();
     if (!cardUp()) {
         showPause();
     }
@@ -322,8 +324,7 @@ void Extras::showRightTwin() {
     if (!step_ || game == nullptr) {
         return;
     }
-    engine::Node* panel =
-        game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
+    engine::Node* panel = game->getChildByTag(game->stepAnswerPanelTag());
     const auto& answers = step_->answers;
     const auto right = std::find(answers.begin(), answers.end(), step_->rightAnswer);
     if (panel == nullptr || right == answers.end()) {
@@ -331,7 +332,8 @@ void Extras::showRightTwin() {
     }
     // Disabled with the rest of the step's buttons, so showing it changes no touch.
     const int slot = static_cast<int>(right - answers.begin());
-    if (engine::Node* twin = panel->getChildByTag(GameScene::kTagGreenButton + slot)) {
+    if (engine::Node* twin =
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagGreenButton, slot))) {
         twin->setVisible(true);
     }
 }
@@ -340,7 +342,7 @@ void Extras::drawTimesSign(GameScene& game) {
     if (!step_ || step_->question.find('x') == std::string::npos) {
         return;
     }
-    engine::Node* panel = game.getChildByTag(GameScene::kTagFirstPanel + game.getPanelCount() - 1);
+    engine::Node* panel = game.getChildByTag(game.stepQuestionPanelTag());
     if (panel == nullptr) {
         return;
     }
@@ -386,6 +388,7 @@ void Extras::refuse(std::string text) {
 }
 
 void Extras::type(char c) {
+    run_.seams().install();
     if (spilled(c) || !step_) {
         return;
     }
@@ -402,6 +405,7 @@ void Extras::type(char c) {
 }
 
 void Extras::key(HostKey key) {
+    run_.seams().install();
     using Kind = HostKey::Kind;
     if (key.kind == Kind::Mute && paused()) {
         toggleSound(); // the card says so, and stays
@@ -458,6 +462,7 @@ void Extras::key(HostKey key) {
     case Kind::Mute:
         toggleSound();
         break;
+    case Kind::Today: // the host's, before it comes here
     case Kind::Other:
         break;
     }
@@ -486,6 +491,7 @@ void Extras::pressTyped(std::vector<TouchInput>& touches) {
 }
 
 void Extras::frame(FrameInput input) {
+    run_.seams().install(); // the game's nodes and layout records are this run's
     engine::SceneRunner& runner = run_.runner();
     if (cardUp()) {
         // The cards' touches, outside the game and its replay; the back key closes them too.
@@ -529,8 +535,7 @@ void Extras::decorate() {
 
     // What is typed, on the question's board; a refused key's text shakes there in red.
     const engine::Node* question =
-        playing ? game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 1)
-                : nullptr;
+        playing ? game->getChildByTag(game->stepQuestionPanelTag()) : nullptr;
     const bool refusing = refusedAt_.has_value();
     if ((!typed_.empty() || refusing) && question != nullptr && step_) {
         if (!typedLabel_) {

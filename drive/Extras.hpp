@@ -44,6 +44,7 @@ struct HostKey {
         Pause,     // P
         Help,      // F1 or H
         Mute,      // M
+        Today,     // D: today's game, which the host starts (on the menu, or from the scores card)
         Other,     // anything else: it still dismisses a card
     };
     Kind kind = Kind::Other;

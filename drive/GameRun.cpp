@@ -1,8 +1,6 @@
 // The run: tapped host, seams, frames, events.
 #include "drive/GameRun.hpp"
 
-#include <utility>
-
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "drive/SceneDump.hpp"
 #include "engine/actions/ActionClock.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
 namespace drive {
@@ -63,7 +62,7 @@ private:
 };
 
 GameRun::GameRun(GameApp& app, std::function<std::int64_t()> firstSeed)
-    : app_(app), firstSeed_(std::move(firstSeed)) {
+    : app_(app), seams_(app), firstSeed_(std::move(firstSeed)) {
     // The host the application has now keeps taking the calls, behind the tap.
     auto tap = std::make_unique<TappedHost>(*this, nullptr);
     tap_ = tap.get();
@@ -76,17 +75,18 @@ GameRun::GameRun(GameApp& app, std::function<std::int64_t()> firstSeed)
         app_.pressBack();
         return true;
     };
-    scenes::setSeedClock([this] { return seedNow(); });
-    scenes::setGameObserver(this);
+    seams_.seedClock = [this] { return seedNow(); };
+    seams_.observer = this;
+    seams_.install();
 }
 
 GameRun::~GameRun() {
-    scenes::setGameObserver(nullptr);
-    scenes::setSeedClock({});
+    seams_.uninstall();
     (void)app_.replaceHost(tap_->release());
 }
 
 bool GameRun::launch() {
+    seams_.install();
     if (app_.run() != 0) {
         return false;
     }
@@ -187,6 +187,7 @@ void GameRun::frame(const FrameInput& input) {
     if (finished_) {
         return;
     }
+    seams_.install();
     if (keepFrames_) {
         if (frames_.size() < longestReplay_) {
             frames_.push_back(input);
@@ -207,9 +208,32 @@ void GameRun::frame(const FrameInput& input) {
     }
     (void)runner().tick(input.dt);
     if (const std::optional<int> ended = std::exchange(endedScore_, std::nullopt)) {
+        if (savesAfterShown_) {
+            unsavedScore_ = ended;
+        } else {
+            for (const auto& saver : savers_) {
+                saver(*ended);
+            }
+        }
+    }
+}
+
+void GameRun::setSavesAfterShown(bool on) {
+    savesAfterShown_ = on;
+    app_.settings().setDeferred(on);
+    if (!on) {
+        shown();
+    }
+}
+
+void GameRun::shown() {
+    engine::SettingsStore& settings = app_.settings();
+    (void)settings.saveUnsaved(); // a failure is logged
+    if (const std::optional<int> ended = std::exchange(unsavedScore_, std::nullopt)) {
         for (const auto& saver : savers_) {
             saver(*ended);
         }
+        (void)settings.saveUnsaved();
     }
 }
 
@@ -217,6 +241,7 @@ void GameRun::finish() {
     if (finished_) {
         return;
     }
+    seams_.install();
     Event event;
     event.kind = Event::Kind::Exit;
     event.text = app_.bestScore;
@@ -225,6 +250,7 @@ void GameRun::finish() {
 }
 
 void GameRun::dumpScene() {
+    seams_.install();
     Event event;
     event.kind = Event::Kind::Scene;
     engine::Scene* scene = runner().runningScene();

@@ -2,7 +2,8 @@
 // tapped so that everything the game does is reported as events with its virtual time, input
 // comes a frame at a time, and every frame is kept for a replay (up to the most a replay holds).
 // The simulator runs one on its own application; the desktop host on the application of the game
-// library.
+// library. The run owns its seams: several runs, each on an application of its own, may live in
+// one process and take turns frame by frame on one thread.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "drive/GameEvent.hpp"
 #include "drive/Replay.hpp"
 #include "scenes/GameHooks.hpp"
+#include "scenes/GameSeams.hpp"
 
 namespace engine {
 class SceneRunner;
@@ -27,7 +29,7 @@ class GameRun final : private scenes::GameObserver {
 public:
     // `firstSeed` gives the time the first game's seeding sees, when it comes; later games see
     // it plus the whole virtual seconds since the first game's set-up. The application must
-    // outlive the run; its host is tapped until the run ends.
+    // outlive the run; its host is tapped until the run ends. The run's seams are installed.
     GameRun(GameApp& app, std::function<std::int64_t()> firstSeed);
     ~GameRun() override;
     GameRun(const GameRun&) = delete;
@@ -48,6 +50,9 @@ public:
     [[nodiscard]] bool finished() const { return finished_; }
 
     [[nodiscard]] GameApp& app() { return app_; }
+    // Every entry of the run installs them first; whoever reaches into the game past the run
+    // (a host's extras) installs them too. The press observer is for the host to fill.
+    [[nodiscard]] scenes::GameSeams& seams() { return seams_; }
     [[nodiscard]] engine::SceneRunner& runner();
     [[nodiscard]] const engine::SceneRunner& runner() const;
     [[nodiscard]] double time() const;
@@ -69,10 +74,19 @@ public:
     void setLongestReplay(std::size_t frames) { longestReplay_ = frames; }
     // Called for each event as it happens, in the order they were added.
     void addListener(std::function<void(const Event&)> listener);
-    // Called with the score once the tick in which a game ended is over, in the order they were
-    // added: by then the game has saved a new best, so what a host writes at a game over (the
-    // replay, the scores book) never stands before the best score on disk.
+    // Called with the score once the tick in which a game ended is over (with saves after the
+    // frame is shown, once it is shown), in the order they were added: by then the game has
+    // saved a new best, so what a host writes at a game over (the replay, the scores book) never
+    // stands before the best score on disk.
     void afterGameOver(std::function<void(int score)> saver);
+    // Whether the run's saves wait until its frame is shown (off by default): the settings are
+    // deferred and a game over's savers wait too, until shown(). A host that shows its frames
+    // calls shown() after each, so a new best is on disk once the frame that made it is on
+    // screen and no frame waits for the disk.
+    void setSavesAfterShown(bool on);
+    // The frame is on screen: what the settings hold unsaved, then a game over's savers, then
+    // what they set.
+    void shown();
     // Adds a scene event with the running scene's tree.
     void dumpScene();
     // Adds an event of the host's own (a sound cue) at the moment of the running call-back. A
@@ -97,13 +111,16 @@ private:
     std::time_t seedNow();
 
     GameApp& app_;
+    scenes::GameSeams seams_;
     std::function<std::int64_t()> firstSeed_;
     TappedHost* tap_ = nullptr; // owned by the application while the run lasts
     std::vector<Event> events_;
     std::vector<std::function<void(const Event&)>> listeners_;
     std::vector<Event> pending_; // recorded, not yet told to the listeners
     std::vector<std::function<void(int)>> savers_;
-    std::optional<int> endedScore_; // a game ended in the running tick
+    std::optional<int> endedScore_;   // a game ended in the running tick
+    std::optional<int> unsavedScore_; // a game ended in a frame not shown yet
+    bool savesAfterShown_ = false;
     bool telling_ = false;
     std::vector<FrameInput> frames_;
     std::optional<std::int64_t> seed_;

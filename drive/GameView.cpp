@@ -14,16 +14,23 @@ namespace drive {
 namespace {
 
 // Asked several times a frame: a comparison of the exact type is what a cast to a final class
-// amounts to, without the cast's walk over the bases of the screen that is not asked for.
-template <typename Screen>
+// amounts to, without the cast's walk over the bases of the screen that is not asked for. The
+// other screen is told apart by the address of its type alone: comparing the types of two
+// different classes would compare their names, letter by letter, every frame.
+template <typename Screen, typename Other>
 Screen* runningScreen(const engine::SceneRunner& runner) {
-    static_assert(std::is_final_v<Screen>);
+    static_assert(std::is_final_v<Screen> && std::is_final_v<Other>);
     engine::Scene* scene = runner.runningScene();
     if (scene == nullptr) {
         return nullptr;
     }
     for (const auto& child : scene->children()) {
-        if (engine::Node* node = child.get(); node != nullptr && typeid(*node) == typeid(Screen)) {
+        engine::Node* node = child.get();
+        if (node == nullptr) {
+            continue;
+        }
+        const std::type_info& type = typeid(*node);
+        if (&type != &typeid(Other) && type == typeid(Screen)) {
             return static_cast<Screen*>(node);
         }
     }
@@ -42,11 +49,11 @@ KAVButton* nthButton(const engine::Node& parent, int n) {
 }
 
 GameScene* runningGame(const engine::SceneRunner& runner) {
-    return runningScreen<GameScene>(runner);
+    return runningScreen<GameScene, Main>(runner);
 }
 
 Main* runningMenu(const engine::SceneRunner& runner) {
-    return runningScreen<Main>(runner);
+    return runningScreen<Main, GameScene>(runner);
 }
 
 engine::Vec2 windowPointOf(const engine::SceneRunner& runner, const engine::Node& node) {

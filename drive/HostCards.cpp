@@ -70,6 +70,9 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
                            const std::vector<std::string>& more,
                            std::optional<std::size_t> justPlayed) {
     closeScores();
+    best_ = best;
+    more_ = more;
+    justPlayed_ = justPlayed;
     const engine::Size design = runner_.designSize();
     engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 0, 150}, design);
     // The card's body from the art generator; the words are laid on it in its own pixels,
@@ -87,15 +90,25 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
     engine::Label* title = line(kBold, "Best games", 1.25f * unit, {x, size.height - 95 * unit});
     title->setColor(kAccent);
     body->addChild(title);
+    engine::Label* today = nullptr;
+    if (onTodaysGame) {
+        // Under the title's rule, in the title's colour: the card's one button.
+        today = line(kBold, "Today's game (D)", 0.7f * unit, {x, size.height - 188 * unit});
+        today->setColor(kAccent);
+        body->addChild(today);
+    }
     const std::vector<std::string> rows = scoreLines(best);
     marked_.reset();
     if (justPlayed && *justPlayed < best.size() && best[*justPlayed].score > 0) {
         marked_ = justPlayed;
     }
     // Rows closer together when more lines follow, so that all fit on the card.
-    const float step = more.empty() ? 62.0f : 46.0f;
+    // The rows start lower under today's line; the lines below them (six at most: the streak,
+    // today's board, its top three and the player's rank) take the room that is left.
+    const float top = today != nullptr ? 240.0f : 205.0f;
+    const float step = more.empty() ? 62.0f : 42.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = size.height - (205 + step * static_cast<float>(i)) * unit;
+        const float y = size.height - (top + step * static_cast<float>(i)) * unit;
         const bool mark = marked_ == i;
         if (mark) {
             // A band behind the row of the game just played.
@@ -109,20 +122,41 @@ void HostCards::showScores(const std::vector<ScoreEntry>& best,
         row->setColor(mark ? kAccent : kInk);
         body->addChild(row);
     }
-    const float below = 205 + step * static_cast<float>(rows.size()) + 4;
-    for (std::size_t i = 0; i < more.size() && i < 5; ++i) {
+    const float below = top + step * static_cast<float>(rows.size()) + 4;
+    for (std::size_t i = 0; i < more.size() && i < 6; ++i) {
         engine::Label* extra = line(kPlain, more[i], 0.6f * unit,
-                                    {x, size.height - (below + 36 * static_cast<float>(i)) * unit});
+                                    {x, size.height - (below + 32 * static_cast<float>(i)) * unit});
         extra->setColor(kInk);
         body->addChild(extra);
     }
     engine::Label* close = line(kPlain, "Tap to close", 0.7f * unit, {x, 55 * unit});
     close->setColor(kInk);
     body->addChild(close);
-    // A tap anywhere, ended, takes the card down.
+    // A tap anywhere, ended, takes the card down; one that began and ended on today's line also
+    // starts today's game.
+    const auto onToday = [today](engine::Vec2 at) {
+        if (today == nullptr) {
+            return false;
+        }
+        const engine::Vec2 local = today->convertToNodeSpace(at);
+        const engine::Size box = today->contentSize();
+        const float slack = box.height * 0.4f;
+        return local.x >= -slack && local.x <= box.width + slack && local.y >= -slack &&
+               local.y <= box.height + slack;
+    };
     auto listener = std::make_shared<engine::TouchListener>();
-    listener->onBegan = [](const engine::Touch&) { return true; };
-    listener->onEnded = [this](const engine::Touch&) { closeScores(); };
+    auto beganOnToday = std::make_shared<bool>(false);
+    listener->onBegan = [onToday, beganOnToday](const engine::Touch& touch) {
+        *beganOnToday = onToday(touch.location);
+        return true;
+    };
+    listener->onEnded = [this, onToday, beganOnToday](const engine::Touch& touch) {
+        const bool start = *beganOnToday && onToday(touch.location);
+        closeScores();
+        if (start && onTodaysGame) {
+            onTodaysGame();
+        }
+    };
     listener->setSwallowTouches(true);
     card->addTouchListener(listener);
     scores_ = engine::RefPtr<engine::Node>(card);
@@ -138,6 +172,13 @@ void HostCards::closeScores() {
 
 bool HostCards::scoresUp() const {
     return scores_ && runner_.overlay().isUp(scores_.get());
+}
+
+void HostCards::updateMore(const std::vector<std::string>& more) {
+    if (scoresUp() && more != more_) {
+        const std::vector<ScoreEntry> best = best_;
+        showScores(best, more, justPlayed_);
+    }
 }
 
 void HostCards::showNotice(std::string_view text) {

@@ -4,6 +4,7 @@
 // moment and take no touch. Drawn with the game's bitmap fonts, so a host needs no font library.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ public:
                     std::optional<std::size_t> justPlayed = std::nullopt);
     void closeScores();
     [[nodiscard]] bool scoresUp() const;
+    // New lines under the best games while the card is up (today's board came in): the card is
+    // drawn again with them; nothing when they are the lines it shows.
+    void updateMore(const std::vector<std::string>& more);
+    // When set, the card offers today's game: a tap on its "Today's game (D)" line takes the
+    // card down and calls this, as the D key does on the hosts.
+    std::function<void()> onTodaysGame;
     // One line near the bottom; a new notice replaces the one up.
     void showNotice(std::string_view text);
     [[nodiscard]] bool noticeUp() const;
@@ -63,6 +70,9 @@ private:
     engine::RefPtr<engine::Node> scores_;
     engine::RefPtr<engine::Node> notice_;
     std::optional<std::size_t> marked_;
+    std::vector<ScoreEntry> best_;
+    std::vector<std::string> more_;
+    std::optional<std::size_t> justPlayed_;
 };
 
 // The rows of the scores card: "1.  12  2026-12-24 13:05" for each game that scored, or one line

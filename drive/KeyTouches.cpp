@@ -25,14 +25,14 @@ std::optional<std::array<engine::Vec2, 4>> answerPoints(const engine::SceneRunne
         popup != nullptr && popup->isVisible()) {
         return std::nullopt; // the pop-up covers the answers
     }
-    const engine::Node* panel =
-        game.getChildByTag(GameScene::kTagFirstPanel + game.getPanelCount() - 2);
+    const engine::Node* panel = game.getChildByTag(game.stepAnswerPanelTag());
     if (panel == nullptr) {
         return std::nullopt;
     }
     std::array<engine::Vec2, 4> points{};
     for (int k = 0; k < 4; ++k) {
-        const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + k);
+        const engine::Node* button =
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagBlueButton, k));
         const std::optional<engine::Vec2> point =
             button != nullptr ? tapPoint(runner, *button, game) : std::nullopt;
         if (!point) {

@@ -30,9 +30,9 @@ std::optional<engine::Vec2> answerPoint(const engine::SceneRunner& runner, int s
         return std::nullopt;
     }
     const GameScene* game = runningGame(runner);
-    const engine::Node* panel =
-        game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
-    const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + slot);
+    const engine::Node* panel = game->getChildByTag(game->stepAnswerPanelTag());
+    const engine::Node* button =
+        panel->getChildByTag(GameScene::buttonTag(GameScene::kTagBlueButton, slot));
     const engine::Vec2 at = windowPointOf(runner, *button);
     if (!inFrame(runner, at)) {
         return std::nullopt;

@@ -100,10 +100,10 @@ std::vector<TouchInput> ScriptedPlayer::touchesNow(double now) {
         }
     }
     // The answer panel is the step's first panel.
-    const engine::Node* panel =
-        game->getChildByTag(GameScene::kTagFirstPanel + game->getPanelCount() - 2);
+    const engine::Node* panel = game->getChildByTag(game->stepAnswerPanelTag());
     if (const engine::Node* button =
-            panel ? panel->getChildByTag(GameScene::kTagBlueButton + slot) : nullptr) {
+            panel ? panel->getChildByTag(GameScene::buttonTag(GameScene::kTagBlueButton, slot))
+                  : nullptr) {
         (void)tapAt(touches, *button, *game);
     }
     return touches;

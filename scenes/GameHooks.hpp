@@ -1,5 +1,5 @@
-// The two seams of a game that tools and tests set: the seconds that seed each game's random
-// draws, and an observer told what happens in the game as it happens.
+// What the game tells an observer as it happens, and what it reads of the installed seams (see
+// GameSeams.hpp): the seconds that seed each game's random draws and the observer.
 #pragma once
 
 #include <array>
@@ -38,12 +38,9 @@ public:
     virtual void gameOver(int /*score*/) {}
 };
 
-// The seconds that seed a game: the wall clock unless replaced. An empty function restores it.
-void setSeedClock(std::function<std::time_t()> clock);
+// The seconds that seed a game: the installed seams' clock, or the wall clock.
 [[nodiscard]] std::time_t seedTime();
-
-// Not owned; null for none. The caller keeps it alive while it is set.
-void setGameObserver(GameObserver* observer);
+// The installed seams' observer; null for none.
 [[nodiscard]] GameObserver* gameObserver();
 
 } // namespace scenes

@@ -18,9 +18,11 @@ struct CatalogueTables;
 class GameScene final : public engine::ColorLayer {
 public:
     // Node tags of the board.
-    static constexpr int kTagBlueButton = 10; // + slot
+    // The answer buttons, one of each look a slot: see buttonTag.
+    static constexpr int kTagBlueButton = 10;
     static constexpr int kTagGreenButton = 15;
     static constexpr int kTagRedButton = 20;
+    static constexpr int kSlots = 4;
     static constexpr int kTagScoreLabel = 30;
     static constexpr int kTagBestLabel = 31;
     static constexpr int kTagPopup = 32;
@@ -30,6 +32,10 @@ public:
     // Each step makes two panels, the answer panel and then the question panel, tagged from
     // this on in the order they are made.
     static constexpr int kTagFirstPanel = 1000;
+    // The tag of the button of a look (one of the three above) in a slot (0 to 3).
+    [[nodiscard]] static constexpr int buttonTag(int lookTag, int slot) { return lookTag + slot; }
+    // The tag of the panel made `made` panels after the first.
+    [[nodiscard]] static constexpr int panelTag(int made) { return kTagFirstPanel + made; }
     // Action tags: the worm's movement and crawl, the apple's planned panic (on this layer).
     static constexpr int kActionWormMove = 52;
     static constexpr int kActionWormCrawl = 53;
@@ -70,6 +76,10 @@ public:
 
     // Read access for tools and tests.
     [[nodiscard]] int getPanelCount() const { return panelCount; }
+    // The panels of the step on the board: its question panel was the last made, its answer
+    // panel the one before. Until a new step is made, they are the step before's.
+    [[nodiscard]] int stepQuestionPanelTag() const { return panelTag(panelCount - 1); }
+    [[nodiscard]] int stepAnswerPanelTag() const { return panelTag(panelCount - 2); }
     [[nodiscard]] int getRightAnswer() const { return rightAnswer; }
     [[nodiscard]] int getScore() const { return score; }
     [[nodiscard]] const std::vector<int>& getAnswers() const { return answers; }
@@ -85,17 +95,13 @@ public:
     [[nodiscard]] bool isLeaving() const { return leaving; }
 
 private:
-    // The panels of the step before this one: its question panel was the last made, its answer
-    // panel the one before.
-    [[nodiscard]] int previousQuestionPanelTag() const { return kTagFirstPanel + panelCount - 1; }
-    [[nodiscard]] int previousAnswerPanelTag() const { return kTagFirstPanel + panelCount - 2; }
     // The slot (0 to 3) of a blue answer button.
     [[nodiscard]] static int slotOf(const engine::Node& blue) {
         return blue.tag() - kTagBlueButton;
     }
     // The tag of a blue button's green or red twin (`lookTag`), in the same slot.
     [[nodiscard]] static int twinOf(const engine::Node& blue, int lookTag) {
-        return lookTag + slotOf(blue);
+        return buttonTag(lookTag, slotOf(blue));
     }
     // Slides the panel with the tag off to the right; once there it leaves the board and is kept
     // in `spares` for a later step.

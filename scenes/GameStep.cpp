@@ -99,7 +99,7 @@ engine::RefPtr<engine::Layer> GameScene::answerPanelFor(const std::array<int, 4>
         const std::string text = decimal(values[static_cast<std::size_t>(k)]);
         const engine::Label* laidOut = nullptr;
         for (const Look& look : kLooks) {
-            auto* button = panel->getChildByTag<KAVButton>(look.tag + k);
+            auto* button = panel->getChildByTag<KAVButton>(buttonTag(look.tag, k));
             if (button == nullptr) {
                 continue;
             }
@@ -115,11 +115,11 @@ engine::RefPtr<engine::Layer> GameScene::answerPanelFor(const std::array<int, 4>
 
 void GameScene::startNewStep() {
     const GAME_DEF& d = def();
-    sendOff(previousQuestionPanelTag(),
+    sendOff(stepQuestionPanelTag(),
             {d.questionPanelPosition.x + d.panelSlide, d.questionPanelPosition.y},
             spareQuestionPanels);
-    sendOff(previousAnswerPanelTag(),
-            {d.answerPanelPosition.x + d.panelSlide, d.answerPanelPosition.y}, spareAnswerPanels);
+    sendOff(stepAnswerPanelTag(), {d.answerPanelPosition.x + d.panelSlide, d.answerPanelPosition.y},
+            spareAnswerPanels);
 
     const puzzle::StepQuestion step =
         puzzle::buildStepQuestion(catalogue->groups, levelCategory, levelGroup);
@@ -128,7 +128,7 @@ void GameScene::startNewStep() {
 
     const bool reused = !spareAnswerPanels.empty();
     const engine::RefPtr<engine::Layer> answerPanel = answerPanelFor(step.answers);
-    addChild(answerPanel.get(), 0, kTagFirstPanel + panelCount);
+    addChild(answerPanel.get(), 0, panelTag(panelCount));
     ++panelCount;
     answerPanel->runAction(
         Sequence::create(Delay::create(0.2f), MoveTo::create(0.15f, d.answerPanelPosition)));
@@ -138,7 +138,7 @@ void GameScene::startNewStep() {
             KAVButton* button = makeButton(this, look.frame, d.answerButtons[k],
                                            &GameScene::pressAnswer, true, d.answerLabel, text);
             button->buttonValue = answers[static_cast<std::size_t>(k)];
-            button->setTag(look.tag + k);
+            button->setTag(buttonTag(look.tag, k));
             button->setVisible(look.visible);
             answerPanel->addChild(button, 0);
         }
@@ -154,7 +154,7 @@ void GameScene::startNewStep() {
     questionPanel->setContentSize(d.questionPanelSize);
     questionPanel->setPosition(
         {d.questionPanelPosition.x - d.panelSlide, d.questionPanelPosition.y});
-    questionPanel->setTag(kTagFirstPanel + panelCount);
+    questionPanel->setTag(panelTag(panelCount));
     questionPanel->setScale(d.questionPanelScale);
     if (!spare) {
         engine::Sprite* questionBackground = frameSprite("qbg.png");
@@ -240,7 +240,7 @@ void GameScene::pressAnswer(Node* sender) {
     }
     for (int k = 0; k < 4; ++k) {
         for (const Look& look : kLooks) {
-            if (auto* button = panel->getChildByTag<KAVButton>(look.tag + k)) {
+            if (auto* button = panel->getChildByTag<KAVButton>(buttonTag(look.tag, k))) {
                 button->enabled = false;
             }
         }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build's checks: the core's unit tests built to wasm and run under node, then the page
 # in headless Chromium (tests/web/page_test.mjs) against the native krodwell-sim and screenshot
-# tool. Installs what it needs on Debian 12 (as root); check.sh runs it.
+# tool, and the page served by its scores board (tests/web/board_test.mjs). Installs what it
+# needs on Debian 12 (as root); check.sh runs it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$krodwell_root"
@@ -19,7 +20,7 @@ krodwell_log "web: the core's tests under node"
 ctest --preset web -j "$jobs"
 
 krodwell_log "web: the page in headless Chromium"
-cmake --build --preset game -j "$jobs" --target krodwell-sim krodwell-screenshot >&2
+cmake --build --preset game -j "$jobs" --target krodwell-sim krodwell-screenshot krodwell-board >&2
 driver=build/web/driver
 if [ ! -f "$driver/node_modules/puppeteer-core/package.json" ]; then
     mkdir -p "$driver"
@@ -31,6 +32,12 @@ KRODWELL_ROOT=$krodwell_root KRODWELL_SITE=$site \
     KRODWELL_RESOURCES=$krodwell_root/build/game/resources \
     KRODWELL_PUPPETEER=$krodwell_root/$driver/node_modules/puppeteer-core \
     node --test tests/web/page_test.mjs
+
+krodwell_log "web: the page served by its scores board (games sent, ranked, queued, watched)"
+KRODWELL_SITE=$site KRODWELL_SIM=$krodwell_root/build/game/tools/sim/krodwell-sim \
+    KRODWELL_BOARD=$krodwell_root/build/game/server/krodwell-board \
+    KRODWELL_PUPPETEER=$krodwell_root/$driver/node_modules/puppeteer-core \
+    node --test tests/web/board_test.mjs
 
 krodwell_log "web: the page as an installed app (releases, live region, phone)"
 KRODWELL_ROOT=$krodwell_root KRODWELL_SITE=$site \

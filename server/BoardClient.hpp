@@ -41,8 +41,4 @@ private:
 // `largest` bytes; a failure says why.
 [[nodiscard]] engine::Result<std::string> fetchText(const std::string& url, std::size_t largest);
 
-// The card's lines for a board answer: the top three and the player's own rank ("Today: #12,
-// 31"); nothing when the answer does not read.
-[[nodiscard]] std::vector<std::string> boardSummary(const std::string& answer);
-
 } // namespace board

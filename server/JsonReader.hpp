@@ -1,28 +1,15 @@
-// Reading the board's requests: one flat JSON object whose members are strings, whole numbers,
-// booleans or null. Anything else (nesting, fractions, duplicate keys, invalid UTF-8, text after
-// the object) is refused with a message a client can show.
+// The board reads its requests with the flat JSON reader that the hosts read its answers with.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
-#include <string_view>
-#include <variant>
-
-#include "engine/core/Result.hpp"
+#include "drive/JsonReader.hpp"
 
 namespace board {
 
-using JsonValue = std::variant<std::nullptr_t, bool, std::int64_t, std::string>;
-using JsonObjectMap = std::map<std::string, JsonValue, std::less<>>;
-
-inline constexpr std::size_t kJsonMostMembers = 32;
-
-[[nodiscard]] engine::Result<JsonObjectMap> parseFlatJson(std::string_view text);
-
-// Decodes valid UTF-8 into code points; false on any invalid sequence (overlong forms, surrogates,
-// past U+10FFFF, cut off).
-[[nodiscard]] bool decodeUtf8(std::string_view text, std::u32string& out);
-void appendUtf8(std::string& out, char32_t code);
+using drive::appendUtf8;
+using drive::decodeUtf8;
+using drive::JsonObjectMap;
+using drive::JsonValue;
+using drive::kJsonMostMembers;
+using drive::parseFlatJson;
 
 } // namespace board

@@ -33,17 +33,14 @@ std::unique_ptr<engine::Action> squeezeAlone() {
 
 namespace {
 
-std::function<void(const KAVButton&)>& pressObserver() {
-    static std::function<void(const KAVButton&)> observer;
-    return observer;
-}
+const std::function<void(const KAVButton&)>* pressObserver = nullptr;
 
 } // namespace
 
 KAVButton::~KAVButton() = default;
 
-void KAVButton::setPressObserver(std::function<void(const KAVButton&)> observer) {
-    pressObserver() = std::move(observer);
+void KAVButton::setPressObserver(const std::function<void(const KAVButton&)>* observer) {
+    pressObserver = observer;
 }
 
 KAVButton* KAVButton::create() {
@@ -314,8 +311,8 @@ void KAVButton::onTouchEnded(const engine::Touch& touch) {
     const bool inside = isInside(touch);
     buttonRollBack();
     if (inside && callback != nullptr && target != nullptr) {
-        if (const auto& observer = pressObserver()) {
-            observer(*this);
+        if (pressObserver != nullptr && *pressObserver) {
+            (*pressObserver)(*this);
         }
         (target->*callback)(this);
     }

@@ -99,8 +99,8 @@ public:
     [[nodiscard]] const DEF_BMP_LABEL& labelDefinition() const { return labelDef; }
 
     // Told of every press just before the owner's callback runs (the hosts play a sound for
-    // it); empty for none. Engine thread only.
-    static void setPressObserver(std::function<void(const KAVButton&)> observer);
+    // it); null or empty for none. Not owned: a run's seams install theirs. Engine thread only.
+    static void setPressObserver(const std::function<void(const KAVButton&)>* observer);
 
     // Free for the owner; the button never reads it (the game keeps an answer's value here).
     std::int32_t buttonValue = 0;

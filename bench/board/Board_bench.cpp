@@ -25,11 +25,11 @@
 #include "drive/Day.hpp"
 #include "drive/Json.hpp"
 #include "drive/Replay.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "server/Store.hpp"
 #include "server/Verifier.hpp"
 #include "tests/server/BoardProcess.hpp"
 #include "tests/server/PlayedGame.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -86,8 +86,8 @@ private:
     int fd_ = -1;
 };
 
-tools::ScratchFolder& scratch() {
-    static tools::ScratchFolder folder("bench-board");
+engine::ScratchFolder& scratch() {
+    static engine::ScratchFolder folder("bench-board");
     return folder;
 }
 

@@ -10,6 +10,7 @@ void Action::start(Node& target) {
     target_ = &target;
     done_ = false;
     stopped_ = false;
+    running_ = true;
     onStart();
 }
 
@@ -19,6 +20,7 @@ void Action::stop() {
         return;
     }
     stopped_ = true;
+    running_ = false;
     onStop();
 }
 

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] Node* target() const { return target_; }
     [[nodiscard]] bool isDone() const { return done_; }
     // Started, and neither finished nor stopped.
-    [[nodiscard]] bool isRunning() const { return target_ != nullptr && !done_ && !stopped_; }
+    [[nodiscard]] bool isRunning() const { return running_; }
 
     // Engine side: Node::runAction starts a run, the runner steps it, Node::stopAction stops it.
     void start(Node& target);
@@ -54,7 +54,10 @@ protected:
     virtual double onStep(double dt) = 0;
     virtual void onStop() {}
 
-    void finish() { done_ = true; }
+    void finish() {
+        done_ = true;
+        running_ = false;
+    }
     // True when the outermost action of this run was stopped, perhaps by a call-back inside it:
     // composites then run only the parts due at that very moment (see ActionClock).
     [[nodiscard]] bool cancelled() const { return root_->stopped_; }
@@ -69,6 +72,9 @@ private:
     int tag_ = kNoTag;
     bool done_ = false;
     bool stopped_ = false;
+    // Started, and neither done nor stopped: kept as one flag, since the clock and the
+    // composites ask it of every running part every frame.
+    bool running_ = false;
     ClockMark mark_ = ClockMark::running();
 };
 

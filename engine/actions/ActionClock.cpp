@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "engine/actions/Action.hpp"
 #include "engine/nodes/Node.hpp"
@@ -23,8 +24,14 @@ void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
     // without actions is not entered, and the list of the last tick is taken again while no node
     // was made, gone, moved in the tree, or got its first action or lost its last.
     bool same = hasFound_ && foundAt_ == Node::treeChanges() && roots.size() == foundRoots_.size();
-    for (std::size_t i = 0; same && i < roots.size(); ++i) {
-        same = roots.begin()[i] == foundRoots_[i];
+    if (same) {
+        const Node* const* kept = foundRoots_.data();
+        for (const Node* root : roots) {
+            if (root != *kept++) {
+                same = false;
+                break;
+            }
+        }
     }
     if (!same) {
         found_.clear();
@@ -47,23 +54,18 @@ void ActionClock::tick(std::initializer_list<Node*> roots, double dt) {
         foundAt_ = Node::treeChanges();
         hasFound_ = true;
     }
-    // Held for the tick, released in order at its end: a call-back may release a node the walk
-    // has still to reach.
+    // Held from the first call-back or purge of the tick (see holdFound), released in order at
+    // its end.
     struct Hold {
-        const std::vector<Node*>& nodes;
-        explicit Hold(const std::vector<Node*>& held) : nodes(held) {
-            for (Node* node : nodes) {
-                node->retain();
-            }
-        }
+        ActionClock& clock;
         ~Hold() {
-            for (Node* node : nodes) {
-                node->release();
+            if (std::exchange(clock.held_, false)) {
+                for (Node* node : clock.found_) {
+                    node->release();
+                }
             }
         }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-    } const hold(found_);
+    } const hold{*this};
     ActionClock* const outer = ticking;
     ticking = this;
     if (!waiting_.empty()) {
@@ -110,7 +112,18 @@ void ActionClock::callAt(double lag, const std::function<void()>& function) {
         ~Restore() { clock.moment_ = saved; }
     } const restore{*clock, clock->moment_};
     clock->moment_ = lag;
+    clock->holdFound();
     function();
+}
+
+void ActionClock::holdFound() {
+    if (held_) {
+        return;
+    }
+    held_ = true;
+    for (Node* node : found_) {
+        node->retain();
+    }
 }
 
 double ActionClock::momentLag() {
@@ -140,6 +153,7 @@ void ActionClock::walk(Node& node, double dt) {
     // Most steps end no action: the list is purged only when one has ended or been stopped.
     for (const auto& action : node.actions_) {
         if (!action->isRunning()) {
+            holdFound(); // an ended call-back may hold the last reference to a node
             node.purgeActions();
             break;
         }
@@ -171,6 +185,7 @@ void ActionClock::catchUp(Node& node) {
         }
     }
     walking_ = nullptr;
+    holdFound();
     node.purgeActions();
 }
 

@@ -72,6 +72,10 @@ private:
     void catchUpAll();
     // Actions that waited from the last tick begin at the start of this one.
     void release(double dt);
+    // Retains the nodes of the tick's walk until it ends, once a call-back is about to run or
+    // actions are about to go (either may release a node the walk has still to reach); a tick
+    // of actions that only step holds nothing.
+    void holdFound();
 
     // The moment of the running call-back, as its lag; 0 outside call-backs.
     double moment_ = 0.0;
@@ -87,6 +91,7 @@ private:
     std::vector<const Node*> foundRoots_;
     std::uint64_t foundAt_ = 0;
     bool hasFound_ = false;
+    bool held_ = false; // found_ is retained for the tick in progress
 };
 
 } // namespace engine

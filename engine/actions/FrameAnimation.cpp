@@ -86,7 +86,8 @@ double FrameAnimation::onStep(double dt) {
         restore();
         return std::max(elapsed_ - total, 0.0);
     }
-    const auto index = static_cast<std::size_t>(std::floor((elapsed_ + kTimeEpsilon) / perFrame_));
+    // Not negative, so the conversion's truncation is the floor.
+    const auto index = static_cast<std::size_t>((elapsed_ + kTimeEpsilon) / perFrame_);
     const std::size_t next = std::min(index, frames_.size() - 1);
     if (next != shown_) {
         show(next);

@@ -25,18 +25,6 @@ std::atomic<std::thread::id> standingThread{};
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    assert(count_ > 0 && "retain of a destroyed object");
-    ++count_;
-}
-
-void Ref::release() {
-    assert(count_ > 0 && "release of a destroyed object");
-    if (--count_ == 0) {
-        delete this;
-    }
-}
-
 Ref* Ref::autorelease() {
     AutoreleasePool* pool = AutoreleasePool::current();
     if (pool == nullptr) {

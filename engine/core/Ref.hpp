@@ -2,6 +2,7 @@
 // factory hands to the current autorelease pool, so callers own nothing until they retain.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -14,9 +15,18 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: every RefPtr copy and every tick's hold on the nodes with actions comes here.
+    void retain() {
+        assert(count_ > 0 && "retain of a destroyed object");
+        ++count_;
+    }
     // Destroys the object when the last reference goes.
-    void release();
+    void release() {
+        assert(count_ > 0 && "release of a destroyed object");
+        if (--count_ == 0) {
+            delete this;
+        }
+    }
     // Hands one reference to the innermost autorelease pool, released when it drains.
     Ref* autorelease();
     [[nodiscard]] unsigned referenceCount() const { return count_; }

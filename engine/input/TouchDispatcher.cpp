@@ -104,7 +104,7 @@ std::shared_ptr<TouchListener> TouchDispatcher::holder(const Claim& claim) {
     return listener;
 }
 
-void TouchDispatcher::dropLapsedClaims() {
+void TouchDispatcher::dropClaimsOfTheGone() {
     for (auto it = touches_.begin(); it != touches_.end();) {
         std::erase_if(it->second.claims, [](const Claim& claim) { return !holder(claim); });
         it = it->second.claims.empty() ? touches_.erase(it) : std::next(it);

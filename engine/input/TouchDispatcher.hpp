@@ -33,7 +33,11 @@ public:
     void forget(int touchId) { touches_.erase(touchId); }
     // Lets go of the claims whose node has left the stage (no handler is called) and of the
     // touches left without a claim. The runner calls it after every tick.
-    void dropLapsedClaims();
+    void dropLapsedClaims() {
+        if (!touches_.empty()) { // as between touches, nearly every tick
+            dropClaimsOfTheGone();
+        }
+    }
     [[nodiscard]] std::size_t trackedTouches() const { return touches_.size(); }
     [[nodiscard]] bool tracks(int touchId) const { return touches_.contains(touchId); }
 
@@ -57,6 +61,7 @@ private:
     [[nodiscard]] static std::shared_ptr<TouchListener> holder(const Claim& claim);
     void begin(int touchId, Vec2 point, Node& scene);
     void follow(TouchPhase phase, int touchId, Vec2 point);
+    void dropClaimsOfTheGone();
 
     std::map<int, Tracked> touches_;
 };

@@ -299,7 +299,7 @@ bool SettingsStore::put(std::string_view key, std::string_view value) {
 
 Status SettingsStore::setString(std::string_view key, std::string_view value) {
     (void)put(key, value);
-    return saveChanges();
+    return deferred_ ? Status{} : saveUnsaved();
 }
 
 Status SettingsStore::setStrings(
@@ -307,10 +307,17 @@ Status SettingsStore::setStrings(
     for (const auto& [key, value] : values) {
         (void)put(key, value);
     }
-    return saveChanges();
+    return deferred_ ? Status{} : saveUnsaved();
 }
 
-Status SettingsStore::saveChanges() {
+void SettingsStore::setDeferred(bool deferred) {
+    deferred_ = deferred;
+    if (!deferred_) {
+        (void)saveUnsaved();
+    }
+}
+
+Status SettingsStore::saveUnsaved() {
     if (!unsaved_) {
         return {};
     }

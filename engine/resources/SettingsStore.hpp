@@ -60,6 +60,13 @@ public:
     // whenever the process dies (a value and its digest, say).
     Status setStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     [[nodiscard]] bool hasUnsavedChanges() const { return unsaved_; }
+    // While deferred, a set keeps its values in memory, unsaved, until saveUnsaved() or flush():
+    // a frame loop saves after the frame is shown, so the disk's syncs are not the frame's.
+    // Ending the deferral saves what waits.
+    void setDeferred(bool deferred);
+    [[nodiscard]] bool deferred() const { return deferred_; }
+    // Saves when anything is unsaved, as a set does when not deferred (a failure is logged).
+    Status saveUnsaved();
 
     // Writes every value to the file: a temporary of this save's own (a unique name beside
     // the file) is written and synced, renamed over the file, and the folder synced. On failure
@@ -79,13 +86,13 @@ private:
     [[nodiscard]] Status putAside(std::string& aside, bool move) const;
     // True when the value changed.
     bool put(std::string_view key, std::string_view value);
-    Status saveChanges();
 
     std::filesystem::path path_;
     std::filesystem::path file_; // path_, or the end of its chain of links
     SettingsMap values_;
     Status read_;
     bool unsaved_ = false;
+    bool deferred_ = false;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
-// The application singleton and its life cycle.
+// The current application and its life cycle.
 #include "engine/runner/Application.hpp"
 
-#include <cstdlib>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 
@@ -15,11 +15,12 @@ Application* current = nullptr;
 
 Application::Application(std::string_view name)
     : name_(name), settingsPath_(SettingsStore::defaultPath(name)) {
-    if (current != nullptr) {
-        logWrite(LogPriority::Fatal, "engine", "a second application object was created");
-        std::abort();
+    if (current == nullptr) {
+        current = this;
+    } else {
+        // The new runner took the thread's pool; it stays the current application's.
+        current->runner_.adoptThisThread();
     }
-    current = this;
 }
 
 Application::~Application() {
@@ -27,18 +28,30 @@ Application::~Application() {
     if (runner_.hasScenes()) {
         logWrite(LogPriority::Warn, "engine",
                  "scenes still running as the application goes; end the scene runner first");
+        Application* previous = makeCurrent(this);
         runner_.end();
+        (void)makeCurrent(previous == this ? nullptr : previous);
     }
-    current = nullptr;
+    if (current == this) {
+        current = nullptr;
+    }
 }
 
 Application* Application::instance() {
     return current;
 }
 
+Application* Application::makeCurrent(Application* app) {
+    if (app != nullptr) {
+        app->runner_.adoptThisThread();
+    }
+    return std::exchange(current, app);
+}
+
 int Application::run() {
     // Launch runs on the thread that will run the engine, not always the one that built us.
     runner_.adoptThisThread();
+    current = this;
     attributes_ = glContextAttributes();
     return applicationDidFinishLaunching() ? 0 : 1;
 }

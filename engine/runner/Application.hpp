@@ -1,6 +1,7 @@
-// The application base: one object per process, reached through instance(). It owns the engine's
-// services (scene runner, file lookup, sprite frames, fonts, settings) and receives the platform's
-// life-cycle calls through the virtual callbacks that a game overrides.
+// The application base, reached through instance(). It owns the engine's services (scene runner,
+// file lookup, sprite frames, fonts, settings) and receives the platform's life-cycle calls
+// through the virtual callbacks that a game overrides. A process usually has one; when several
+// live (two runs of a game side by side), the one whose run goes on is made current first.
 #pragma once
 
 #include <filesystem>
@@ -32,8 +33,8 @@ struct GlContextAttributes {
 
 class Application {
 public:
-    // Registers the object as the application; a second one alive at the same time is a
-    // programmer error and ends the process. The name picks the default settings folder.
+    // Becomes the current application unless another one is. The name picks the default
+    // settings folder.
     explicit Application(std::string_view name);
     // The rule of teardown: the host (or tool) calls sceneRunner().end() before the application
     // goes, so that scenes leave while the derived application still exists. The destructor
@@ -42,8 +43,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Null while no application exists.
+    // The current application; null while none is.
     [[nodiscard]] static Application* instance();
+    // Makes `app` (or none) the current one and gives back the one it replaces; the calling
+    // thread runs its engine from now on. An application that goes stops being current.
+    static Application* makeCurrent(Application* app);
 
     // Asked before the drawing surface exists.
     [[nodiscard]] virtual GlContextAttributes glContextAttributes() const { return {}; }
@@ -52,9 +56,9 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    // Launches on the calling thread, which from now on runs the engine: keeps the context
-    // attributes for the backend, then calls the launch callback. Returns 0 when it reported
-    // success, 1 otherwise.
+    // Launches on the calling thread, which from now on runs the engine, as the current
+    // application: keeps the context attributes for the backend, then calls the launch
+    // callback. Returns 0 when it reported success, 1 otherwise.
     int run();
     // Life-cycle entries for backends: going to the background first saves the settings.
     void enterBackground();

@@ -1,6 +1,7 @@
 // One worker thread: tickets first (a game is waiting for one), then the queue, then the board.
 #include "host/native/BoardLink.hpp"
 
+#include "drive/BoardAnswer.hpp"
 #include "engine/core/Log.hpp"
 #include "server/BoardClient.hpp"
 
@@ -97,7 +98,7 @@ void BoardLink::work() {
             lock.unlock();
             const auto answer = client.board(day, token_);
             std::vector<std::string> lines =
-                answer ? board::boardSummary(*answer) : std::vector<std::string>{};
+                answer ? drive::boardSummary(*answer) : std::vector<std::string>{};
             lock.lock();
             boardLines_ = std::move(lines);
         }

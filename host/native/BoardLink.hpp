@@ -14,25 +14,23 @@
 #include <thread>
 #include <vector>
 
+#include "drive/BoardConnection.hpp"
 #include "drive/BoardQueue.hpp"
 
 namespace host {
 
-class BoardLink {
+class BoardLink final : public drive::BoardConnection {
 public:
     BoardLink(std::string url, std::filesystem::path dataFolder, std::string token);
-    ~BoardLink();
     BoardLink(const BoardLink&) = delete;
     BoardLink& operator=(const BoardLink&) = delete;
 
-    // Asks for a ticket now (a daily game starts); ticket() has it once the board answered.
-    void askTicket();
-    [[nodiscard]] std::string ticket();
-    // Keeps the game, then has it sent.
-    void submit(const std::string& body);
-    // Has today's board fetched; boardLines() has its summary for the card.
-    void refreshBoard(std::int64_t day);
-    [[nodiscard]] std::vector<std::string> boardLines();
+    ~BoardLink() override;
+    void askTicket() override;
+    [[nodiscard]] std::string ticket() override;
+    void submit(const std::string& body) override;
+    void refreshBoard(std::int64_t day) override;
+    [[nodiscard]] std::vector<std::string> boardLines() override;
 
 private:
     void work();

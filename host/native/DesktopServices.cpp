@@ -5,18 +5,11 @@
 
 namespace host {
 
-DesktopServices::DesktopServices(engine::SceneRunner& runner,
-                                 const std::filesystem::path& dataFolder, Clipboard clipboard)
-    : book_(dataFolder / drive::ScoreBook::kFileName), cards_(runner),
-      clipboard_(std::move(clipboard)) {}
-
-void DesktopServices::gameOver(int score, std::time_t when) {
-    (void)book_.add(score, drive::formatDate(when)); // a failed save is in the log
-}
+DesktopServices::DesktopServices(drive::GameHost& host, Clipboard clipboard)
+    : host_(host), clipboard_(std::move(clipboard)) {}
 
 void DesktopServices::showScores() {
-    cards_.showScores(book_.best(), moreScoreLines ? moreScoreLines() : std::vector<std::string>{},
-                      book_.justPlayed());
+    host_.showScores(moreScoreLines ? moreScoreLines() : std::vector<std::string>{});
 }
 
 std::string shareText(const std::string& bestScore) {
@@ -28,7 +21,7 @@ bool DesktopServices::share(const std::string& bestScore, std::string& why) {
     if (!clipboard_) {
         why = "no clipboard";
     }
-    cards_.showNotice(copied ? "Copied" : "Not copied");
+    host_.cards().showNotice(copied ? "Copied" : "Not copied");
     return copied;
 }
 
@@ -39,20 +32,20 @@ void DesktopServices::frame() {
         notices.swap(notices_);
     }
     for (const std::string& notice : notices) {
-        cards_.showNotice(notice);
+        host_.cards().showNotice(notice);
     }
 }
 
 bool DesktopServices::cardsTakeTouches() const {
-    return cards_.takeTouches();
+    return host_.modalCardUp();
 }
 
 void DesktopServices::routeTouches(std::vector<drive::TouchInput>& touches) {
-    cards_.routeTouches(touches);
+    host_.cards().routeTouches(touches);
 }
 
 bool DesktopServices::back() {
-    return cards_.back();
+    return host_.cards().back();
 }
 
 void DesktopServices::queueNotice(std::string text) {

@@ -1,24 +1,18 @@
 // What the desktop host does with the game's scores and its share and page calls, where a player
-// can see it: every finished game goes into the data folder's score book; the scores button
-// shows the book's card; share copies the text to the clipboard and says "Copied"; a page that
-// did not open says so in a notice. The Java host calls in through the desktop library's
-// natives; notices may come from any thread and show at the next frame.
+// can see it, on the cards of its drive::GameHost: the scores button shows the card of the data
+// folder's score book (which the host keeps at each game over); share copies the text to the
+// clipboard and says "Copied"; a page that did not open says so in a notice. The Java host calls in
+// through the desktop library's natives; notices may come from any thread and show at the next
+// frame.
 #pragma once
 
-#include <ctime>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "drive/FrameInput.hpp"
-#include "drive/HostCards.hpp"
-#include "drive/ScoreBook.hpp"
-
-namespace engine {
-class SceneRunner;
-}
+#include "drive/GameHost.hpp"
 
 namespace host {
 
@@ -27,11 +21,10 @@ public:
     // Puts text on the clipboard; false (with why) when it cannot.
     using Clipboard = std::function<bool(const std::string& text, std::string& why)>;
 
-    DesktopServices(engine::SceneRunner& runner, const std::filesystem::path& dataFolder,
-                    Clipboard clipboard);
+    // The host outlives the services.
+    DesktopServices(drive::GameHost& host, Clipboard clipboard);
 
     // The engine's thread:
-    void gameOver(int score, std::time_t when);
     void showScores();
     // Lines the scores card shows under the best games (the streak, today's board).
     std::function<std::vector<std::string>()> moreScoreLines;
@@ -51,12 +44,10 @@ public:
     // Any thread.
     void queueNotice(std::string text);
 
-    [[nodiscard]] drive::HostCards& cards() { return cards_; }
-    [[nodiscard]] const drive::ScoreBook& book() const { return book_; }
+    [[nodiscard]] drive::HostCards& cards() { return host_.cards(); }
 
 private:
-    drive::ScoreBook book_;
-    drive::HostCards cards_;
+    drive::GameHost& host_;
     Clipboard clipboard_;
     std::mutex queued_;
     std::vector<std::string> notices_;

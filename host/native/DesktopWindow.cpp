@@ -22,14 +22,15 @@
 #include "app/ScoreStore.hpp"
 #include "app/Utf16.hpp"
 #include "drive/BoardQueue.hpp"
+#include "drive/DailyBoard.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
-#include "drive/GameRun.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/Replay.hpp"
 #include "drive/SceneBars.hpp"
-#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Arguments.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/core/StandardOutput.hpp"
 #include "engine/drawing/gles/FrameImage.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -46,7 +47,6 @@
 #include "platform/desktop/FrameLoop.hpp"
 #include "platform/desktop/Window.hpp"
 #include "server/BoardClient.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -70,6 +70,9 @@ constexpr const char* kWindowFile = "window.txt";
 constexpr const char* kRaiseFile = "krodwell.raise";
 // How often the running game looks for it, in frames.
 constexpr int kRaiseLook = 30;
+// What runWindow returns for Today's game asked for on the card or by D: the host starts the
+// game again with --daily, a run of its own whose replay is that game's.
+constexpr jint kTodaysGame = 3;
 // The smallest window, as --window allows.
 constexpr int kSmallestSide = 100;
 constexpr engine::BarColours kBars = drive::kSceneBars;
@@ -130,6 +133,8 @@ drive::HostKey hostKey(std::int32_t code) {
         return {Kind::Help};
     case 'm':
         return {Kind::Mute};
+    case 'd':
+        return {Kind::Today};
     default:
         return {Kind::Other};
     }
@@ -310,7 +315,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     // --watch: a kept game, played at its own size in a folder of its own, so that nothing of the
     // player's (best score, book, replay, board, window size) changes.
     std::optional<drive::Replay> watched;
-    std::optional<tools::ScratchFolder> watchFolder;
+    std::optional<engine::ScratchFolder> watchFolder;
     if (!options->watch.empty()) {
         const auto text = board::fetchText(options->watch, kLargestWatchedReplay);
         auto replay = text ? drive::parseReplay(*text, options->watch)
@@ -388,28 +393,39 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
     const std::optional<std::int64_t> seed =
         watched ? watched->seed : (options->daily ? todaysSeed : options->seed);
-    drive::GameRun run(
-        *game, [seed] { return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr)); });
+    const std::filesystem::path replayFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
+    drive::HostSetup setup;
+    setup.seed = seed;
+    setup.logTag = std::string(logTag);
+    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
+    setup.extras = true;
+    setup.autoplay = options->autoplay;
+    setup.until = options->until;
+    if (!dataFolder.empty()) {
+        setup.scoreBook = dataFolder / drive::ScoreBook::kFileName;
+    }
+    drive::GameHost host(*game, std::move(setup));
+    drive::GameRun& run = host.run();
     run.gameTakesBack = [env, activity] { return hostTakesBack(env, activity); };
     run.setKeepEvents(false); // listeners print them; the frames are kept for the replay
+    // The store's syncs and the game over's files wait until the frame is on screen.
+    run.setSavesAfterShown(true);
+    loop.setShownHandler([&run] { run.shown(); });
     engine::CheckedOutput events;
     if (options->events) {
         run.addListener([&events](const drive::Event& event) {
             (void)events.put(drive::toJsonLine(event) + "\n", true); // a failure is told at the end
         });
     }
-    const std::filesystem::path replayFile =
-        dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
-    // The best score is on disk before either of these is written.
+    // The best score is on disk before this is written.
     run.afterGameOver([&run, &replayFile](int) { saveReplay(run, replayFile); });
-    host::DesktopServices desktop(game->sceneRunner(), dataFolder,
-                                  [&window](const std::string& text, std::string& why) {
-                                      const engine::Status copied = window.setClipboardText(text);
-                                      why = copied.error();
-                                      return copied.ok();
-                                  });
+    host::DesktopServices desktop(host, [&window](const std::string& text, std::string& why) {
+        const engine::Status copied = window.setClipboardText(text);
+        why = copied.error();
+        return copied.ok();
+    });
     const ServicesInPlace inPlace(desktop);
-    run.afterGameOver([&desktop](int score) { desktop.gameOver(score, std::time(nullptr)); });
     // The scores board: --board URL, kept for later runs, or the one kept.
     engine::SettingsStore& settings = game->settings();
     if (!options->board.empty()) {
@@ -420,55 +436,30 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     if (!boardUrl.empty() && !dataFolder.empty()) {
         board =
             std::make_unique<host::BoardLink>(boardUrl, dataFolder, drive::boardToken(settings));
-        if (options->daily) {
-            board->askTicket();
-        }
-        board->refreshBoard(drive::dayOf(todaysSeed));
     }
+    drive::DailyBoard daily(settings, board.get(), [] { return std::time(nullptr); });
+    daily.launched(options->daily ? std::optional<std::int64_t>(todaysSeed) : std::nullopt);
     run.afterGameOver([&](int score) {
-        const bool daily = options->daily && run.lastSeed() == todaysSeed;
-        const std::int64_t day =
-            daily ? drive::dayOf(todaysSeed) : drive::dayOf(std::time(nullptr));
-        if (daily) {
-            (void)drive::saveStreak(settings,
-                                    drive::afterDailyGame(drive::loadStreak(settings), day));
-        }
-        if (board) {
-            board->submit(drive::submissionBody(drive::formatReplay(run.replay()), score, daily,
-                                                day, drive::boardToken(settings),
-                                                daily ? board->ticket() : ""));
-            board->refreshBoard(day);
-        }
+        daily.gameOver(run.lastSeed(), score, [&run] { return drive::formatReplay(run.replay()); });
     });
-    desktop.moreScoreLines = [&] {
-        const std::int64_t today = drive::dayOf(std::time(nullptr));
-        std::vector<std::string> lines;
-        const int streak = drive::streakShown(drive::loadStreak(settings), today);
-        if (streak > 0) {
-            lines.push_back("Today's game streak: " + std::to_string(streak) +
-                            (streak == 1 ? " day" : " days"));
-        }
-        if (board) {
-            const std::vector<std::string> today = board->boardLines();
-            if (!today.empty()) {
-                lines.emplace_back("Today's board");
-            }
-            lines.insert(lines.end(), today.begin(), today.end());
-        }
-        return lines;
+    // Asked for as the card comes up: today's board is asked for again then too.
+    desktop.moreScoreLines = [&daily] {
+        daily.cardShown();
+        return daily.cardLines();
     };
-    std::optional<drive::ScriptedPlayer> player;
-    if (options->autoplay) {
-        player.emplace(run, *options->autoplay);
-    }
-    // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
-    drive::Extras extras(run);
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
-    extras.onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
+    host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
+    // Today's game, unless this run watches a kept game or plays by a script.
+    bool todaysGame = false;
+    if (!watched && !options->autoplay && !options->until) {
+        desktop.cards().onTodaysGame = [&todaysGame, &loop] {
+            todaysGame = true;
+            loop.quit();
+        };
+    }
     drive::FrameInput pending;
     std::size_t watchedFrame = 0;
-    bool firstFrame = true;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
     });
@@ -481,13 +472,13 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             window.toggleFullscreen();
         } else if (watched && watchedFrame < watched->frames.size()) {
             // While a kept game plays, its own input is all the game gets.
-        } else if (!desktop.cards().takeKey(key.code == escapeKey || key.code == backspaceKey)) {
-            extras.key(hostKey(key.code)); // its own cards (pause, help) go down on any key
+        } else {
+            host.key(hostKey(key.code));
         }
     });
-    loop.setFocusHandler([&extras](bool focused) {
+    loop.setFocusHandler([&host](bool focused) {
         if (!focused) {
-            extras.focusLost();
+            host.focusLost();
         }
     });
     loop.setTickHandler([&](double dt) {
@@ -496,12 +487,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         input.dt = dt;
         if (watched && watchedFrame < watched->frames.size()) {
             input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
-        }
-        if (player && !extras.cardUp()) {
-            const drive::FrameInput scripted = player->nextFrame();
-            input.touches.insert(input.touches.end(), scripted.touches.begin(),
-                                 scripted.touches.end());
-            input.back = input.back || scripted.back;
         }
         if (!raiseFile.empty() && --untilRaiseLook <= 0) {
             untilRaiseLook = kRaiseLook;
@@ -514,29 +499,24 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             }
         }
         desktop.frame();
-        desktop.routeTouches(input.touches); // a modal card's are its own
-        extras.frame(input);
-        if (firstFrame) {
-            firstFrame = false;
-            engine::logWrite(engine::LogPriority::Debug, logTag, "first frame drawn");
-        }
-        if (run.finished() || (player && player->atRest()) ||
-            (options->until && run.time() + 1e-9 >= *options->until)) {
+        daily.cardFrame(dt, desktop.cards()); // today's board on the card as it comes in
+        (void)host.frame(std::move(input));
+        if (host.done()) {
             loop.quit();
         }
     });
     if (options->fast) {
         loop.setFixedStep(kFastStep);
     }
-    if (!run.launch()) {
+    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
+    // stop the clock that --until waits for).
+    if (!host.launch(!options->autoplay && !options->until && !watched)) {
         engine::logWrite(engine::LogPriority::Error, logTag, "the game did not launch");
         game->sceneRunner().end();
         return 1;
     }
-    // A scripted, timed or watching run is no new player: it gets no first-run card (which would
-    // stop the clock that --until waits for).
-    extras.launched(!player && !options->until && !watched);
     loop.run();
+    run.shown(); // whatever still waits is saved before the run ends
     run.finish();
     saveReplay(run, replayFile);
     keepWindowSize(window, windowFile, windowFileReadable);
@@ -564,5 +544,5 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     }
     // Every write of the store is already on disk; the scenes go while everything lives.
     game->sceneRunner().end();
-    return status;
+    return status == 0 && todaysGame ? kTodaysGame : status;
 }

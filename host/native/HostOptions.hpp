@@ -31,51 +31,25 @@ struct HostOptions {
 
 [[nodiscard]] inline engine::Result<HostOptions>
 parseHostOptions(const std::vector<std::string>& args) {
+    using drive::SharedOption;
     HostOptions out;
-    drive::Script script;
-    bool scripted = false;
-    bool autoplay = false;
+    drive::SharedValues shared;
+    const auto web = [](std::string& target, const char* wanted) {
+        return [&target, wanted](const std::string& value) -> std::optional<std::string> {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                return wanted;
+            }
+            target = value;
+            return std::nullopt;
+        };
+    };
     const std::vector<engine::cli::Option> rules = {
-        {"--fast", [&out] { out.fast = true; }},
-        {"--events", [&out] { out.events = true; }},
-        {"--autoplay",
-         [&](const std::string& value) -> std::optional<std::string> {
-             if (value.find_first_not_of("RW") != std::string::npos) {
-                 return "letters R and W only";
-             }
-             script.answers = value;
-             autoplay = true;
-             return std::nullopt;
-         }},
-        {"--think",
-         [&](const std::string& value) -> std::optional<std::string> {
-             const auto think = engine::cli::decimalValue(value, 0.0, 86400.0);
-             if (!think) {
-                 return "seconds from 0 to 86400";
-             }
-             script.think = *think;
-             scripted = true;
-             return std::nullopt;
-         }},
-        {"--seed",
-         [&](const std::string& value) -> std::optional<std::string> {
-             const auto seed = engine::cli::wholeValue(value, 0, drive::kLargestSeed);
-             if (!seed) {
-                 return "a whole number of seconds from 0 to 2147483647";
-             }
-             out.seed = *seed;
-             return std::nullopt;
-         }},
-        {"--then",
-         [&](const std::string& value) -> std::optional<std::string> {
-             const auto choices = drive::popupChoices(value);
-             if (!choices) {
-                 return "retry or close, or a comma list of them";
-             }
-             script.thens = *choices;
-             scripted = true;
-             return std::nullopt;
-         }},
+        drive::commandLineOption(SharedOption::Fast, shared),
+        drive::commandLineOption(SharedOption::Events, shared),
+        drive::commandLineOption(SharedOption::Autoplay, shared),
+        drive::commandLineOption(SharedOption::Think, shared),
+        drive::commandLineOption(SharedOption::Seed, shared),
+        drive::commandLineOption(SharedOption::Then, shared),
         {"--screenshot",
          [&](const std::string& value) -> std::optional<std::string> {
              if (value.empty()) {
@@ -85,31 +59,9 @@ parseHostOptions(const std::vector<std::string>& args) {
              return std::nullopt;
          }},
         {"--daily", [&out] { out.daily = true; }},
-        {"--board",
-         [&](const std::string& value) -> std::optional<std::string> {
-             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-                 return "an http:// or https:// address";
-             }
-             out.board = value;
-             return std::nullopt;
-         }},
-        {"--watch",
-         [&](const std::string& value) -> std::optional<std::string> {
-             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-                 return "the http:// or https:// address of a replay";
-             }
-             out.watch = value;
-             return std::nullopt;
-         }},
-        {"--until",
-         [&](const std::string& value) -> std::optional<std::string> {
-             const auto until = engine::cli::decimalValue(value, 0.0, 86400.0);
-             if (!until || *until <= 0.0) {
-                 return "seconds above 0, at most 86400";
-             }
-             out.until = *until;
-             return std::nullopt;
-         }},
+        {"--board", web(out.board, "an http:// or https:// address")},
+        {"--watch", web(out.watch, "the http:// or https:// address of a replay")},
+        drive::commandLineOption(SharedOption::Until, shared),
     };
     const auto read = engine::cli::readArguments(args, rules);
     if (!read) {
@@ -118,12 +70,14 @@ parseHostOptions(const std::vector<std::string>& args) {
     if (*read != engine::cli::Asked::Run) {
         return engine::Failure{"--help and --version are the Java host's to answer"};
     }
-    if (scripted && !autoplay) {
+    if ((shared.think || shared.thens) && !shared.autoplay) {
         return engine::Failure{"--think and --then go with --autoplay"};
     }
-    if (autoplay) {
-        out.autoplay = script;
-    }
+    out.autoplay = shared.script();
+    out.seed = shared.seed;
+    out.fast = shared.fast;
+    out.events = shared.events;
+    out.until = shared.until;
     if (!out.watch.empty() && (out.autoplay || out.daily || out.seed)) {
         return engine::Failure{"--watch plays a kept game: it goes without --autoplay, --daily "
                                "and --seed"};

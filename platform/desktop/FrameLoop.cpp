@@ -142,6 +142,9 @@ void FrameLoop::tickAndShow(double dt) {
     if (backend_->framesRendered() != drawn) {
         window_.swap();
     }
+    if (onShown_) {
+        onShown_();
+    }
 }
 
 void FrameLoop::handle(const WindowEvent& event) {

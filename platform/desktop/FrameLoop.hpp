@@ -58,6 +58,9 @@ public:
     // Each frame's tick: the scene runner's, unless someone takes it (then it must tick, which
     // also draws). The handler may quit the loop; the frame is still shown.
     void setTickHandler(std::function<void(double dt)> handler) { onTick_ = std::move(handler); }
+    // After each frame is on screen (swapped, or left showing when it did not change): saves
+    // go here, where the disk's syncs delay no frame.
+    void setShownHandler(std::function<void()> handler) { onShown_ = std::move(handler); }
     // Frames of this step, drawn back to back without waiting (runs faster than real time);
     // 0 goes back to real time.
     void setFixedStep(double seconds) { timer_.setFixedStep(seconds); }
@@ -83,7 +86,8 @@ public:
     [[nodiscard]] engine::gles::GlesBackend& backend() { return *backend_; }
 
 private:
-    // One tick of dt, which draws; the swap only when the frame was drawn.
+    // One tick of dt, which draws; the swap only when the frame was drawn; then the shown
+    // handler.
     void tickAndShow(double dt);
     void handle(const WindowEvent& event);
     void setBackground(bool background);
@@ -97,6 +101,7 @@ private:
     std::function<void(const KeyEvent&)> onKey_;
     std::function<void(const TouchEvent&)> onTouch_;
     std::function<void(double)> onTick_;
+    std::function<void()> onShown_;
     engine::FrameTimer timer_;
     std::function<void(bool)> onFocus_;
     struct Shape {

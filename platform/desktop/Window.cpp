@@ -224,23 +224,6 @@ void Window::waitEvents(double seconds, std::vector<WindowEvent>& out) {
     }
 }
 
-Window::Finger* Window::finger(std::int64_t sdlId, bool down) {
-    const auto found = std::find_if(fingers_.begin(), fingers_.end(),
-                                    [sdlId](const Finger& f) { return f.sdlId == sdlId; });
-    if (found != fingers_.end()) {
-        return &*found;
-    }
-    if (!down) {
-        return nullptr;
-    }
-    int id = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [id](const Finger& f) { return f.id == id; })) {
-        ++id;
-    }
-    return &fingers_.emplace_back(Finger{sdlId, id, {}});
-}
-
 // A touch cut short (the window lost the focus or went away) ends where it was last: a button
 // under it sees its release there, as a phone's cancel reports the finger's last place.
 void Window::cancelTouches(std::vector<WindowEvent>& out) {
@@ -248,7 +231,7 @@ void Window::cancelTouches(std::vector<WindowEvent>& out) {
         out.emplace_back(TouchEvent{engine::TouchPhase::Cancelled, 0, mousePoint_});
         mouseDown_ = false;
     }
-    for (const Finger& f : fingers_) {
+    for (const engine::FingerIds::Finger& f : fingers_.down()) {
         out.emplace_back(TouchEvent{engine::TouchPhase::Cancelled, f.id, f.point});
     }
     fingers_.clear();
@@ -322,7 +305,7 @@ void Window::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const bool down = event.type == SDL_FINGERDOWN;
-        Finger* f = finger(event.tfinger.fingerId, down);
+        engine::FingerIds::Finger* f = fingers_.finger(event.tfinger.fingerId, down);
         if (f == nullptr) {
             return;
         }
@@ -337,7 +320,7 @@ void Window::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
         f->point = point;
         out.emplace_back(TouchEvent{phase, id, point});
         if (event.type == SDL_FINGERUP) {
-            std::erase_if(fingers_, [id](const Finger& entry) { return entry.id == id; });
+            fingers_.release(event.tfinger.fingerId);
         }
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Result.hpp"
+#include "engine/input/FingerIds.hpp"
 #include "engine/runner/Application.hpp"
 #include "platform/desktop/WindowEvent.hpp"
 
@@ -100,16 +101,7 @@ private:
     // Where the mouse's touch was last, for its cancel.
     engine::Vec2 mousePoint_;
     // Fingers in progress: SDL's id, ours, and where it was last (a cancel ends it there).
-    struct Finger {
-        std::int64_t sdlId = 0;
-        int id = 0;
-        engine::Vec2 point;
-    };
-    std::vector<Finger> fingers_;
-
-    // Our finger for an SDL finger: a new one (the smallest free id from 1) when it goes down,
-    // null for a finger we never saw go down.
-    Finger* finger(std::int64_t sdlId, bool down);
+    engine::FingerIds fingers_;
 };
 
 } // namespace desktop

@@ -56,9 +56,9 @@ EM_JS(void, vibrate, (int wrong), {
 
 } // namespace
 
-PageExtras::PageExtras(drive::GameRun& run, WebStorage& storage,
+PageExtras::PageExtras(drive::GameHost& host, WebStorage& storage,
                        const std::filesystem::path& sounds)
-    : extras_(run), sounds_(sounds), storage_(storage) {
+    : host_(host), extras_(*host.extras()), sounds_(sounds), storage_(storage) {
     // The buzz follows the sounds' cues, so the sound switch (M) turns both off.
     const bool phone = coarsePointer() != 0;
     extras_.onCue = [this, phone](drive::Cue cue) {
@@ -72,36 +72,33 @@ PageExtras::PageExtras(drive::GameRun& run, WebStorage& storage,
     if (sounds_.usable()) {
         resumeAudioOnGesture();
     }
+    host_.beforeExtrasKey = [this] { extras_.setTouchHints(false); };
+    host_.beforeExtrasFrame = [this](const drive::FrameInput& input) {
+        // Looked at every frame: a turn is not always told by one resize event.
+        windowShape(landscapeWindow() != 0);
+        for (const drive::TouchInput& touch : input.touches) {
+            // The mouse is 0, fingers from 1 (engine::FingerIds); keys press with ids of their own.
+            if (touch.phase == engine::TouchPhase::Began && touch.id >= 0 &&
+                touch.id < drive::KeyTouches::kTouchId) {
+                extras_.setTouchHints(touch.id != 0);
+            }
+        }
+    };
 }
 
-void PageExtras::launched(bool firstRunCard) {
-    extras_.launched(firstRunCard);
+PageExtras::~PageExtras() {
+    host_.beforeExtrasKey = nullptr;
+    host_.beforeExtrasFrame = nullptr;
+    extras_.onCue = nullptr;
+}
+
+void PageExtras::launched() {
     soundOn_ = extras_.soundOn();
     helpUp_ = extras_.helpShown();
 }
 
 void PageExtras::windowShape(bool landscape) {
     extras_.setLandscapePhone(landscape && coarsePointer() != 0);
-}
-
-void PageExtras::key(drive::HostKey key) {
-    extras_.setTouchHints(false);
-    extras_.key(key);
-    keepSettings();
-}
-
-void PageExtras::frame(const drive::FrameInput& input) {
-    // Looked at every frame: a turn is not always told by one resize event.
-    windowShape(landscapeWindow() != 0);
-    for (const drive::TouchInput& touch : input.touches) {
-        // The mouse is 0, fingers from 1 (TouchIds); keys press with ids of their own.
-        if (touch.phase == engine::TouchPhase::Began && touch.id >= 0 &&
-            touch.id < drive::KeyTouches::kTouchId) {
-            extras_.setTouchHints(touch.id != 0);
-        }
-    }
-    extras_.frame(input);
-    keepSettings();
 }
 
 void PageExtras::keepSettings() {

@@ -1,12 +1,13 @@
-// What the page adds to the phone's game, as the desktop host does (drive/Extras): answers typed
-// by their value, the sounds (emscripten's OpenAL over WebAudio), the help and pause cards and
-// the new-best ribbon. The settings they change (sound, help_seen) are written back to the
-// browser at once.
+// The page's side of what the hosts add to the phone's game (drive/Extras, in the page's
+// drive::GameHost): the sounds (emscripten's OpenAL over WebAudio) and a phone's buzz, the cards'
+// hints for the input used last, less motion when asked, the turn card of a phone held sideways.
+// The settings the extras change (sound, help_seen) are written back to the browser at once.
 #pragma once
 
 #include <filesystem>
 
 #include "drive/Extras.hpp"
+#include "drive/GameHost.hpp"
 #include "platform/audio/SoundPlayer.hpp"
 
 namespace web {
@@ -15,29 +16,26 @@ class WebStorage;
 
 class PageExtras {
 public:
-    // `sounds`: the folder of the cues' wave files.
-    PageExtras(drive::GameRun& run, WebStorage& storage, const std::filesystem::path& sounds);
+    // `host` has the extras and outlives this; `sounds`: the folder of the cues' wave files.
+    // The cards and the Enter cap speak to the input used last: a finger, or a mouse or a key
+    // (at first, to a coarse pointer: a phone or a tablet).
+    PageExtras(drive::GameHost& host, WebStorage& storage, const std::filesystem::path& sounds);
+    ~PageExtras();
+    PageExtras(const PageExtras&) = delete;
+    PageExtras& operator=(const PageExtras&) = delete;
 
-    // After the launch; a scripted game gets no first-run card.
-    void launched(bool firstRunCard);
-    void key(drive::HostKey key);
-    // The page went out of sight: the game pauses, and stays so until a click or a key.
-    void hidden() { extras_.focusLost(); }
+    // After the host's launch.
+    void launched();
     // The window's shape: on a phone or a tablet (a coarse pointer) held sideways the game asks
     // to be turned upright.
     void windowShape(bool landscape);
-    // While the help or pause card is up the game is not ticked, nor is a script asked.
-    [[nodiscard]] bool cardUp() const { return extras_.cardUp(); }
-    // The cards and the Enter cap speak to the input used last: a finger, or a mouse or a key
-    // (at first, to a coarse pointer: a phone or a tablet).
-    void frame(const drive::FrameInput& input);
-    [[nodiscard]] const drive::Extras& extras() const { return extras_; }
-
-private:
-    // Writes the settings back when the sound was switched or the help card seen.
+    // After each key and frame: writes the settings back when the sound was switched or the
+    // help card seen.
     void keepSettings();
 
-    drive::Extras extras_;
+private:
+    drive::GameHost& host_;
+    drive::Extras& extras_;
     audio::SoundPlayer sounds_;
     WebStorage& storage_;
     bool soundOn_ = true;

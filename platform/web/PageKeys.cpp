@@ -29,27 +29,10 @@ drive::HostKey hostKeyOf(std::string_view key) {
     if (key == "m" || key == "M") {
         return {Kind::Mute};
     }
-    return {Kind::Other};
-}
-
-std::optional<PhoneKey> phoneKeyOf(drive::HostKey key) {
-    using Kind = drive::HostKey::Kind;
-    switch (key.kind) {
-    case Kind::Digit:
-        if (key.digit >= 1 && key.digit <= 4) {
-            return PhoneKey{static_cast<drive::GameKey>(static_cast<int>(drive::GameKey::Answer1) +
-                                                        key.digit - 1),
-                            false};
-        }
-        return std::nullopt;
-    case Kind::Enter:
-        return PhoneKey{drive::GameKey::Confirm, false};
-    case Kind::Backspace:
-    case Kind::Escape:
-        return PhoneKey{std::nullopt, true};
-    default:
-        return std::nullopt;
+    if (key == "d" || key == "D") {
+        return {Kind::Today};
     }
+    return {Kind::Other};
 }
 
 } // namespace web

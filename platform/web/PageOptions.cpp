@@ -11,8 +11,6 @@ namespace web {
 
 namespace {
 
-constexpr int kLargestWindow = 16384;
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -43,14 +41,24 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
-bool isKnownKey(std::string_view key) {
-    for (const char* known :
-         {"fast", "step", "extras", "seed", "window", "autoplay", "think", "then"}) {
-        if (key == known) {
-            return true;
+// The shared options the page takes, beside its own keys (isPageKey).
+constexpr drive::SharedOption kPageShared[] = {
+    drive::SharedOption::Fast,     drive::SharedOption::Seed,  drive::SharedOption::Window,
+    drive::SharedOption::Autoplay, drive::SharedOption::Think, drive::SharedOption::Then,
+};
+
+// The page's own keys.
+bool isPageKey(std::string_view key) {
+    return key == "step" || key == "extras" || key == "daily" || key == "watch";
+}
+
+std::optional<drive::SharedOption> sharedKey(std::string_view key) {
+    for (const drive::SharedOption option : kPageShared) {
+        if (key == drive::rowOf(option).name) {
+            return option;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 engine::Failure refuse(const std::string& key, const std::string& value,
@@ -78,8 +86,7 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         query.remove_prefix(1);
     }
     PageOptions out;
-    drive::Script script;
-    bool scripted = false;
+    drive::SharedValues values;
     std::optional<bool> extras;
     std::set<std::string> seen;
     while (!query.empty()) {
@@ -93,7 +100,8 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         const std::string key = decoded(pair.substr(0, equals));
         const bool hasValue = equals != std::string_view::npos;
         const std::string value = hasValue ? decoded(pair.substr(equals + 1)) : std::string();
-        if (!isKnownKey(key)) {
+        const std::optional<drive::SharedOption> shared = sharedKey(key);
+        if (!shared && !isPageKey(key)) {
             // A shared link's own keys (fbclid, utm_source, ref ...) are not the page's.
             if (std::find(out.ignored.begin(), out.ignored.end(), key) == out.ignored.end()) {
                 out.ignored.push_back(key);
@@ -103,11 +111,17 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
         if (!seen.insert(key).second) {
             return engine::Failure{key + " given twice"};
         }
-        if (key == "fast") {
+        if (key == "daily") {
             if (hasValue) {
                 return refuse(key, value, "no value");
             }
-            out.fast = true;
+            out.daily = true;
+        } else if (key == "watch") {
+            if (value.size() != 16 ||
+                value.find_first_not_of("0123456789abcdef") != std::string::npos) {
+                return refuse(key, value, "a kept game's id, 16 hexadecimal digits");
+            }
+            out.watch = value;
         } else if (key == "step") {
             if (value != "manual") {
                 return refuse(key, value, "manual");
@@ -118,46 +132,32 @@ engine::Result<PageOptions> parsePageOptions(std::string_view query) {
                 return refuse(key, value, "on or off");
             }
             extras = value == "on";
-        } else if (key == "seed") {
-            const auto seed = engine::cli::wholeValue(value, 0, drive::kLargestSeed);
-            if (!seed) {
-                return refuse(key, value, "a whole number of seconds from 0 to 2147483647");
+        } else if (!drive::rowOf(*shared).takesValue) {
+            if (hasValue) {
+                return refuse(key, value, "no value");
             }
-            out.seed = *seed;
-        } else if (key == "window") {
-            const auto size = engine::cli::sizeValue(value, 1, kLargestWindow);
-            if (!size) {
-                return refuse(key, value, "WIDTHxHEIGHT in pixels, each 1 to 16384");
-            }
-            out.width = size->first;
-            out.height = size->second;
-        } else if (key == "autoplay") {
-            if (value.find_first_not_of("RW") != std::string::npos) {
-                return refuse(key, value, "letters R and W only");
-            }
-            script.answers = value;
-            out.autoplay = script;
-        } else if (key == "think") {
-            const auto think = engine::cli::decimalValue(value, 0.0, 86400.0);
-            if (!think) {
-                return refuse(key, value, "seconds from 0 to 86400");
-            }
-            script.think = *think;
-            scripted = true;
-        } else if (key == "then") {
-            const auto choices = drive::popupChoices(value);
-            if (!choices) {
-                return refuse(key, value, "retry or close, or a comma list of them");
-            }
-            script.thens = *choices;
-            scripted = true;
+            values.fast = values.fast || *shared == drive::SharedOption::Fast;
+        } else if (const auto wanted = drive::readShared(*shared, value, values)) {
+            return refuse(key, value, *wanted);
         }
     }
-    if (scripted && !out.autoplay) {
+    if ((values.think || values.thens) && !values.autoplay) {
         return engine::Failure{"think and then go with autoplay"};
     }
-    if (out.autoplay) {
-        out.autoplay = script;
+    out.autoplay = values.script();
+    out.seed = values.seed;
+    out.fast = values.fast;
+    if (values.window) {
+        out.width = values.window->first;
+        out.height = values.window->second;
+    }
+    // Today's game has its own seed, and a kept game its seed, frame and input.
+    if (out.daily && out.seed) {
+        return engine::Failure{"daily chooses the seed itself: not with seed"};
+    }
+    if (!out.watch.empty() && (out.seed || out.autoplay || out.daily || out.width)) {
+        return engine::Failure{"watch plays a kept game as it was: not with seed, window, "
+                               "autoplay or daily"};
     }
     out.extras = extras.value_or(!out.seed && !out.autoplay && !out.manual);
     return out;

@@ -1,6 +1,7 @@
 // The page's test hooks, from its address's query: the desktop host's words for automated play
 // (`?seed=S&window=WxH&autoplay=RW&think=T&then=retry,close&fast`) plus `step=manual`, with which
-// a test advances the frames itself, and `extras=on|off`.
+// a test advances the frames itself, and `extras=on|off`; and a player's: `daily` (today's game)
+// and `watch=ID` (a kept game of the board, played in the page).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ struct PageOptions {
     std::optional<std::int64_t> seed; // the real time when absent
     std::optional<int> width;         // the frame in pixels, instead of the window's
     std::optional<int> height;
+    bool daily = false;  // today's game: the seed is the UTC day's first second
+    std::string watch;   // a kept game of the board to play: its id, 16 hexadecimal digits
     bool fast = false;   // frames of 1/60 s back to back
     bool manual = false; // frames only when the test asks
     // What the hosts add to the phone's game (drive/Extras: sound, typed answers, the cards, the

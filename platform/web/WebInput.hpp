@@ -12,7 +12,7 @@
 
 #include "drive/Extras.hpp"
 #include "drive/FrameInput.hpp"
-#include "platform/web/TouchIds.hpp"
+#include "engine/input/FingerIds.hpp"
 
 namespace web {
 
@@ -40,7 +40,7 @@ public:
     // The browser's back button, from the page's history listener.
     void pressBack() { pending_.back = true; }
 
-    [[nodiscard]] TouchIds& fingers() { return fingers_; }
+    [[nodiscard]] engine::FingerIds& fingers() { return fingers_; }
 
     void addTouch(engine::TouchPhase phase, int id, engine::Vec2 point);
     void addKey(drive::HostKey key) { keys_.push_back(key); }
@@ -60,7 +60,7 @@ private:
     std::vector<drive::HostKey> keys_;
     bool resized_ = false;
     bool mouseDown_ = false;
-    TouchIds fingers_;
+    engine::FingerIds fingers_;
 };
 
 } // namespace web

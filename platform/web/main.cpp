@@ -16,20 +16,21 @@
 #include <utility>
 
 #include "app/GameApp.hpp"
+#include "app/ScoreStore.hpp"
 #include "app/ScreenTier.hpp"
-#include "drive/GameRun.hpp"
-#include "drive/HostCards.hpp"
+#include "drive/DailyBoard.hpp"
+#include "drive/DailyGame.hpp"
+#include "drive/Day.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/Json.hpp"
-#include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
-#include "drive/ScoreBook.hpp"
-#include "drive/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/drawing/gles/GlesBackend.hpp"
 #include "engine/runner/FrameTimer.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "platform/audio/SoundEffects.hpp"
 #include "platform/web/DataPackage.hpp"
+#include "platform/web/PageBoard.hpp"
 #include "platform/web/PageExtras.hpp"
 #include "platform/web/PageKeys.hpp"
 #include "platform/web/PageOptions.hpp"
@@ -114,6 +115,29 @@ EM_JS(void, holdHistory, (), {
 EM_JS(void, leavePage, (), { history.back(); });
 // clang-format on
 
+// Today's game is a visit of its own: the page again, with `?daily`.
+// clang-format off
+EM_JS(void, openTodaysGame, (), { location.search = '?daily'; });
+// clang-format on
+
+// A kept game's replay from the board that serves the page; the answer comes back through
+// krodwell_watch_fetched (status 0: none came).
+// clang-format off
+EM_JS(void, fetchKeptGame, (const char* path), {
+    const answer = (status, text) => {
+        const bytes = allocateUTF8(text);
+        _krodwell_watch_fetched(status, bytes);
+        _free(bytes);
+    };
+    fetch(UTF8ToString(path), {cache: 'no-store'})
+        .then((response) => response.text().then((text) => answer(response.status, text)))
+        .catch((error) => answer(0, String(error)));
+});
+// clang-format on
+
+// A kept game's replay at most, as the board keeps them.
+constexpr std::size_t kLargestWatched = 64 * 1024 * 1024;
+
 // The game's application with the page's storage: every save is written back to the browser.
 class WebGame final : public GameApp {
 public:
@@ -137,12 +161,51 @@ class Page {
 public:
     explicit Page(web::PageOptions options) : options_(std::move(options)) {}
 
+    // A kept game to watch is fetched first: its frame in pixels sets the canvas.
+    void open() {
+        if (options_.watch.empty()) {
+            openCanvas();
+            return;
+        }
+        fetchKeptGame(("/api/games/" + options_.watch + "/replay").c_str());
+    }
+
+    void keptGameFetched(int status, const std::string& text) {
+        const std::string name = "the kept game " + options_.watch;
+        if (status != 200 || text.size() > kLargestWatched) {
+            fail(name + (status == 0     ? " could not be fetched: " + text
+                         : status == 200 ? " is too large"
+                                         : " was not found (the board answered " +
+                                               std::to_string(status) + ")"));
+            return;
+        }
+        auto replay = drive::parseReplay(text, name);
+        if (!replay) {
+            fail(replay.error());
+            return;
+        }
+        watched_ = std::move(replay).value();
+        options_.width = watched_->width;
+        options_.height = watched_->height;
+        openCanvas();
+    }
+
     // The canvas first, since its pixels choose the tier whose art is fetched; the data folder
     // is read meanwhile, and the game starts once both are in.
-    void open() {
-        // The scores button shows the page's own card of the best games kept here.
-        game_ = std::make_unique<WebGame>(
-            storage_, [this] { cards_->showScores(book_->best(), {}, book_->justPlayed()); });
+    void openCanvas() {
+        // The scores button shows the page's own card of the best games kept here, and today's
+        // board when the page's board answers.
+        game_ = std::make_unique<WebGame>(storage_, [this] {
+            if (watched_) {
+                return; // a kept game's touches were never the card's
+            }
+            if (host_) {
+                host_->showScores(daily_ ? daily_->cardLines() : std::vector<std::string>{});
+                if (daily_) {
+                    daily_->cardShown();
+                }
+            }
+        });
         web::SurfaceOptions surfaceOptions;
         if (options_.width && options_.height) {
             surfaceOptions.pixels = engine::Size{static_cast<float>(*options_.width),
@@ -170,7 +233,7 @@ public:
     // Runs `count` frames of 1/60 s now (?step=manual); how many ran.
     int step(int count) {
         int ran = 0;
-        for (; ran < count && run_ && !run_->finished(); ++ran) {
+        for (; ran < count && host_ && !host_->run().finished(); ++ran) {
             frame(kFrame);
         }
         return ran;
@@ -182,15 +245,25 @@ public:
 
     // The run's input so far, as krodwell-sim --replay reads it.
     [[nodiscard]] std::string replay() const {
-        return run_ ? drive::formatReplay(run_->replay()) : std::string();
+        return host_ ? drive::formatReplay(host_->run().replay()) : std::string();
     }
 
     // What a test sees beside the event lines (the scores card, the menu's buttons).
     [[nodiscard]] const std::string& view() {
-        view_ = run_
-                    ? web::pageView(run_->runner(), *cards_, extras_ ? &extras_->extras() : nullptr)
-                    : "{}";
+        view_ =
+            host_ ? web::pageView(host_->run().runner(), host_->cards(), host_->extras()) : "{}";
         return view_;
+    }
+
+    [[nodiscard]] std::string boardState() const {
+        if (!board_) {
+            return "{}";
+        }
+        return drive::JsonObject()
+            .add("waiting", static_cast<int>(board_->waiting()))
+            .add("sent", board_->sent())
+            .add("here", board_->boardHere())
+            .str();
     }
 
     void back() {
@@ -242,13 +315,25 @@ private:
     engine::Status setUp() {
         input_ = std::make_unique<web::WebInput>(*surface_);
         input_->onVisibility = [this](bool visible) {
-            if (!visible && extras_) {
-                extras_->hidden();
+            if (!visible && host_) {
+                host_->focusLost(); // paused until a click or a key
             }
             setBackground(!visible);
         };
 
-        game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
+        if (watched_) {
+            // A kept game plays in a folder of its own, in memory, with its own best score:
+            // nothing of the player's changes.
+            std::error_code ignored;
+            std::filesystem::create_directory("/watch", ignored);
+            if (engine::Status stored = app::storeBestScore("/watch/settings.txt", watched_->best);
+                !stored) {
+                return stored;
+            }
+            game_->setSettingsPath("/watch/settings.txt");
+        } else {
+            game_->setSettingsPath(std::string(web::WebStorage::kFolder) + "/settings.txt");
+        }
         game_->fileLookup().setResourceRoot(kResourceRoot);
         engine::SceneRunner& runner = game_->sceneRunner();
         runner.setGlView(engine::GlView::create("krodwell", surface_->pixels()));
@@ -257,34 +342,55 @@ private:
         // A frame equal to the last is not drawn: the canvas keeps showing it.
         backend_->setSkipUnchanged(true);
         runner.setRenderBackend(std::move(backend));
-        book_.emplace(std::filesystem::path(web::WebStorage::kFolder) /
-                      drive::ScoreBook::kFileName);
-        cards_.emplace(runner);
-
-        const std::optional<std::int64_t> seed = options_.seed;
-        run_ = std::make_unique<drive::GameRun>(*game_, [seed] {
-            return seed ? *seed : static_cast<std::int64_t>(std::time(nullptr));
-        });
-        run_->setKeepEvents(false); // the listener shows them
-        // The frames are only for krodwell_replay, which a test's game asks for: a player's
-        // visit keeps none, so its memory does not grow with play.
-        run_->setKeepFrames(options_.seed || options_.autoplay || options_.manual);
-        run_->addListener(
-            [this](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
-        // After the game's own save of a new best, which the sync then carries too.
-        run_->afterGameOver([this](int score) {
-            (void)book_->add(score, drive::formatDate(std::time(nullptr))); // logged
+        const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
+        const std::optional<std::int64_t> seed =
+            watched_ ? watched_->seed : (options_.daily ? todaysSeed : options_.seed);
+        drive::HostSetup setup;
+        setup.seed = seed;
+        setup.logTag = std::string(kTag);
+        setup.extras = options_.extras;
+        setup.autoplay = options_.autoplay;
+        setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
+        if (!watched_) {                      // somebody else's game goes in no book
+            setup.scoreBook =
+                std::filesystem::path(web::WebStorage::kFolder) / drive::ScoreBook::kFileName;
+        }
+        host_ = std::make_unique<drive::GameHost>(*game_, std::move(setup));
+        drive::GameRun& run = host_->run();
+        run.setKeepEvents(false); // the listener shows them
+        // The frames are for krodwell_replay, which a test's game asks for, and for the board's
+        // proof of each game: a visit to a page that no board serves keeps none once that is
+        // known, so its memory does not grow with play.
+        testFrames_ = options_.seed || options_.autoplay || options_.manual;
+        if (!watched_) {
+            board_ = std::make_unique<web::PageBoard>(game_->settings(), storage_);
+            daily_.emplace(game_->settings(), board_.get(), [] { return std::time(nullptr); });
+            daily_->launched(options_.daily ? seed : std::nullopt);
+            host_->cards().onTodaysGame = [this] { startTodaysGame(); };
+        }
+        run.setKeepFrames(testFrames_ || board_);
+        run.addListener(
+            [](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
+        // After the book's entry of the game and the game's own save of a new best, which the
+        // sync then carries too.
+        run.afterGameOver([this](int score) {
+            if (watched_) {
+                return; // somebody else's game
+            }
+            daily_->gameOver(host_->run().lastSeed(), score,
+                             [this] { return drive::formatReplay(host_->run().replay()); });
             storage_.save();
         });
         const web::AnswerKeys keys =
             options_.extras ? web::AnswerKeys::Typed : web::AnswerKeys::Slots;
-        run_->addListener([keys](const drive::Event& event) {
+        run.addListener([keys](const drive::Event& event) {
             if (const std::optional<std::string> text = web::spokenText(event, keys)) {
                 speak(text->c_str());
             }
         });
-        if (options_.autoplay) {
-            player_.emplace(*run_, *options_.autoplay);
+        if (!options_.autoplay && options_.daily) {
+            // Today's game starts at once: a press of the menu's play button, as a finger's.
+            starter_.emplace(run, drive::Script{});
         }
         if (options_.extras) {
             // The sounds are made here rather than downloaded: the art generator's very bytes.
@@ -297,13 +403,14 @@ private:
             if (engine::Status made = web::writeFiles(files, sounds); !made) {
                 return made;
             }
-            extras_ = std::make_unique<web::PageExtras>(*run_, storage_, sounds);
+            extras_ = std::make_unique<web::PageExtras>(*host_, storage_, sounds);
         }
-        if (!run_->launch()) {
+        // A scripted or watched game is no new player's: no first-run card.
+        if (!host_->launch(!options_.autoplay && !watched_)) {
             return engine::Failure{"the game did not launch"};
         }
         if (extras_) {
-            extras_->launched(!player_);
+            extras_->launched();
             extras_->windowShape(surface_->landscape());
         }
         holdHistory();
@@ -345,43 +452,37 @@ private:
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
-            if (cards_->scoresUp()) {
-                // Only the back key, which closes the card below; nothing reaches the game.
-                const auto phone = web::phoneKeyOf(key);
-                input.back = input.back || (phone && phone->back);
-            } else if (extras_) {
-                extras_->key(key);
-            } else if (const auto phone = web::phoneKeyOf(key)) {
-                input.back = input.back || phone->back;
-                if (phone->game) {
-                    keys_.press(*phone->game);
-                }
+            if (watched_) {
+                continue; // while a kept game plays, its own input is all the game gets
             }
+            host_->key(key);
         }
-        if (!extras_) {
-            keys_.addTouches(run_->runner(), input.touches);
+        if (starter_ && game_->screenState == 2) {
+            starter_.reset(); // today's game is on: the rest is the player's
+        } else if (starter_ && !host_->modalCardUp()) {
+            const drive::FrameInput pressed = starter_->nextFrame();
+            input.touches.insert(input.touches.end(), pressed.touches.begin(),
+                                 pressed.touches.end());
         }
-        if (player_ && !options_.manual && !cardUp()) {
-            const drive::FrameInput scripted = player_->nextFrame();
-            input.touches.insert(input.touches.end(), scripted.touches.begin(),
-                                 scripted.touches.end());
-            input.back = input.back || scripted.back;
-        }
-        cards_->routeTouches(input.touches); // a modal card's touches are its own
-        if (input.back && cards_->back()) {
-            input.back = false; // it closed the scores card
-            if (std::exchange(backFromHistory_, false)) {
-                holdHistory();
+        if (watched_) {
+            if (watchedFrame_ >= watched_->frames.size()) {
+                end(false); // the kept game is over: its last frame stays in sight
+                return;
             }
+            // The kept game's own input, steps and all: none of the player's.
+            input = watched_->frames[watchedFrame_++];
         }
-        const bool back = input.back;
+        boardFrame(input.dt);
         surface_->makeCurrent();
         const double started = emscripten_get_now();
+        const drive::GameHost::FrameResult done = host_->frame(std::move(input));
         if (extras_) {
-            extras_->frame(input);
-        } else {
-            run_->frame(input);
+            extras_->keepSettings();
         }
+        if (done.cardsTook && std::exchange(backFromHistory_, false)) {
+            holdHistory();
+        }
+        const bool back = done.back && !done.cardsTook;
         if (options_.fast || options_.manual) {
             // Frames back to back outrun a software GPU, and the queue grows until a call that
             // waits for it (a texture's error check) waits for all of it, seconds in one frame.
@@ -396,11 +497,7 @@ private:
             slowestLater_ = took;
             slowestLaterFrame_ = frames_;
         }
-        if (!firstFrame_) {
-            firstFrame_ = true;
-            engine::logWrite(engine::LogPriority::Debug, kTag, "first frame drawn");
-        }
-        if (run_->finished()) {
+        if (host_->run().finished()) {
             end(back && backFromHistory_);
             return;
         }
@@ -408,7 +505,7 @@ private:
             backFromHistory_ = false;
             holdHistory(); // the game took it: keep a history entry for the next one
         }
-        if (player_ && player_->atRest()) {
+        if (host_->scriptAtRest()) {
             end(false);
             return;
         }
@@ -419,8 +516,8 @@ private:
 
     void adviseNextFrame() {
         advice_ = "[";
-        if (player_ && !cardUp()) {
-            const drive::FrameInput next = player_->nextFrame();
+        {
+            const drive::FrameInput next = host_->scriptedFrame();
             for (std::size_t i = 0; i < next.touches.size(); ++i) {
                 const drive::TouchInput& touch = next.touches[i];
                 static constexpr const char* phases[] = {"began", "moved", "ended", "cancelled"};
@@ -435,11 +532,31 @@ private:
         advice_ += "]";
     }
 
-    [[nodiscard]] bool cardUp() const { return extras_ && extras_->cardUp(); }
+    // Today's board on the card while it is up, drawn again as it comes in; and no frames kept
+    // for a board that is not there.
+    void boardFrame(double dt) {
+        if (!board_) {
+            return;
+        }
+        if (board_->answered() && !board_->boardHere() && !testFrames_) {
+            host_->run().setKeepFrames(false);
+        }
+        daily_->cardFrame(dt, host_->cards());
+    }
+
+    void startTodaysGame() {
+        if (leaving_) {
+            return;
+        }
+        leaving_ = true;
+        host_->cards().closeScores();
+        storage_.save();
+        storage_.afterSaves([] { openTodaysGame(); });
+    }
 
     void end(bool leave) {
-        if (!run_->finished()) {
-            run_->finish();
+        if (!host_->run().finished()) {
+            host_->run().finish();
         }
         emscripten_cancel_main_loop();
         advice_ = "[]";
@@ -468,17 +585,20 @@ private:
     std::unique_ptr<web::WebSurface> surface_;
     std::unique_ptr<web::WebInput> input_;
     engine::gles::GlesBackend* backend_ = nullptr;
-    std::unique_ptr<drive::GameRun> run_;
-    std::optional<drive::ScriptedPlayer> player_;
-    std::unique_ptr<web::PageExtras> extras_;
-    std::optional<drive::ScoreBook> book_;  // in the data folder, read once it is in
-    std::optional<drive::HostCards> cards_; // on the game's runner: destroyed before it
-    drive::KeyTouches keys_;
+    // The game, its cards, book (in the data folder, read once it is in) and script.
+    std::unique_ptr<drive::GameHost> host_;
+    std::optional<drive::ScriptedPlayer> starter_; // presses play for today's game
+    std::optional<drive::Replay> watched_;         // a kept game, played as it was
+    std::size_t watchedFrame_ = 0;
+    std::unique_ptr<web::PageBoard> board_;
+    std::optional<drive::DailyBoard> daily_;
+    bool testFrames_ = false;
+    bool leaving_ = false;
+    std::unique_ptr<web::PageExtras> extras_; // the page's side of the host's extras
     engine::FrameTimer timer_;
     std::string advice_ = "[]";
     std::string view_;
     bool background_ = false;
-    bool firstFrame_ = false;
     bool backFromHistory_ = false;
     // What the frames cost (input, tick and drawing; the browser's compositing not included).
     long frames_ = 0;
@@ -511,6 +631,19 @@ EMSCRIPTEN_KEEPALIVE const char* krodwell_replay() {
 
 EMSCRIPTEN_KEEPALIVE const char* krodwell_view() {
     return page ? page->view().c_str() : "{}";
+}
+
+EMSCRIPTEN_KEEPALIVE void krodwell_watch_fetched(int status, const char* text) {
+    if (page) {
+        page->keptGameFetched(status, text != nullptr ? text : "");
+    }
+}
+
+// What a test sees of the board: the games waiting in the queue and those the board took.
+EMSCRIPTEN_KEEPALIVE const char* krodwell_board() {
+    static std::string text;
+    text = page ? page->boardState() : std::string("{}");
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void krodwell_back() {

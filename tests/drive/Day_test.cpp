@@ -3,8 +3,8 @@
 
 #include "drive/DailyGame.hpp"
 #include "drive/Day.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/resources/SettingsStore.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(Streak, CountsDaysInARowWithAFinishedDailyGame) {
 }
 
 TEST(Streak, IsKeptInTheSettingsAndADamagedOneIsNone) {
-    tools::ScratchFolder scratch("streak");
+    engine::ScratchFolder scratch("streak");
     const auto file = scratch.path() / "settings.txt";
     {
         engine::SettingsStore store(file);

@@ -300,10 +300,10 @@ TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
     auto s = session(3); // 13, 14, 8 and 12; 12 is right
     ASSERT_TRUE(s->launch());
     intoTheGame(*s);
-    const engine::Node* panel =
-        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    const engine::Node* panel = s->game()->getChildByTag(s->game()->stepAnswerPanelTag());
     ASSERT_NE(panel, nullptr);
-    const engine::Node* green = panel->getChildByTag(GameScene::kTagGreenButton + 3);
+    const engine::Node* green =
+        panel->getChildByTag(GameScene::buttonTag(GameScene::kTagGreenButton, 3));
     ASSERT_NE(green, nullptr);
     EXPECT_FALSE(green->isVisible());
     s->extras()->key(digit(1));
@@ -316,9 +316,12 @@ TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
     ASSERT_EQ(of(*s, Event::Kind::Step).size(), 2u);
     EXPECT_NEAR(of(*s, Event::Kind::Step)[1]->t, answer.t + 0.2, 1e-9);
     EXPECT_TRUE(green->isVisible());
-    EXPECT_TRUE(panel->getChildByTag(GameScene::kTagRedButton + 0)->isVisible());
+    EXPECT_TRUE(
+        panel->getChildByTag(GameScene::buttonTag(GameScene::kTagRedButton, 0))->isVisible());
     for (int k = 0; k < 3; ++k) {
-        EXPECT_FALSE(panel->getChildByTag(GameScene::kTagGreenButton + k)->isVisible()) << k;
+        EXPECT_FALSE(
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagGreenButton, k))->isVisible())
+            << k;
     }
 }
 
@@ -328,8 +331,7 @@ TEST_F(ExtrasTest, AProductShowsTheMultiplicationSign) {
     ASSERT_TRUE(s->launch());
     intoTheGame(*s);
     ASSERT_EQ(of(*s, Event::Kind::Step)[0]->step.question, "6x2=?");
-    const engine::Node* panel =
-        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 1);
+    const engine::Node* panel = s->game()->getChildByTag(s->game()->stepQuestionPanelTag());
     ASSERT_NE(panel, nullptr);
     const engine::Label* label = nullptr;
     for (const auto& child : panel->children()) {
@@ -447,8 +449,7 @@ TEST_F(ExtrasTest, APauseOfTenSecondsMovesNoWormAndItsClickReachesNothing) {
     EXPECT_EQ(worm->position().x, x);
     EXPECT_EQ(s->time(), t);
     // A click on an answer button resumes and answers nothing.
-    const engine::Node* panel =
-        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    const engine::Node* panel = s->game()->getChildByTag(s->game()->stepAnswerPanelTag());
     const engine::Vec2 at = s->windowPointOf(*panel->getChildByTag(GameScene::kTagBlueButton));
     FrameInput click;
     click.touches = {{engine::TouchPhase::Began, 0, at}, {engine::TouchPhase::Ended, 0, at}};

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "drive/DailyBoard.hpp"
+#include "drive/GameView.hpp"
+#include "engine/nodes/Label.hpp"
+#include "engine/resources/SettingsStore.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "scenes/Main.hpp"
 #include "tests/engine/ResourceFixtures.hpp"
@@ -61,14 +65,14 @@ TEST_F(HostCardsTest, TheCardListsTheBookBestFirstWithARowANumberAndADate) {
     EXPECT_EQ(cards->scoresText(),
               (std::vector<std::string>{"Best games", "No points scored yet", "Tap to close"}));
 
-    // The streak and today's board under the book.
+    // The streak and today's board under the book, the player's rank too below a top three.
     const std::vector<std::string> more = {"Today's game streak: 3 days", "Today's board",
-                                           "1.  31  Brave Otter", "2.  17  Calm Lynx",
-                                           "You: #2, 17 (Calm Lynx)"};
+                                           "1.  31  Brave Otter",         "2.  17  Calm Lynx",
+                                           "3.  12  Quiet Owl",           "You: #4, 9 (Kind Hare)"};
     cards->showScores(best, more);
     const std::vector<std::string> withMore = cards->scoresText();
-    ASSERT_EQ(withMore.size(), 17u);
-    EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 16), more);
+    ASSERT_EQ(withMore.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(withMore.begin() + 11, withMore.begin() + 17), more);
 }
 
 // Games of 0 points are no best games; the one just played is marked where it stands.
@@ -142,6 +146,94 @@ TEST_F(HostCardsTest, KeysAreTheScoresCardsWhileItIsUpAndNotAnotherModalCards) {
     EXPECT_FALSE(cards->takeKey(false));
     EXPECT_FALSE(cards->takeKey(true));
     session->runner().overlay().hide(other.get());
+}
+
+// The label of the overlay whose text is `text`, if one is up.
+const engine::Node* labelOf(const engine::Node& node, const std::string& text) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node);
+        label != nullptr && label->string() == text) {
+        return label;
+    }
+    for (const auto& child : node.children()) {
+        if (const engine::Node* found = labelOf(*child, text)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(HostCardsTest, TodaysLineStartsTodaysGameOnlyForATapOnIt) {
+    int started = 0;
+    cards->onTodaysGame = [&started] { ++started; };
+    const std::vector<ScoreEntry> best = {{9, "2026-12-24 10:00"}};
+    const engine::Node& overlay = session->runner().overlay().root();
+    const struct {
+        const char* what;
+        bool onToday; // the tap's place: today's line, else the title
+        int started;
+    } cases[] = {{"a tap on today's line", true, 1}, {"a tap beside it", false, 0}};
+    for (const auto& c : cases) {
+        started = 0;
+        cards->showScores(best);
+        EXPECT_EQ(cards->scoresText(),
+                  (std::vector<std::string>{"Best games", "Today's game (D)",
+                                            " 1.    9   2026-12-24 10:00", "Tap to close"}));
+        const engine::Node* target =
+            labelOf(overlay, c.onToday ? "Today's game (D)" : "Best games");
+        ASSERT_NE(target, nullptr);
+        const engine::Vec2 at = windowPointOf(session->runner(), *target);
+        std::vector<TouchInput> touches = {{engine::TouchPhase::Began, 1, at},
+                                           {engine::TouchPhase::Ended, 1, at}};
+        cards->routeTouches(touches);
+        EXPECT_FALSE(cards->scoresUp()) << c.what;
+        EXPECT_EQ(started, c.started) << c.what;
+    }
+}
+
+// Today's board as the hosts keep it on the card: asked for when the card comes up and every
+// ten seconds while it stays, and drawn as soon as it is in.
+TEST_F(HostCardsTest, TodaysBoardIsAskedForWhileTheCardIsUpAndDrawnAsItComesIn) {
+    class Board final : public BoardConnection {
+    public:
+        void askTicket() override {}
+        std::string ticket() override { return {}; }
+        void submit(const std::string&) override {}
+        void refreshBoard(std::int64_t) override { ++asked; }
+        std::vector<std::string> boardLines() override { return lines; }
+        int asked = 0;
+        std::vector<std::string> lines;
+    } board;
+    engine::SettingsStore settings(folder.path() / "settings.txt");
+    DailyBoard daily(settings, &board, [] { return std::time_t{1'800'000'000}; });
+    daily.cardFrame(60.0, *cards);
+    EXPECT_EQ(board.asked, 0) << "no card, no asking";
+
+    daily.cardShown();
+    cards->showScores({}, daily.cardLines());
+    EXPECT_EQ(board.asked, 1);
+    board.lines = {"1.  12  Brave Otter"};
+    daily.cardFrame(1.0 / 60, *cards);
+    EXPECT_EQ(cards->scoresText(),
+              (std::vector<std::string>{"Best games", "No points scored yet", "Today's board",
+                                        "1.  12  Brave Otter", "Tap to close"}));
+    for (int frame = 0; frame < 600; ++frame) {
+        daily.cardFrame(1.0 / 60, *cards);
+    }
+    EXPECT_EQ(board.asked, 2) << "again after ten seconds";
+}
+
+TEST_F(HostCardsTest, NewLinesUnderTheBestGamesRedrawTheCardOnlyWhileItIsUp) {
+    const std::vector<ScoreEntry> best = {{9, "2026-12-24 10:00"}, {4, "2026-12-24 10:05"}};
+    cards->showScores(best, {"Today's game streak: 1 day"}, 1);
+    cards->updateMore({"Today's game streak: 1 day", "Today's board", "1.  9  Brave Otter"});
+    EXPECT_EQ(cards->scoresText(),
+              (std::vector<std::string>{"Best games", " 1.    9   2026-12-24 10:00",
+                                        " 2.    4   2026-12-24 10:05", "Today's game streak: 1 day",
+                                        "Today's board", "1.  9  Brave Otter", "Tap to close"}));
+    EXPECT_EQ(cards->markedRow(), 1u) << "the game just played stays marked";
+    cards->closeScores();
+    cards->updateMore({"Today's board"});
+    EXPECT_FALSE(cards->scoresUp()) << "a card that is down stays down";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.hpp"
 #include "app/ScoreStore.hpp"
 #include "drive/KeyTouches.hpp"
 #include "drive/Replay.hpp"
@@ -143,6 +144,43 @@ TEST_F(DriveRunTest, WhatAHostSavesAtAGameOverComesAfterTheNewBestIsOnDisk) {
     EXPECT_EQ(told[1], "saver " + score + " on disk " + score);
 }
 
+// With saves after the frame is shown, the frame that ends the game writes nothing; once it is
+// shown, the new best goes to disk first, then what the host saves, then what that set.
+TEST_F(DriveRunTest, SavesAfterTheFrameIsShownKeepTheBestFirstAndTheirOrder) {
+    ASSERT_TRUE(app::storeBestScore(folder.path() / "shown.txt", "1"));
+    auto s = session("shown", 480, 800, 77);
+    ASSERT_TRUE(s->launch());
+    s->run().setSavesAfterShown(true);
+    const auto onDisk = [&](const char* key) {
+        return engine::SettingsStore(folder.path() / "shown.txt").getString(key, "none");
+    };
+    std::vector<std::string> told;
+    s->run().addListener([&](const Event& event) {
+        if (event.kind == Event::Kind::GameOver) {
+            told.push_back("gameover " + std::to_string(event.number));
+        }
+    });
+    s->run().afterGameOver([&](int score) {
+        told.push_back("saver " + std::to_string(score) + " on disk " + onDisk(app::kScoreKey));
+        (void)s->app().settings().setString("after", "set");
+    });
+    ScriptedPlayer player(s->run(), {"RRRRRRRRWWWW", 0.5, {}, {}});
+    for (int frames = 0; frames < 20000 && !player.atRest() && told.size() < 2; ++frames) {
+        s->frame(player.nextFrame());
+        if (told.size() == 1) {
+            EXPECT_EQ(onDisk(app::kScoreKey), "1") << "the frame is not shown yet";
+            EXPECT_EQ(told.size(), 1U) << "no saver before the frame is shown";
+        }
+        s->run().shown();
+    }
+    ASSERT_EQ(told.size(), 2U) << ::testing::PrintToString(told);
+    const std::string score = told[0].substr(std::string("gameover ").size());
+    ASSERT_GT(std::stoi(score), 1) << "the game must set a new best";
+    EXPECT_EQ(told[1], "saver " + score + " on disk " + score);
+    EXPECT_EQ(onDisk("after"), "set");
+    EXPECT_FALSE(s->app().settings().hasUnsavedChanges());
+}
+
 TEST_F(DriveRunTest, KeysPressButtonsOnlyWhileTheyAreOnScreen) {
     auto s = session("keys", 720, 1280, 5);
     ASSERT_TRUE(s->launch());
@@ -182,11 +220,11 @@ TEST_F(DriveRunTest, KeysPressButtonsOnlyWhileTheyAreOnScreen) {
     EXPECT_LT(one->x, two->x);
     EXPECT_GT(three->y, one->y);
     int third = -1;
-    const engine::Node* panel =
-        s->game()->getChildByTag(GameScene::kTagFirstPanel + s->game()->getPanelCount() - 2);
+    const engine::Node* panel = s->game()->getChildByTag(s->game()->stepAnswerPanelTag());
     ASSERT_NE(panel, nullptr);
     for (int k = 0; k < 4; ++k) {
-        const engine::Node* button = panel->getChildByTag(GameScene::kTagBlueButton + k);
+        const engine::Node* button =
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagBlueButton, k));
         ASSERT_NE(button, nullptr);
         if (windowPointOf(s->runner(), *button) == *three) {
             third = k;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -131,6 +133,11 @@ struct Damage {
     std::string to;
     const char* message;
 };
+
+// Its name in test listings and failures, instead of the struct's bytes.
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.what;
+}
 
 class DamagedReplay : public ::testing::TestWithParam<Damage> {};
 

@@ -2,6 +2,7 @@
 // it opens at a path of its own choosing.
 #include "engine/runner/Application.hpp"
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,28 @@ TEST(ApplicationTest, IsTheSingletonWhileItLives) {
     {
         testing::TestApp app;
         EXPECT_EQ(Application::instance(), &app);
+    }
+    EXPECT_EQ(Application::instance(), nullptr);
+}
+
+// Two applications at once: the first stays current until another is made so, and the engine's
+// thread follows the current one (its runner's pool takes what is released).
+TEST(ApplicationTest, ASecondOneIsCurrentOnlyOnceMadeSo) {
+    auto first = std::make_unique<testing::TestApp>();
+    {
+        testing::TestApp second;
+        EXPECT_EQ(Application::instance(), first.get());
+        EXPECT_TRUE(first->sceneRunner().isEngineThread());
+
+        EXPECT_EQ(Application::makeCurrent(&second), first.get());
+        EXPECT_EQ(Application::instance(), &second);
+        EXPECT_TRUE(second.sceneRunner().isEngineThread());
+        EXPECT_FALSE(first->sceneRunner().isEngineThread());
+
+        (void)Application::makeCurrent(first.get());
+        first.reset(); // the current one goes: none is current, the other lives on
+        EXPECT_EQ(Application::instance(), nullptr);
+        (void)Application::makeCurrent(&second);
     }
     EXPECT_EQ(Application::instance(), nullptr);
 }

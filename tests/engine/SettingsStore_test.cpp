@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <signal.h>
 #include <sys/resource.h>
@@ -260,6 +261,37 @@ TEST_F(SettingsStoreTest, ABatchIsSavedOnce) {
     fs::remove(file());
     EXPECT_TRUE(store.setStrings({{"user_score", "27"}})); // unchanged: nothing to write
     EXPECT_FALSE(fs::exists(file()));
+}
+
+// A deferred store writes nothing until it is told to, and then every pair at once; whatever
+// way the wait ends, nothing set meanwhile is lost.
+TEST_F(SettingsStoreTest, DeferredChangesWaitAndAreSavedTogetherHoweverTheWaitEnds) {
+    const std::pair<const char*, std::function<void(std::unique_ptr<SettingsStore>&)>> ends[] = {
+        {"saved", [](auto& store) { ASSERT_TRUE(store->saveUnsaved()); }},
+        {"no longer deferred", [](auto& store) { store->setDeferred(false); }},
+        {"store closed", [](auto& store) { store.reset(); }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        fs::remove_all(file().parent_path());
+        auto store = std::make_unique<SettingsStore>(file());
+        ASSERT_TRUE(store->setString("user_score", "3"));
+        store->setDeferred(true);
+        ASSERT_TRUE(store->setStrings({{"user_score", "27"}, {"user_score_hash", "ab"}}));
+        ASSERT_TRUE(store->setString("sound", "off"));
+        EXPECT_TRUE(store->hasUnsavedChanges());
+        EXPECT_EQ(store->getString("user_score"), "27");
+        const SettingsStore before(file());
+        EXPECT_EQ(before.getString("user_score"), "3");
+        EXPECT_EQ(before.getString("sound", "none"), "none");
+
+        end(store);
+        EXPECT_TRUE(!store || !store->hasUnsavedChanges());
+        const SettingsStore after(file());
+        EXPECT_EQ(after.getString("user_score"), "27");
+        EXPECT_EQ(after.getString("user_score_hash"), "ab");
+        EXPECT_EQ(after.getString("sound"), "off");
+    }
 }
 
 // The score in the file as it is now; empty while it cannot be read whole.

@@ -49,10 +49,12 @@ protected:
         config.resources = KRODWELL_RESOURCE_DIR;
         config.settings = folder.path() / "settings.txt";
         config.seed = 5;
+        config.scoreBook = folder.path() / ScoreBook::kFileName;
+        config.wallClock = [this] { return now; };
         session = std::make_unique<sim::Session>(config);
         ASSERT_TRUE(session->launch());
         services = std::make_unique<DesktopServices>(
-            session->runner(), folder.path(), [this](const std::string& text, std::string& why) {
+            session->host(), [this](const std::string& text, std::string& why) {
                 const engine::Status copied = window->setClipboardText(text);
                 why = copied.error();
                 return copied.ok();
@@ -61,9 +63,8 @@ protected:
         session->run().addListener([this](const sim::Event& event) {
             if (event.kind == sim::Event::Kind::GameOver) {
                 // The host's wall clock, made up here: a minute a game.
-                const std::time_t when = kNoon + 60 * static_cast<std::time_t>(games.size());
-                services->gameOver(event.number, when);
-                games.push_back({event.number, formatDate(when)});
+                now = kNoon + 60 * static_cast<std::time_t>(games.size());
+                games.push_back({event.number, formatDate(now)});
             } else if (event.kind == sim::Event::Kind::Host && event.call == "showLeaderBoard") {
                 services->showScores();
             } else if (event.kind == sim::Event::Kind::Host && event.call == "openShare") {
@@ -82,6 +83,7 @@ protected:
     std::unique_ptr<sim::Session> session;
     std::unique_ptr<DesktopServices> services;
     static constexpr std::time_t kNoon = 1798113600; // 2026-12-24 12:00 UTC
+    std::time_t now = kNoon;
     std::vector<ScoreEntry> games;
 };
 

@@ -30,6 +30,18 @@ public final class HostCheck {
     }
 
     public static void main(String[] args) {
+        // Today's game starts the program again: its words less a seed, with --daily once.
+        final String[][][] todays = {
+            {{}, {"--daily"}},
+            {{"--window", "360x640", "--board", "http://127.0.0.1:8080"},
+             {"--window", "360x640", "--board", "http://127.0.0.1:8080", "--daily"}},
+            {{"--seed", "5", "--fast"}, {"--fast", "--daily"}},
+            {{"--daily", "--events"}, {"--events", "--daily"}},
+        };
+        for (final String[][] c : todays) {
+            expectEqual(GameActivity.todaysGameArguments(c[0]), Arrays.asList(c[1]),
+                        "Today's game after " + Arrays.toString(c[0]));
+        }
         // Lines.
         expectEqual(HostLine.format("showAd", null), "host: showAd", "no argument");
         expectEqual(HostLine.format("submitScore", "28"), "host: submitScore 28", "score");

@@ -39,6 +39,9 @@ done
 for page in krodwell krodwell-calc krodwell-puzzle; do
     grep -q "^\.TH ${page^^} \"6\"" "$prefix/share/man/man6/$page.6" 2>/dev/null ||
         fail "no manual page $page(6)"
+    # A synopsis of its own, not the usage lines left in the description.
+    grep -A1 -x '\.SH SYNOPSIS' "$prefix/share/man/man6/$page.6" 2>/dev/null | grep -qxF ".B $page" ||
+        fail "$page(6) has no synopsis"
 done
 [ "$(echo '(3+4)*2' | "$prefix/bin/krodwell-calc")" = 14 ] || fail "the installed krodwell-calc"
 "$prefix/bin/krodwell-puzzle" --seed 7 --category 1 --group 0 --count 1 | grep -q '"answers"' ||

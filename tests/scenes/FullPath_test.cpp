@@ -70,10 +70,10 @@ TEST_F(FullPath, APressWithoutThinkingWaitsForThePanelToSettleInsideTheWindow) {
             return;
         }
         const GameScene& scene = *session->game();
-        const engine::Node* panel =
-            scene.getChildByTag(GameScene::kTagFirstPanel + scene.getPanelCount() - 2);
-        const engine::Node* button =
-            panel ? panel->getChildByTag(GameScene::kTagBlueButton + event.answer.slot) : nullptr;
+        const engine::Node* panel = scene.getChildByTag(scene.stepAnswerPanelTag());
+        const engine::Node* button = panel ? panel->getChildByTag(GameScene::buttonTag(
+                                                 GameScene::kTagBlueButton, event.answer.slot))
+                                           : nullptr;
         if (button == nullptr) {
             faults.push_back("no button");
             return;

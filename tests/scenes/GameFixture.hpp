@@ -73,9 +73,10 @@ protected:
     // The blue button of a slot in the current step's answer panel.
     KAVButton* blueButton(int slot) {
         GameScene& scene = game();
-        engine::Node* panel =
-            scene.getChildByTag(GameScene::kTagFirstPanel + scene.getPanelCount() - 2);
-        return panel ? panel->getChildByTag<KAVButton>(GameScene::kTagBlueButton + slot) : nullptr;
+        engine::Node* panel = scene.getChildByTag(scene.stepAnswerPanelTag());
+        return panel ? panel->getChildByTag<KAVButton>(
+                           GameScene::buttonTag(GameScene::kTagBlueButton, slot))
+                     : nullptr;
     }
 
     // The slot of the right answer, or of the lowest wrong one.

@@ -17,6 +17,10 @@ struct TierCase {
     int tier;
 };
 
+void PrintTo(const TierCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.width << "x" << c.height << ")";
+}
+
 const TierCase kTiers[] = {{"tier1", 240, 320, 1},
                            {"tier3", 320, 480, 3},
                            {"tier7", 480, 800, 7},
@@ -113,8 +117,8 @@ TEST_P(Screens, TheGameScreensNodesAreInPlace) {
 
     // The first step's panels, in place once they have slid in.
     session->advance(0.4);
-    const engine::Node* answers = scene.getChildByTag(GameScene::kTagFirstPanel);
-    const engine::Node* question = scene.getChildByTag(GameScene::kTagFirstPanel + 1);
+    const engine::Node* answers = scene.getChildByTag(GameScene::panelTag(0));
+    const engine::Node* question = scene.getChildByTag(GameScene::panelTag(1));
     ASSERT_NE(answers, nullptr);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(answers->position(), d.answerPanelPosition);
@@ -174,13 +178,13 @@ TEST_F(Steps, TheOldPanelsSlideOutAsTheNewOnesSlideIn) {
     GameScene& scene = game();
     const GAME_DEF& d = gGameDef;
     ASSERT_EQ(scene.getPanelCount(), 2);
-    const engine::Node* oldAnswers = scene.getChildByTag(GameScene::kTagFirstPanel);
-    const engine::Node* oldQuestion = scene.getChildByTag(GameScene::kTagFirstPanel + 1);
+    const engine::Node* oldAnswers = scene.getChildByTag(GameScene::panelTag(0));
+    const engine::Node* oldQuestion = scene.getChildByTag(GameScene::panelTag(1));
     answer(true);
     session->advance(0.2);
     ASSERT_EQ(scene.getPanelCount(), 4);
-    const engine::Node* answers = scene.getChildByTag(GameScene::kTagFirstPanel + 2);
-    const engine::Node* question = scene.getChildByTag(GameScene::kTagFirstPanel + 3);
+    const engine::Node* answers = scene.getChildByTag(GameScene::panelTag(2));
+    const engine::Node* question = scene.getChildByTag(GameScene::panelTag(3));
     ASSERT_NE(answers, nullptr);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(answers->position().x, d.answerPanelPosition.x - d.panelSlide);
@@ -189,8 +193,8 @@ TEST_F(Steps, TheOldPanelsSlideOutAsTheNewOnesSlideIn) {
     EXPECT_GT(oldAnswers->position().x, d.answerPanelPosition.x);
     EXPECT_GT(oldQuestion->position().x, d.questionPanelPosition.x);
     session->advance(0.1);
-    EXPECT_EQ(scene.getChildByTag(GameScene::kTagFirstPanel), nullptr);
-    EXPECT_EQ(scene.getChildByTag(GameScene::kTagFirstPanel + 1), nullptr);
+    EXPECT_EQ(scene.getChildByTag(GameScene::panelTag(0)), nullptr);
+    EXPECT_EQ(scene.getChildByTag(GameScene::panelTag(1)), nullptr);
     session->advance(0.2);
     EXPECT_EQ(answers->position(), d.answerPanelPosition);
     EXPECT_EQ(question->position(), d.questionPanelPosition);
@@ -202,9 +206,15 @@ TEST_F(Steps, ARightAnswerTurnsGreenAWrongOneShowsRedOverTheBlue) {
         const int slot = slotFor(right);
         const engine::Node* panel = blueButton(slot)->parent();
         answer(right);
-        EXPECT_EQ(panel->getChildByTag(GameScene::kTagBlueButton + slot)->isVisible(), !right);
-        EXPECT_EQ(panel->getChildByTag(GameScene::kTagGreenButton + slot)->isVisible(), right);
-        EXPECT_EQ(panel->getChildByTag(GameScene::kTagRedButton + slot)->isVisible(), !right);
+        EXPECT_EQ(panel->getChildByTag(GameScene::buttonTag(GameScene::kTagBlueButton, slot))
+                      ->isVisible(),
+                  !right);
+        EXPECT_EQ(panel->getChildByTag(GameScene::buttonTag(GameScene::kTagGreenButton, slot))
+                      ->isVisible(),
+                  right);
+        EXPECT_EQ(
+            panel->getChildByTag(GameScene::buttonTag(GameScene::kTagRedButton, slot))->isVisible(),
+            !right);
         session->advance(0.6);
     }
 }

@@ -14,7 +14,7 @@ namespace {
 class StepPanels : public GameTest {
 protected:
     engine::Node* panel(int fromLast) {
-        return game().getChildByTag(GameScene::kTagFirstPanel + game().getPanelCount() - fromLast);
+        return game().getChildByTag(GameScene::panelTag(game().getPanelCount() - fromLast));
     }
 
     // Every button of the answer panel as a step makes it, showing the step's values.

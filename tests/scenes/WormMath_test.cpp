@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace scenes {
 namespace {
 
@@ -18,6 +20,10 @@ struct PushCase {
     float remaining;
     float seconds; // t after the answer
 };
+
+void PrintTo(const PushCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PushBack : public ::testing::TestWithParam<PushCase> {};
 

@@ -6,18 +6,19 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "drive/BoardAnswer.hpp"
 #include "drive/BoardQueue.hpp"
 #include "drive/Day.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/resources/SettingsStore.hpp"
 #include "server/BoardClient.hpp"
 #include "tests/server/BoardProcess.hpp"
 #include "tests/server/PlayedGame.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
 TEST(BoardQueue, SendsWhatWasKeptOfflineOnceTheBoardIsUpAndNothingTwice) {
-    tools::ScratchFolder scratch("board-queue");
+    engine::ScratchFolder scratch("board-queue");
     ASSERT_FALSE(scratch.path().empty());
     const std::int64_t today = drive::dayOf(std::time(nullptr));
     engine::SettingsStore settings(scratch.path() / "settings.txt");
@@ -63,13 +64,13 @@ TEST(BoardQueue, SendsWhatWasKeptOfflineOnceTheBoardIsUpAndNothingTwice) {
     EXPECT_NE(listed->find("\"score\": " + std::to_string(std::max(daily.score, other.score))),
               std::string::npos);
     // What the scores card shows of it.
-    const auto lines = board::boardSummary(*listed);
+    const auto lines = drive::boardSummary(*listed);
     ASSERT_EQ(lines.size(), 2u) << *listed;
     EXPECT_EQ(lines[0].rfind("1.  " + std::to_string(std::max(daily.score, other.score)) + "  ", 0),
               0u);
     EXPECT_EQ(lines[1].rfind("You: #1, ", 0), 0u) << lines[1];
-    EXPECT_TRUE(board::boardSummary("{\"entries\": [{\"name\": 3}]}").empty());
-    EXPECT_TRUE(board::boardSummary("garbage{").empty());
+    EXPECT_TRUE(drive::boardSummary("{\"entries\": [{\"name\": 3}]}").empty());
+    EXPECT_TRUE(drive::boardSummary("garbage{").empty());
     const auto ticket = client.ticket();
     ASSERT_TRUE(ticket);
     EXPECT_EQ(ticket->size(), 32u);

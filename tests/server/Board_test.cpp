@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -12,11 +13,11 @@
 #include "drive/Day.hpp"
 #include "drive/Json.hpp"
 #include "drive/Replay.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "server/Board.hpp"
 #include "server/HttpServer.hpp"
 #include "server/JsonReader.hpp"
 #include "tests/server/PlayedGame.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ const char* kTokenC = "00112233445566778899aabbccddeeff";
 
 // Each game once for the whole suite: they take a moment to play.
 const PlayedGame& game(std::int64_t seed, const std::string& answers) {
-    static tools::ScratchFolder scratch("board-games");
+    static engine::ScratchFolder scratch("board-games");
     static std::map<std::string, PlayedGame> played;
     const std::string key = std::to_string(seed) + answers;
     auto found = played.find(key);
@@ -74,6 +75,10 @@ std::int64_t number(const board::JsonObjectMap& m, const char* key) {
 
 // The database the suite runs on: SQLite by default, or the PostgreSQL one named.
 enum class Backend { Sqlite, Postgres };
+
+void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 class BoardTest : public ::testing::TestWithParam<Backend> {
 protected:
@@ -136,7 +141,7 @@ protected:
         EXPECT_EQ(store_->gameCount(), before);
     }
 
-    tools::ScratchFolder scratch_{"board-test"};
+    engine::ScratchFolder scratch_{"board-test"};
     std::string url_;
     board::BoardConfig config_;
     std::atomic<std::int64_t> now_{kNoon};

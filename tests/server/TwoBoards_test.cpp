@@ -12,15 +12,15 @@
 
 #include "drive/Day.hpp"
 #include "drive/Json.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "tests/server/BoardProcess.hpp"
 #include "tests/server/PlayedGame.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
 using boardtest::BoardProcess;
 
-std::vector<std::string> databaseArgs(const tools::ScratchFolder& scratch) {
+std::vector<std::string> databaseArgs(const engine::ScratchFolder& scratch) {
     const char* url = std::getenv("KRODWELL_TEST_POSTGRES");
     if (url != nullptr && *url != '\0') {
         return {"--database", url, "--data", scratch.path().string()};
@@ -29,7 +29,7 @@ std::vector<std::string> databaseArgs(const tools::ScratchFolder& scratch) {
 }
 
 TEST(TwoBoards, TakeGamesAtOnceOnOneDatabaseAndAgreeOnTheRanks) {
-    tools::ScratchFolder scratch("two-boards");
+    engine::ScratchFolder scratch("two-boards");
     ASSERT_FALSE(scratch.path().empty());
     const std::int64_t today = drive::dayOf(std::time(nullptr));
     const std::int64_t seed = drive::dailySeed(today);

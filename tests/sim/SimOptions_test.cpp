@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace sim {
 namespace {
 
@@ -48,6 +50,10 @@ struct BadCase {
     std::vector<std::string> args;
     const char* message; // a part of the error
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SimOptionsRefuse : public ::testing::TestWithParam<BadCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,6 +18,10 @@ struct ChanceCase {
     int group;
     double chance; // worked out by hand from the curve
 };
+
+void PrintTo(const ChanceCase& c, std::ostream* out) {
+    *out << "skill " << c.skill << ", category " << c.category << ", group " << c.group;
+}
 
 class Chance : public ::testing::TestWithParam<ChanceCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace study {
 namespace {
 
@@ -51,6 +53,10 @@ struct BadCase {
     std::vector<std::string> args;
     const char* message; // a part of the error
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StudyOptionsRefuse : public ::testing::TestWithParam<BadCase> {};
 

@@ -1,4 +1,4 @@
-// The page's keys by the browser's names: the hosts' keys with the extras, the phone's without.
+// The page's keys by the browser's names, as the hosts hand keys on.
 #include "platform/web/PageKeys.hpp"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,8 @@ TEST(PageKeys, TheBrowsersNamesAreTheHostsKeys) {
         {"F1", Kind::Help, 0},
         {"M", Kind::Mute, 0},
         {"m", Kind::Mute, 0},
+        {"d", Kind::Today, 0},
+        {"D", Kind::Today, 0},
         // Not ours: names that only begin like ours, and the pad without Num Lock.
         {"10", Kind::Other, 0},
         {"F10", Kind::Other, 0},
@@ -41,25 +43,6 @@ TEST(PageKeys, TheBrowsersNamesAreTheHostsKeys) {
         const drive::HostKey key = hostKeyOf(c.name);
         EXPECT_EQ(key.kind, c.kind) << '"' << c.name << '"';
         EXPECT_EQ(key.digit, c.digit) << '"' << c.name << '"';
-    }
-}
-
-TEST(PageKeys, WithoutTheExtrasTheKeysAreThePhonesSlotsConfirmAndBack) {
-    using drive::GameKey;
-    EXPECT_EQ(phoneKeyOf({Kind::Digit, 1})->game, GameKey::Answer1);
-    EXPECT_EQ(phoneKeyOf({Kind::Digit, 4})->game, GameKey::Answer4);
-    EXPECT_EQ(phoneKeyOf({Kind::Enter})->game, GameKey::Confirm);
-    for (const Kind back : {Kind::Backspace, Kind::Escape}) {
-        const auto key = phoneKeyOf({back});
-        ASSERT_TRUE(key);
-        EXPECT_TRUE(key->back);
-        EXPECT_FALSE(key->game);
-    }
-    for (const drive::HostKey none :
-         {drive::HostKey{Kind::Digit, 0}, drive::HostKey{Kind::Digit, 5},
-          drive::HostKey{Kind::Minus}, drive::HostKey{Kind::Pause}, drive::HostKey{Kind::Mute},
-          drive::HostKey{Kind::Other}}) {
-        EXPECT_FALSE(phoneKeyOf(none)) << static_cast<int>(none.kind) << " " << none.digit;
     }
 }
 

@@ -23,6 +23,19 @@ TEST(PageOptions, ReadsTheHooksOfAnAutomatedGame) {
     EXPECT_TRUE(options->manual);
 }
 
+TEST(PageOptions, TodaysGameAndAKeptGameAreAPlayersWithTheExtras) {
+    const auto daily = parsePageOptions("?daily");
+    ASSERT_TRUE(daily) << daily.error();
+    EXPECT_TRUE(daily->daily);
+    EXPECT_TRUE(daily->extras);
+    EXPECT_FALSE(daily->seed);
+    const auto watch = parsePageOptions("?watch=00ff00ff00ff00ff&extras=off");
+    ASSERT_TRUE(watch) << watch.error();
+    EXPECT_EQ(watch->watch, "00ff00ff00ff00ff");
+    EXPECT_FALSE(watch->extras);
+    EXPECT_FALSE(watch->daily);
+}
+
 TEST(PageOptions, AnEmptyQueryIsAPlayersGame) {
     for (const char* query : {"", "?", "?&&"}) {
         const auto options = parsePageOptions(query);
@@ -98,6 +111,13 @@ TEST(PageOptions, RefusesBadValuesByName) {
         {"extras=yes", "extras wants on or off, not \"yes\""},
         {"extras", "extras wants on or off, not \"\""},
         {"seed=1&seed=2", "seed given twice"},
+        {"daily=1", "daily wants no value, not \"1\""},
+        {"daily&seed=5", "daily chooses the seed itself"},
+        {"watch=0123456789ABCDEF", "watch wants a kept game's id, 16 hexadecimal digits"},
+        {"watch=0123456789abcde", "watch wants a kept game's id"},
+        {"watch=..%2F..%2Fapi%2Fboard", "watch wants a kept game's id"},
+        {"watch=0123456789abcdef&autoplay=R", "watch plays a kept game as it was"},
+        {"watch=0123456789abcdef&daily", "watch plays a kept game as it was"},
         {"fbclid=x&seed=oops", "seed wants a whole number"},
         // Outside bytes come back cut short and with no raw control byte.
         {"seed=" + std::string(100000, '9'),

@@ -2,7 +2,9 @@
 // whole (release A, then B served in its place: A whole until the notice is tapped, then B
 // whole, never a mix); the live region reads out each step's question as the board shows it, the
 // outcomes and the game over; a phone buzzes at the right and wrong answers' sound cues; its
-// first tap asks for the whole screen, upright.
+// first tap asks for the whole screen, upright; with less motion asked for, the new best's
+// ribbon comes without growing in; the manifest, icons and meta make it installable and leave
+// zooming to the player.
 //
 // Environment: KRODWELL_SITE (the built site), KRODWELL_PUPPETEER (puppeteer-core's folder),
 // KRODWELL_ROOT.
@@ -204,11 +206,22 @@ test('a new release is taken whole once its notice is tapped, never mixed with t
   await page.reload();
   await page.waitForSelector('#update:not([hidden])', {timeout: 60000});
   assert.equal(await seenRelease(page, a, b), 'A');
+  // A second tab of A shows the notice too.
+  const other = await openPage(context, address, {width: 360, height: 640});
+  await other.page.waitForSelector('#update:not([hidden])', {timeout: 60000});
 
+  await page.bringToFront();
   await Promise.all([page.waitForNavigation(), page.click('#update')]);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   assert.equal(await seenRelease(page, a, b), 'B');
   assert.equal(await page.$eval('#update', (notice) => notice.hidden), true);
+  // The other tab's notice, tapped after the first took the new release, still reloads into it.
+  await other.page.bringToFront();
+  await Promise.all([other.page.waitForNavigation(), other.page.click('#update')]);
+  await other.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  assert.equal(await seenRelease(other.page, a, b), 'B');
+  assert.equal(await other.page.$eval('#update', (notice) => notice.hidden), true);
+  assert.deepEqual(other.problems, []);
   // Only B's cache is left.
   const caches = await page.evaluate(() => caches.keys());
   assert.equal(caches.length, 1, caches.join());
@@ -218,6 +231,75 @@ test('a new release is taken whole once its notice is tapped, never mixed with t
 
 let address;
 const site = async () => address ??= await serve(env.KRODWELL_SITE);
+
+test('the page installs as an app: its manifest, icons and description, and it lets the player zoom',
+     async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${await site()}?step=manual`);
+  const seen = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const manifestUrl = new URL(link.getAttribute('href'), location.href);
+    const manifest = await (await fetch(manifestUrl)).json();
+    const resolve = (url) => new URL(url, manifestUrl).href;
+    // Each icon as the browser decodes it: its size and how much of it is see-through.
+    const icons = [];
+    for (const icon of manifest.icons) {
+      const image = new Image();
+      image.src = resolve(icon.src);
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context2d = canvas.getContext('2d');
+      context2d.drawImage(image, 0, 0);
+      const pixels = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
+      let clear = 0;
+      for (let i = 3; i < pixels.length; i += 4) {
+        clear += pixels[i] < 255 ? 1 : 0;
+      }
+      icons.push({sizes: icon.sizes, purpose: icon.purpose ?? 'any',
+                  decoded: `${image.naturalWidth}x${image.naturalHeight}`, clear});
+    }
+    const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? null;
+    return {
+      id: manifest.id === undefined ? null : resolve(manifest.id),
+      scope: manifest.scope === undefined ? null : resolve(manifest.scope),
+      start: resolve(manifest.start_url),
+      display: manifest.display,
+      orientation: manifest.orientation,
+      icons,
+      description: meta('description'),
+      viewport: meta('viewport'),
+      touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
+      page: location.origin + location.pathname,
+    };
+  });
+  assert.equal(seen.id, seen.page);
+  assert.equal(seen.scope, seen.page);
+  assert.ok(seen.start.startsWith(seen.scope), `${seen.start} lies outside ${seen.scope}`);
+  assert.deepEqual([seen.display, seen.orientation], ['fullscreen', 'portrait']);
+  for (const icon of seen.icons) {
+    assert.equal(icon.decoded, icon.sizes, `an icon said to be ${icon.sizes}`);
+  }
+  // A launcher cuts a maskable icon to its own shape: it must fill its square, at 512 at least.
+  const maskable = seen.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+  assert.ok(maskable.some((icon) => Number(icon.sizes.split('x')[0]) >= 512),
+            JSON.stringify(seen.icons));
+  for (const icon of maskable) {
+    assert.equal(icon.clear, 0, `the maskable ${icon.sizes} icon has see-through pixels`);
+  }
+  assert.ok(seen.description && seen.description.length >= 50, seen.description);
+  // Zooming is the player's: no cap on the scale and no refusal; the game's canvas alone keeps
+  // every touch for itself.
+  const viewport = Object.fromEntries(seen.viewport.split(',').map((part) =>
+      part.trim().split('=').map((word) => word.trim().toLowerCase())));
+  assert.ok(!['no', '0'].includes(viewport['user-scalable']), seen.viewport);
+  assert.ok(!('maximum-scale' in viewport) || Number(viewport['maximum-scale']) >= 5,
+            seen.viewport);
+  assert.equal(seen.touchAction, 'none');
+  await context.close();
+});
 
 test('the live region reads out each step as the board shows it, the outcomes and the end',
      async () => {
@@ -275,6 +357,41 @@ test('the live region reads out each step as the board shows it, the outcomes an
   assert.equal(said.filter((text) => text.includes(' Answers: ')).length, 3);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('with less motion asked for, the new best\'s ribbon appears at its size; the game is the same',
+     async () => {
+  // A game to a new best, then the page's pictures frame by frame for a second.
+  const run = async (reduce) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 360, height: 640});
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion',
+                                      value: reduce ? 'reduce' : 'no-preference'}]);
+    await page.goto(`${await site()}?seed=9&window=360x640&autoplay=RR&think=0.5&step=manual` +
+                    '&extras=on');
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    await playByMouse(page);
+    const shots = [];
+    for (let frame = 0; frame < 60; ++frame) {
+      shots.push(createHash('sha256').update(await page.screenshot()).digest('hex'));
+      await stepFrames(page, 1);
+    }
+    const events = await eventLines(page);
+    await context.close();
+    return {events, shots};
+  };
+  const moving = await run(false);
+  const reduced = await run(true);
+  assert.ok(moving.events.some((line) => line.includes('"cue": "newbest"')), 'no new best');
+  assert.deepEqual(reduced.events, moving.events);
+  // The pictures differ only while the ribbon grows in (0.15 s: 9 frames, the last of them at
+  // its size): before it, the pop-up's own coming in is the game's and the same in both, and
+  // after it they are the same again.
+  const differ = moving.shots.flatMap((shot, frame) => shot === reduced.shots[frame] ? [] : [frame]);
+  assert.ok(differ.length >= 6 && differ.length <= 9, `frames ${differ}`);
+  assert.equal(differ.at(-1) - differ[0], differ.length - 1, `frames ${differ}`);
+  assert.ok(differ.at(-1) < moving.shots.length - 10, `frames ${differ}`);
 });
 
 test('a phone buzzes at the right and wrong cues, not with the sound off, and goes fullscreen',

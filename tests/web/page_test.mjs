@@ -346,12 +346,14 @@ test('the scores button shows the games played on a card that a click or the bac
   const before = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
   await clickInFrames(page, await pagePoint(page, scoresButton));
   const card = (await pageView(page)).scores;
-  assert.equal(card.length, 4);
+  // The title, today's game, the two games, and no board: a plain file server serves the page.
+  assert.equal(card.length, 5);
   assert.equal(card[0], 'Best games');
+  assert.equal(card[1], 'Today\'s game (D)');
   scores.forEach((score, i) => {
-    assert.match(card[i + 1], new RegExp(`^ ${i + 1}\\. +${score}   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$`));
+    assert.match(card[i + 2], new RegExp(`^ ${i + 1}\\. +${score}   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$`));
   });
-  assert.equal(card[3], 'Tap to close');
+  assert.equal(card[4], 'Tap to close');
   const [r, g, b] = pixel(decodePng(await page.screenshot()), inPanel.x, inPanel.y);
   assert.ok(r > 230 && g > 215 && b > 190, `the card's cream body: ${[r, g, b]}`);
   assert.notDeepEqual([r, g, b], [...before].slice(0, 3));
@@ -363,7 +365,7 @@ test('the scores button shows the games played on a card that a click or the bac
   assert.equal((await pageView(page)).menu.length, 5);
   // Up again, the back key takes it down without leaving; then the back key leaves.
   await clickInFrames(page, await pagePoint(page, scoresButton));
-  assert.equal((await pageView(page)).scores.length, 4);
+  assert.equal((await pageView(page)).scores.length, 5);
   await page.keyboard.press('Escape');
   await stepFrames(page, 1);
   assert.deepEqual((await pageView(page)).scores, []);

@@ -2,13 +2,13 @@
 // is empty when the folder could not be made.
 #pragma once
 
-#include "tools/support/ScratchFolder.hpp"
+#include "engine/core/ScratchFolder.hpp"
 
 namespace demo {
 
-class ScratchFolder : public tools::ScratchFolder {
+class ScratchFolder : public engine::ScratchFolder {
 public:
-    ScratchFolder() : tools::ScratchFolder("krodwell-demo") {}
+    ScratchFolder() : engine::ScratchFolder("krodwell-demo") {}
 };
 
 } // namespace demo

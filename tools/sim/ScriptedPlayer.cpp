@@ -9,17 +9,20 @@ constexpr double kFrame = 1.0 / 60.0;
 // A run that nothing ends stops here (virtual seconds).
 constexpr double kLongestRun = 2.0 * 86400.0;
 
+} // namespace
+
 drive::Script scriptOf(const SimOptions& options) {
     return {options.answers, options.think, options.thens, options.backs};
 }
 
-} // namespace
-
 ScriptedPlayer::ScriptedPlayer(Session& session, SimOptions options)
-    : session_(session), options_(std::move(options)), player_(session.run(), scriptOf(options_)) {}
+    : session_(session), options_(std::move(options)) {
+    session_.host().play(scriptOf(options_));
+}
 
 void ScriptedPlayer::run() {
     constexpr double slack = drive::ScriptedPlayer::kSlack;
+    drive::GameHost& host = session_.host();
     while (!session_.finished()) {
         const double now = session_.time();
         while (dumps_ < options_.dumps.size() && options_.dumps[dumps_] <= now + slack) {
@@ -29,14 +32,12 @@ void ScriptedPlayer::run() {
         if ((options_.until && now + slack >= *options_.until) || now >= kLongestRun) {
             break;
         }
-        drive::FrameInput input = player_.nextFrame();
+        drive::FrameInput input;
         input.dt = kFrame;
-        session_.frame(input);
-        if (!session_.finished()) {
-            const bool rest = player_.atRest(); // it also notes what it saw in this frame
-            if (rest && dumps_ >= options_.dumps.size()) {
-                break;
-            }
+        (void)host.frame(input);
+        // The host asked the script what it saw in this frame.
+        if (host.scriptAtRest() && dumps_ >= options_.dumps.size()) {
+            break;
         }
     }
     session_.finish();

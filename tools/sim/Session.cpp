@@ -16,41 +16,38 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
     app_->sceneRunner().setGlView(
         engine::GlView::create("krodwell", {static_cast<float>(config_.windowWidth),
                                             static_cast<float>(config_.windowHeight)}));
-    run_ = std::make_unique<drive::GameRun>(*app_, [seed = config_.seed] { return seed; });
-    run_->addListener([this](const Event& event) {
+    drive::HostSetup setup;
+    setup.seed = config_.seed;
+    setup.extras = config_.extras;
+    setup.scoreBook = config_.scoreBook;
+    setup.wallClock = config_.wallClock;
+    host_ = std::make_unique<drive::GameHost>(*app_, std::move(setup));
+    run().addListener([this](const Event& event) {
         if (onEvent) {
             onEvent(event);
         }
     });
-    if (config_.extras) {
-        extras_ = std::make_unique<drive::Extras>(*run_);
-    }
 }
 
 Session::~Session() {
-    // The scenes go while the application and the seams they report to still exist.
-    extras_.reset();
+    // The scenes go while the application and the seams they report to still exist, and are
+    // in place.
+    run().seams().install();
     app_->sceneRunner().end();
-    run_.reset();
+    host_.reset();
     app_.reset();
 }
 
 engine::Status Session::launch() {
-    if (!run_->launch()) {
+    // A scripted or tested run is no new player: no first-run card.
+    if (!host_->launch(false)) {
         return engine::Failure{"the launch failed"};
-    }
-    if (extras_) {
-        extras_->launched(false);
     }
     return {};
 }
 
 void Session::frame(const FrameInput& input) {
-    if (extras_) {
-        extras_->frame(input);
-    } else {
-        run_->frame(input);
-    }
+    (void)host_->frame(input);
 }
 
 bool Session::backKey() {
@@ -58,7 +55,7 @@ bool Session::backKey() {
         return true;
     }
     // As the host activity does: ask whether the game takes the key, then hand it over.
-    if (!run_->gameTakesBack()) {
+    if (!run().gameTakesBack()) {
         finish();
         return true;
     }
@@ -66,6 +63,7 @@ bool Session::backKey() {
 }
 
 void Session::tap(engine::Vec2 window, int id) {
+    run().seams().install();
     runner().handleTouch(engine::TouchPhase::Began, id, window);
     runner().handleTouch(engine::TouchPhase::Ended, id, window);
 }

@@ -1,18 +1,21 @@
 // The real game, headless on the virtual clock: the start hook's application with a recording
-// host, launched for a window size, fed frame by frame through a drive::GameRun. A frame's
-// touches and back key are handled before its tick, whoever drives it: the scripted player, a
-// test, or a replay of recorded frames.
+// host, launched for a window size, fed frame by frame through the hosts' drive::GameHost. A
+// frame's touches and back key are handled before its tick, whoever drives it: the scripted
+// player, a test, or a replay of recorded frames.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "drive/Extras.hpp"
 #include "drive/FrameInput.hpp"
 #include "drive/GameEvent.hpp"
+#include "drive/GameHost.hpp"
 #include "drive/GameRun.hpp"
 #include "drive/GameView.hpp"
 #include "engine/core/Geometry.hpp"
@@ -45,6 +48,9 @@ struct SessionConfig {
     // What the hosts add (typed answers, sound cues, cards, the new-best ribbon); a scripted run
     // is no new player, so the first-run card stays down.
     bool extras = false;
+    // The hosts' score book, dated by `wallClock`; none when empty.
+    std::filesystem::path scoreBook;
+    std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
 };
 
 class Session final {
@@ -60,7 +66,7 @@ public:
     // The back key as the host handles it: true when the game did not take it and the host
     // finishes (the session is then over).
     bool backKey();
-    // Through the extras when they are on.
+    // Through the host: the script's touches, the cards, the extras when they are on.
     void frame(const FrameInput& input);
     // Both phases of a tap at a window point, outside any tick.
     void tap(engine::Vec2 window, int id = 0);
@@ -69,34 +75,35 @@ public:
     // Runs frames of dt without input until `seconds` have passed.
     void advance(double seconds, double dt = 1.0 / 60.0);
     // Appends an exit event.
-    void finish() { run_->finish(); }
-    [[nodiscard]] bool finished() const { return run_->finished(); }
+    void finish() { run().finish(); }
+    [[nodiscard]] bool finished() const { return host_->run().finished(); }
 
-    [[nodiscard]] double time() const { return run_->time(); }
+    [[nodiscard]] double time() const { return host_->run().time(); }
     [[nodiscard]] GameApp& app() { return *app_; }
-    [[nodiscard]] engine::SceneRunner& runner() { return run_->runner(); }
-    [[nodiscard]] drive::GameRun& run() { return *run_; }
+    [[nodiscard]] engine::SceneRunner& runner() { return run().runner(); }
+    [[nodiscard]] drive::GameHost& host() { return *host_; }
+    [[nodiscard]] drive::GameRun& run() { return host_->run(); }
+    [[nodiscard]] drive::HostCards& cards() { return host_->cards(); }
     // Null unless the config switched them on.
-    [[nodiscard]] drive::Extras* extras() { return extras_.get(); }
+    [[nodiscard]] drive::Extras* extras() { return host_->extras(); }
     // The running scene's root layer as one of the two screens, or null.
-    [[nodiscard]] GameScene* game() const { return drive::runningGame(run_->runner()); }
-    [[nodiscard]] Main* menu() const { return drive::runningMenu(run_->runner()); }
+    [[nodiscard]] GameScene* game() const { return drive::runningGame(host_->run().runner()); }
+    [[nodiscard]] Main* menu() const { return drive::runningMenu(host_->run().runner()); }
     // The window pixel where a node's centre is drawn.
     [[nodiscard]] engine::Vec2 windowPointOf(const engine::Node& node) const {
-        return drive::windowPointOf(run_->runner(), node);
+        return drive::windowPointOf(host_->run().runner(), node);
     }
 
-    [[nodiscard]] const std::vector<Event>& events() const { return run_->events(); }
+    [[nodiscard]] const std::vector<Event>& events() const { return host_->run().events(); }
     // Called for each event as it happens.
     std::function<void(const Event&)> onEvent;
     // Adds a scene event with the running scene's tree.
-    void dumpScene() { run_->dumpScene(); }
+    void dumpScene() { run().dumpScene(); }
 
 private:
     SessionConfig config_;
     std::unique_ptr<GameApp> app_;
-    std::unique_ptr<drive::GameRun> run_;
-    std::unique_ptr<drive::Extras> extras_;
+    std::unique_ptr<drive::GameHost> host_;
 };
 
 } // namespace sim

@@ -4,69 +4,62 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "drive/OptionValues.hpp"
 #include "engine/core/Arguments.hpp"
 
 namespace sim {
 
-namespace {
-
-// Virtual seconds that any time option may name: a day.
-constexpr double kLongestRun = 86400.0;
-constexpr int kLargestWindow = 16384;
-
-} // namespace
-
 const char* simUsage() {
-    return "usage: krodwell-sim [options]\n"
-           "  --seed S          the time in seconds that seeds the first game (default: now),\n"
-           "                    0 to 2147483647\n"
-           "  --window WxH      the window in pixels (default 720x1280)\n"
-           "  --answers SCRIPT  one letter a step: R the right answer, W the lowest wrong slot\n"
-           "  --think SECONDS   from a step's start to its press (default 1.0); a button is\n"
-           "                    pressed only once it has settled inside the window, so a press\n"
-           "                    due while the panels slide in waits for them\n"
-           "  --settings FILE   the settings file (default: a temporary one, removed at the end)\n"
-           "  --back SECONDS    the back key at that virtual time (may be repeated)\n"
-           "  --then CHOICES    retry or close, 0.5 s after a game over; a comma list such as\n"
-           "                    retry,close acts on successive game overs\n"
-           "  --dump-scene SECONDS  the running scene's node tree at that time (may be repeated)\n"
-           "  --until SECONDS   stop at that virtual time\n"
-           "  --replay FILE     play a replay of the desktop game instead of a script; its\n"
-           "                    window, seed, best score and input come from the file\n"
-           "  --extras          what the desktop and web hosts add: a sound line per cue, the\n"
-           "                    new-best ribbon and the best score shown at once\n"
-           "  --help            this text; --version, the version\n"
-           "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
+    static const std::string text =
+        "usage: krodwell-sim [options]\n"
+        "  --seed S          the time in seconds that seeds the first game (default: now),\n"
+        "                    0 to " +
+        std::to_string(drive::kLargestSeed) +
+        "\n"
+        "  --window WxH      the window in pixels (default 720x1280)\n"
+        "  --answers SCRIPT  one letter a step: R the right answer, W the lowest wrong slot\n"
+        "  --think SECONDS   from a step's start to its press (default 1.0); a button is\n"
+        "                    pressed only once it has settled inside the window, so a press\n"
+        "                    due while the panels slide in waits for them\n"
+        "  --settings FILE   the settings file (default: a temporary one, removed at the end)\n"
+        "  --back SECONDS    the back key at that virtual time (may be repeated)\n"
+        "  --then CHOICES    retry or close, 0.5 s after a game over; a comma list such as\n"
+        "                    retry,close acts on successive game overs\n"
+        "  --dump-scene SECONDS  the running scene's node tree at that time (may be repeated)\n"
+        "  --until SECONDS   stop at that virtual time\n"
+        "  --replay FILE     play a replay of the desktop game instead of a script; its\n"
+        "                    window, seed, best score and input come from the file\n"
+        "  --extras          what the desktop and web hosts add: a sound line per cue, the\n"
+        "                    new-best ribbon and the best score shown at once\n"
+        "  --help            this text; --version, the version\n"
+        "Events are JSON lines on standard output; t is virtual seconds since launch.\n";
+    return text.c_str();
 }
 
 engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
+    using drive::SharedOption;
     SimOptions options;
+    drive::SharedValues shared;
     std::set<std::string> seen;
     // Records that the option was given (the replay refuses the script's options).
-    const auto given = [&seen](const char* name, auto read) {
-        return engine::cli::Option{
-            name, [&seen, name, read](const std::string& value) -> std::optional<std::string> {
-                seen.insert(name);
-                return read(value);
-            }};
-    };
-    const auto time = [](double& target, bool positive) {
-        return [&target, positive](const std::string& value) -> std::optional<std::string> {
-            const auto at = engine::cli::decimalValue(value, 0.0, kLongestRun);
-            if (!at || (positive && *at <= 0.0)) {
-                return positive ? "seconds above 0, at most 86400" : "seconds from 0 to 86400";
-            }
-            target = *at;
-            return std::nullopt;
+    const auto given = [&seen](engine::cli::Option option) {
+        option.take = [&seen, name = option.name,
+                       take = std::move(option.take)](const std::string& value) {
+            seen.insert(name);
+            return take(value);
         };
+        return option;
+    };
+    const auto shared_ = [&shared, &given](SharedOption option, std::string name = {}) {
+        return given(drive::commandLineOption(option, shared, std::move(name)));
     };
     const auto times = [](std::vector<double>& target) {
         return [&target](const std::string& value) -> std::optional<std::string> {
-            const auto at = engine::cli::decimalValue(value, 0.0, kLongestRun);
+            const auto at = drive::timeValue(value, false);
             if (!at) {
-                return "seconds from 0 to 86400";
+                return drive::wantedTime(false);
             }
             target.push_back(*at);
             return std::nullopt;
@@ -81,56 +74,16 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
             return std::nullopt;
         };
     };
-    double until = 0.0;
     std::vector<engine::cli::Option> rules = {
         {"--extras", [&options] { options.extras = true; }},
-        given("--seed",
-              [&options](const std::string& value) -> std::optional<std::string> {
-                  const auto seed = engine::cli::wholeValue(value, 0, drive::kLargestSeed);
-                  if (!seed) {
-                      return "a whole number of seconds from 0 to 2147483647";
-                  }
-                  options.seed = *seed;
-                  return std::nullopt;
-              }),
-        given("--window",
-              [&options](const std::string& value) -> std::optional<std::string> {
-                  const auto size = engine::cli::sizeValue(value, 1, kLargestWindow);
-                  if (!size) {
-                      return "WIDTHxHEIGHT in pixels, each 1 to 16384";
-                  }
-                  options.windowWidth = size->first;
-                  options.windowHeight = size->second;
-                  return std::nullopt;
-              }),
-        given("--answers",
-              [&options](const std::string& value) -> std::optional<std::string> {
-                  if (value.find_first_not_of("RW") != std::string::npos) {
-                      return "letters R and W only";
-                  }
-                  options.answers = value;
-                  return std::nullopt;
-              }),
-        given("--think", time(options.think, false)),
-        given("--settings", fileName(options.settings)),
-        given("--then",
-              [&options](const std::string& value) -> std::optional<std::string> {
-                  const auto choices = drive::popupChoices(value);
-                  if (!choices) {
-                      return "retry or close, or a comma list of them";
-                  }
-                  options.thens = *choices;
-                  return std::nullopt;
-              }),
-        given("--until",
-              [&options, &until, time](const std::string& value) -> std::optional<std::string> {
-                  if (auto refused = time(until, true)(value)) {
-                      return refused;
-                  }
-                  options.until = until;
-                  return std::nullopt;
-              }),
-        given("--replay", fileName(options.replay)),
+        shared_(SharedOption::Seed),
+        shared_(SharedOption::Window),
+        shared_(SharedOption::Autoplay, "--answers"),
+        shared_(SharedOption::Think),
+        given({"--settings", fileName(options.settings)}),
+        shared_(SharedOption::Then),
+        shared_(SharedOption::Until),
+        given({"--replay", fileName(options.replay)}),
         {"--back", times(options.backs), true},
         {"--dump-scene", times(options.dumps), true},
     };
@@ -142,6 +95,15 @@ engine::Result<SimOptions> parseSimOptions(const std::vector<std::string>& args)
         options.asked = *read;
         return options;
     }
+    options.seed = shared.seed;
+    if (shared.window) {
+        options.windowWidth = shared.window->first;
+        options.windowHeight = shared.window->second;
+    }
+    options.answers = shared.autoplay.value_or("");
+    options.think = shared.think.value_or(options.think);
+    options.thens = shared.thens.value_or(options.thens);
+    options.until = shared.until;
     if (!options.replay.empty()) {
         for (const char* scripted :
              {"--seed", "--window", "--answers", "--think", "--then", "--settings", "--until"}) {

@@ -10,11 +10,11 @@
 
 #include "app/ScoreStore.hpp"
 #include "drive/Replay.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "engine/core/StandardOutput.hpp"
 #include "tools/sim/ScriptedPlayer.hpp"
 #include "tools/sim/Session.hpp"
 #include "tools/sim/SimOptions.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr int kUsageExit = 2;
 
-using tools::ScratchFolder;
+using engine::ScratchFolder;
 
 // Checked at the end: a full disk or a closed pipe fails the run.
 int finishOutput(engine::CheckedOutput& out) {

@@ -1,6 +1,8 @@
-// Playing a study's rows in several processes: the game keeps process-wide state (the
-// application, the layout records, lrand48), so each worker is a process of its own that plays
-// every jobs-th row and sends its lines back through a pipe.
+// Playing a study's rows in several processes. Several runs may share a process only by taking
+// turns on one thread: a run's seams (the current application, the layout records, the
+// autorelease pool the engine uses) are installed for the process, and its draws go through the
+// C library's one lrand48 state. So each worker is a process of its own that plays every
+// jobs-th row and sends its lines back through a pipe.
 #pragma once
 
 #include <functional>

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/core/FileWrite.hpp"
+#include "engine/core/ScratchFolder.hpp"
 #include "tools/study/Study.hpp"
 #include "tools/study/StudyOptions.hpp"
 #include "tools/study/Workers.hpp"
-#include "tools/support/ScratchFolder.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr int kUsageExit = 2;
 
 // The scratch folder is removed by the process that made it (workers leave by _exit).
-using tools::ScratchFolder;
+using engine::ScratchFolder;
 
 // The table's destination: standard output, or a temporary of its own beside FILE (a unique
 // name, so two studies of one FILE never mix), renamed over FILE at the end.

@@ -126,78 +126,135 @@ void GlesBackend::clearTargetArea() {
     invalidate();
 }
 
+// What the stages of one frame hand on to each other.
+struct GlesBackend::FramePlan {
+    GLsizei width = 0; // of the area drawn, in pixels
+    GLsizei height = 0;
+    Size design;
+    GLint target = 0; // the framebuffer bound when the frame began
+    std::vector<DrawGroup> groups;
+    std::vector<std::vector<Batch>> batches; // a group's quads as draw calls
+    std::vector<bool> covered;               // a group's first drawn quad paints every pixel
+    std::size_t screenQuad = 0;              // the first full-screen quad, one a group
+    bool layered = false;                    // some group is seen through
+    bool pair = false;                       // the first two groups are a cross-fade
+    bool mixing = false;                     // ... mixed in one pass from their pictures
+    bool firstKept = false;                  // the first scene comes from its picture
+    bool secondKept = false;                 // the cross-fade's new scene comes from its picture
+    std::vector<PixelBox> staleBoxes;        // where the first scene's picture is out of date
+    AffineTransform designToClip;
+    GLint left = 0; // the area's corner on the target, counted from the bottom as GL does
+    GLint bottom = 0;
+
+    // Only a group seen through needs a texture; opaque ones laid over (a scene alone, the
+    // overlay's cards) go straight to the target, over what is below.
+    [[nodiscard]] bool straight(const DrawGroup& group) const {
+        return !layered || group.blend == GroupBlend::CrossFadeFrom ||
+               (group.blend == GroupBlend::Over && group.opacity >= 1.0f);
+    }
+};
+
 void GlesBackend::render(const DrawList& frame) {
+    if (skipsUnchanged(frame)) {
+        return;
+    }
+    FramePlan plan;
+    if (!begin(frame, plan)) {
+        return;
+    }
+    batch(frame, plan);
+    followFade(plan);
+    bindFrameState(plan);
+    keepFirstScene(frame, plan);
+    keepSecondScene(frame, plan);
+    letterbox(plan);
+    clearBelow(plan);
+    composeGroups(plan);
+}
+
+// Rule: with skipping on, a frame equal to the last one drawn is not drawn again.
+bool GlesBackend::skipsUnchanged(const DrawList& frame) {
     if (skipUnchanged_) {
         if (lastDrawn_ && *lastDrawn_ == frame) {
             lastFrameDrawn_ = false;
-            return;
+            return true;
         }
         lastDrawn_ = frame;
     }
     lastFrameDrawn_ = true;
     ++frames_;
     stats_ = {};
-    const Size pixels = target_ ? target_->area.size : frame.frameSize;
-    const auto width = static_cast<GLsizei>(std::lround(pixels.width));
-    const auto height = static_cast<GLsizei>(std::lround(pixels.height));
-    if (width <= 0 || height <= 0 || !(frame.designSize.width > 0.0f) ||
-        !(frame.designSize.height > 0.0f) || !prepare()) {
-        return;
-    }
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    return false;
+}
 
-    const std::vector<DrawGroup> groups = groupsOf(frame);
+// Rule: a frame with no pixels or no design size, or no program to draw with, draws nothing.
+bool GlesBackend::begin(const DrawList& frame, FramePlan& plan) {
+    const Size pixels = target_ ? target_->area.size : frame.frameSize;
+    plan.width = static_cast<GLsizei>(std::lround(pixels.width));
+    plan.height = static_cast<GLsizei>(std::lround(pixels.height));
+    if (plan.width <= 0 || plan.height <= 0 || !(frame.designSize.width > 0.0f) ||
+        !(frame.designSize.height > 0.0f) || !prepare()) {
+        return false;
+    }
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &plan.target);
+    plan.design = frame.designSize;
+    return true;
+}
+
+// Rule: every group's quads go into the one vertex buffer in drawing order, batched by texture,
+// then one full-screen quad a group: the copy of its kept picture, or the group laid over with
+// its opacity (a group mixed in takes its weight from the blend colour instead).
+void GlesBackend::batch(const DrawList& frame, FramePlan& plan) {
+    plan.groups = groupsOf(frame);
     const TextureLookup lookup = [this](const DrawQuad& quad) {
         return textures_.get(quad.texture);
     };
-    const Size design = frame.designSize;
+    const Size design = plan.design;
     const std::span<const DrawQuad> quads(frame.quads);
     vertices_.clear();
-    std::vector<std::vector<Batch>> batches;
-    batches.reserve(groups.size());
-    // Whether a group's first drawn quad paints every pixel, so that nothing below shows.
-    std::vector<bool> covered;
-    covered.reserve(groups.size());
-    for (const DrawGroup& group : groups) {
-        batches.push_back(appendQuads(
-            frame.quads, group.firstQuad, group.quadCount, lookup, vertices_,
-            {static_cast<float>(width) / design.width, static_cast<float>(height) / design.height},
-            design));
+    plan.batches.reserve(plan.groups.size());
+    plan.covered.reserve(plan.groups.size());
+    for (const DrawGroup& group : plan.groups) {
+        plan.batches.push_back(appendQuads(frame.quads, group.firstQuad, group.quadCount, lookup,
+                                           vertices_,
+                                           {static_cast<float>(plan.width) / design.width,
+                                            static_cast<float>(plan.height) / design.height},
+                                           design));
         const auto in = quads.subspan(group.firstQuad, group.quadCount);
-        covered.push_back(std::any_of(in.begin(), in.end(), [&](const DrawQuad& quad) {
+        plan.covered.push_back(std::any_of(in.begin(), in.end(), [&](const DrawQuad& quad) {
             return coversArea(quad, lookup(quad), design);
         }));
     }
     stats_.quads = vertices_.size() / 4;
-    // One full-screen quad a group: the copy of its kept picture, or the group laid over with
-    // its opacity; a group mixed in takes its weight from the blend colour.
-    const std::size_t screenQuad = vertices_.size() / 4;
-    for (const DrawGroup& group : groups) {
+    plan.screenQuad = vertices_.size() / 4;
+    for (const DrawGroup& group : plan.groups) {
         const auto alpha = static_cast<std::uint8_t>(
             group.blend == GroupBlend::Over ? std::lround(255.0f * group.opacity) : 255);
         appendFullScreen(design, alpha, vertices_);
     }
-    // Only a group seen through needs a texture; opaque ones laid over (a scene alone, the
-    // overlay's cards) go straight to the target, over what is below.
-    const bool layered = std::any_of(groups.begin(), groups.end(),
-                                     [](const DrawGroup& group) { return group.opacity < 1.0f; });
-    const auto straight = [layered](const DrawGroup& group) {
-        return !layered || group.blend == GroupBlend::CrossFadeFrom ||
-               (group.blend == GroupBlend::Over && group.opacity >= 1.0f);
-    };
-    const bool pair = layered && groups.size() >= 2 &&
-                      groups[0].blend == GroupBlend::CrossFadeFrom &&
-                      groups[1].blend == GroupBlend::CrossFadeTo;
-    if (fading_ && !pair) {
-        // The fade is over: the new scene's picture is the one to keep, drawn again over black.
+    const std::vector<DrawGroup>& groups = plan.groups;
+    plan.layered = std::any_of(groups.begin(), groups.end(),
+                               [](const DrawGroup& group) { return group.opacity < 1.0f; });
+    plan.pair = plan.layered && groups.size() >= 2 &&
+                groups[0].blend == GroupBlend::CrossFadeFrom &&
+                groups[1].blend == GroupBlend::CrossFadeTo;
+}
+
+// Rule: once a cross-fade is over, the new scene's picture is the one kept, drawn again over
+// black at its next use; the old scene's goes.
+void GlesBackend::followFade(const FramePlan& plan) {
+    if (fading_ && !plan.pair) {
         std::swap(scenes_[0], scenes_[1]);
         scenes_[0].drawn = false;
         scenes_[1].destroy();
     }
-    fading_ = pair;
+    fading_ = plan.pair;
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+// Rule: the same fixed state every frame, the frame's vertices uploaded once, and design points
+// mapped to clip space over the whole frame (the exact fit).
+void GlesBackend::bindFrameState(FramePlan& plan) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(plan.target));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -211,170 +268,203 @@ void GlesBackend::render(const DrawList& frame) {
          {ShaderProgram::kPosition, ShaderProgram::kTexCoord, ShaderProgram::kColor}) {
         glEnableVertexAttribArray(attribute);
     }
-    // Design points to clip space over the whole frame: the exact fit.
-    const AffineTransform designToClip{2.0f / design.width,  0.0f,  0.0f,
-                                       2.0f / design.height, -1.0f, -1.0f};
-    program_.use(designToClip);
+    plan.designToClip = {2.0f / plan.design.width,  0.0f,  0.0f,
+                         2.0f / plan.design.height, -1.0f, -1.0f};
+    program_.use(plan.designToClip);
     glActiveTexture(GL_TEXTURE0);
+}
 
-    // A cross-fade mixes the pictures of its two scenes in one pass. Otherwise the first scene
-    // is drawn from its kept picture when little of it moved (redrawing a third of the frame and
-    // copying it costs about what drawing the scene does), else straight.
-    const bool mixing = pair && groups[1].opacity > 0.0f && mix_.exists() && !cacheRefused_;
-    const long long framePixels = static_cast<long long>(width) * height;
-    const std::vector<PixelBox> wholeFrame = {{0, 0, width, height}};
-    bool firstKept = false;
-    // Where the first scene's kept picture is out of date, drawn over its copy on the target.
-    std::vector<PixelBox> staleBoxes;
-    if ((keepScenes_ || mixing) && straight(groups[0]) && !cacheRefused_) {
-        SceneCache& cache = scenes_[0];
-        const auto now = quads.subspan(groups[0].firstQuad, groups[0].quadCount);
-        std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
-        long long changed = 0;
-        for (const PixelBox& box : boxes) {
-            changed += box.area();
-        }
-        if (!mixing && cache.drawn && keepScenes_ && changed * kMostStaleShare <= framePixels &&
-            cache.picture.prepare(width, height)) {
-            // The picture stays as it is and the few boxes where the scene moved since are drawn
-            // on the target after its copy: one pass over the target, no render-texture pass
-            // before it. Once they grow, the picture is brought up to date instead.
-            staleBoxes = std::move(boxes);
-            firstKept = true;
-            ++stats_.keptScenes;
-            stats_.staleBoxes = staleBoxes.size();
-        } else {
-            cache.remember(now, design, width, height);
-            if (mixing || changed * 3 <= framePixels) {
-                firstKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame,
-                                    batches[0], covered[0], true, width, height);
-            }
-            cache.drawn = firstKept && keepScenes_;
-        }
+// Rule: a cross-fade mixes the pictures of its two scenes in one pass. Otherwise the first scene
+// comes from its kept picture when little of it moved: while the boxes where it moved cover at
+// most one pixel in kMostStaleShare, the picture stays as it is and they are drawn over its copy
+// on the target; past that, but within a third of the frame (redrawing that and copying costs
+// about what drawing the scene does), the picture is brought up to date; else it is drawn
+// straight.
+void GlesBackend::keepFirstScene(const DrawList& frame, FramePlan& plan) {
+    const std::vector<DrawGroup>& groups = plan.groups;
+    plan.mixing = plan.pair && groups[1].opacity > 0.0f && mix_.exists() && !cacheRefused_;
+    if (!((keepScenes_ || plan.mixing) && plan.straight(groups[0]) && !cacheRefused_)) {
+        return;
     }
-    // The new scene of a cross-fade is always drawn into a picture to be mixed in.
-    bool secondKept = false;
-    if (pair && groups[1].opacity > 0.0f && (keepScenes_ || mixing) && !cacheRefused_) {
-        SceneCache& cache = scenes_[1];
-        const auto now = quads.subspan(groups[1].firstQuad, groups[1].quadCount);
-        const std::vector<PixelBox> boxes = cache.changes(now, design, width, height);
-        cache.remember(now, design, width, height);
-        secondKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame, batches[1],
-                             covered[1], false, width, height);
-        cache.drawn = secondKept && keepScenes_;
+    const long long framePixels = static_cast<long long>(plan.width) * plan.height;
+    SceneCache& cache = scenes_[0];
+    const auto now =
+        std::span<const DrawQuad>(frame.quads).subspan(groups[0].firstQuad, groups[0].quadCount);
+    std::vector<PixelBox> boxes = cache.changes(now, plan.design, plan.width, plan.height);
+    long long changed = 0;
+    for (const PixelBox& box : boxes) {
+        changed += box.area();
     }
+    if (!plan.mixing && cache.drawn && keepScenes_ && changed * kMostStaleShare <= framePixels &&
+        cache.picture.prepare(plan.width, plan.height)) {
+        // One pass over the target, no render-texture pass before it.
+        plan.staleBoxes = std::move(boxes);
+        plan.firstKept = true;
+        ++stats_.keptScenes;
+        stats_.staleBoxes = plan.staleBoxes.size();
+        return;
+    }
+    cache.remember(now, plan.design, plan.width, plan.height);
+    if (plan.mixing || changed * 3 <= framePixels) {
+        const std::vector<PixelBox> wholeFrame = {{0, 0, plan.width, plan.height}};
+        plan.firstKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame,
+                                 plan.batches[0], plan.covered[0], true, plan.width, plan.height);
+    }
+    cache.drawn = plan.firstKept && keepScenes_;
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    // GL counts rows from the bottom; the area is given from the top.
-    GLint left = 0;
-    GLint bottom = 0;
-    if (target_) {
-        const BarColours& bars = target_->bars;
-        glClearColor(bars.above.r / 255.0f, bars.above.g / 255.0f, bars.above.b / 255.0f, 1.0f);
+// Rule: the new scene of a cross-fade is always drawn into a picture, to be mixed in.
+void GlesBackend::keepSecondScene(const DrawList& frame, FramePlan& plan) {
+    const std::vector<DrawGroup>& groups = plan.groups;
+    if (!(plan.pair && groups[1].opacity > 0.0f && (keepScenes_ || plan.mixing) &&
+          !cacheRefused_)) {
+        return;
+    }
+    SceneCache& cache = scenes_[1];
+    const auto now =
+        std::span<const DrawQuad>(frame.quads).subspan(groups[1].firstQuad, groups[1].quadCount);
+    const std::vector<PixelBox> boxes = cache.changes(now, plan.design, plan.width, plan.height);
+    cache.remember(now, plan.design, plan.width, plan.height);
+    const std::vector<PixelBox> wholeFrame = {{0, 0, plan.width, plan.height}};
+    plan.secondKept = refresh(cache, cache.drawn && keepScenes_ ? boxes : wholeFrame,
+                              plan.batches[1], plan.covered[1], false, plan.width, plan.height);
+    cache.drawn = plan.secondKept && keepScenes_;
+}
+
+// Rule: in a target area, the whole framebuffer is cleared to the bar colours first (the one
+// below the area from its split down), and the frame is drawn in the area alone.
+void GlesBackend::letterbox(FramePlan& plan) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(plan.target));
+    if (!target_) {
+        return;
+    }
+    const BarColours& bars = target_->bars;
+    glClearColor(bars.above.r / 255.0f, bars.above.g / 255.0f, bars.above.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Rect below = barsBelow(target_->surface, target_->area, bars.split);
+    if (bars.below != bars.above && below.size.height > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, static_cast<GLsizei>(std::lround(below.size.width)),
+                  static_cast<GLsizei>(std::lround(below.size.height)));
+        glClearColor(bars.below.r / 255.0f, bars.below.g / 255.0f, bars.below.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        const Rect below = barsBelow(target_->surface, target_->area, bars.split);
-        if (bars.below != bars.above && below.size.height > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, static_cast<GLsizei>(std::lround(below.size.width)),
-                      static_cast<GLsizei>(std::lround(below.size.height)));
-            glClearColor(bars.below.r / 255.0f, bars.below.g / 255.0f, bars.below.b / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-        }
-        left = static_cast<GLint>(std::lround(target_->area.origin.x));
-        bottom = static_cast<GLint>(std::lround(target_->surface.height - target_->area.origin.y -
-                                                target_->area.size.height));
+        glDisable(GL_SCISSOR_TEST);
     }
-    const auto toTarget = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(left, bottom, width, height);
-    };
-    glViewport(left, bottom, width, height);
-    // Black below the frame, unless what comes first paints all of it anyway.
-    if (!firstKept && !(straight(groups[0]) && covered[0])) {
+    // GL counts rows from the bottom; the area is given from the top.
+    plan.left = static_cast<GLint>(std::lround(target_->area.origin.x));
+    plan.bottom = static_cast<GLint>(
+        std::lround(target_->surface.height - target_->area.origin.y - target_->area.size.height));
+}
+
+// Rule: black below the frame, unless what comes first paints all of it anyway.
+void GlesBackend::clearBelow(const FramePlan& plan) {
+    glViewport(plan.left, plan.bottom, plan.width, plan.height);
+    if (!plan.firstKept && !(plan.straight(plan.groups[0]) && plan.covered[0])) {
         if (target_) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(left, bottom, width, height);
+            glScissor(plan.left, plan.bottom, plan.width, plan.height);
         }
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
     blendOver();
+}
 
-    // Each group onto what is below, as its blend says (DrawList.hpp).
+// Rule: each group onto what is below, as its blend says (DrawList.hpp), in order; the pictures
+// kept for the first groups stand in for their drawing.
+void GlesBackend::composeGroups(const FramePlan& plan) {
     std::size_t next = 0;
-    if (firstKept && secondKept && mixing) {
-        // Both scenes at once, blending off: every pixel is written, none read.
-        glDisable(GL_BLEND);
-        mix_.use(designToClip);
-        mix_.setWeight(groups[1].opacity);
-        for (const auto& [unit, picture] : {std::pair{GL_TEXTURE1, scenes_[1].picture.texture()},
-                                            std::pair{GL_TEXTURE0, scenes_[0].picture.texture()}}) {
-            glActiveTexture(unit);
-            glBindTexture(GL_TEXTURE_2D, picture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
-        pointAttributesAt(screenQuad);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        ++stats_.drawCalls;
-        program_.use(designToClip);
-        glEnable(GL_BLEND);
+    if (plan.firstKept && plan.secondKept && plan.mixing) {
+        mixPictures(plan);
         next = 2;
-    } else if (firstKept) {
-        // The picture holds the scene over black: copied as it is, alpha included.
-        drawBatches({Batch{scenes_[0].picture.texture(), screenQuad, 1, false, true}});
-        if (!staleBoxes.empty()) {
-            // The same drawing as a refresh of the picture gives there, straight on the target.
-            glEnable(GL_SCISSOR_TEST);
-            for (const PixelBox& box : staleBoxes) {
-                glScissor(left + box.x, bottom + box.y, box.width, box.height);
-                if (!covered[0]) {
-                    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                    glClear(GL_COLOR_BUFFER_BIT);
-                }
-                blendOver();
-                drawBatches(batches[0]);
-            }
-            glDisable(GL_SCISSOR_TEST);
-        }
+    } else if (plan.firstKept) {
+        copyFirstPicture(plan);
         next = 1;
     }
-    for (std::size_t i = next; i < groups.size(); ++i) {
-        const DrawGroup& group = groups[i];
-        if (i == 1 && secondKept) {
-            composite(scenes_[1].picture.texture(), screenQuad + 1, group.opacity, true);
-            blendOver();
-            continue;
-        }
-        if (straight(group)) {
-            drawBatches(batches[i]);
-            continue;
-        }
-        if (group.opacity <= 0.0f) {
-            continue;
-        }
-        if (!layer_.prepare(width, height)) {
-            if (!layerRefused_) {
-                logWrite(LogPriority::Error, "engine",
-                         "cross-fade: no render texture; the scenes are drawn over each other");
-                layerRefused_ = true;
-            }
-            drawBatches(batches[i]);
-            continue;
-        }
-        layer_.bind();
-        glViewport(0, 0, width, height);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        blendOver();
-        drawBatches(batches[i]);
-        toTarget();
-        composite(layer_.texture(), screenQuad + i, group.opacity,
-                  group.blend == GroupBlend::CrossFadeTo);
-        blendOver();
+    for (std::size_t i = next; i < plan.groups.size(); ++i) {
+        layGroup(plan, i);
     }
+    blendOver();
+}
+
+// Rule: both scenes of a cross-fade at once from their pictures, blending off: every pixel is
+// written, none read.
+void GlesBackend::mixPictures(const FramePlan& plan) {
+    glDisable(GL_BLEND);
+    mix_.use(plan.designToClip);
+    mix_.setWeight(plan.groups[1].opacity);
+    for (const auto& [unit, picture] : {std::pair{GL_TEXTURE1, scenes_[1].picture.texture()},
+                                        std::pair{GL_TEXTURE0, scenes_[0].picture.texture()}}) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    pointAttributesAt(plan.screenQuad);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    program_.use(plan.designToClip);
+    glEnable(GL_BLEND);
+}
+
+// Rule: the first scene's picture holds it over black and is copied as it is, alpha included;
+// where it is out of date, the scene is drawn over the copy as a refresh of the picture would
+// draw it there.
+void GlesBackend::copyFirstPicture(const FramePlan& plan) {
+    drawBatches({Batch{scenes_[0].picture.texture(), plan.screenQuad, 1, false, true}});
+    if (plan.staleBoxes.empty()) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : plan.staleBoxes) {
+        glScissor(plan.left + box.x, plan.bottom + box.y, box.width, box.height);
+        if (!plan.covered[0]) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        blendOver();
+        drawBatches(plan.batches[0]);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Rule: a group goes from its picture when it has one, straight when it is not seen through,
+// not at all when it is wholly transparent, and else through the layer texture, laid over with
+// its opacity (or mixed in, for a cross-fade's new scene).
+void GlesBackend::layGroup(const FramePlan& plan, std::size_t i) {
+    const DrawGroup& group = plan.groups[i];
+    if (i == 1 && plan.secondKept) {
+        composite(scenes_[1].picture.texture(), plan.screenQuad + 1, group.opacity, true);
+        blendOver();
+        return;
+    }
+    if (plan.straight(group)) {
+        drawBatches(plan.batches[i]);
+        return;
+    }
+    if (group.opacity <= 0.0f) {
+        return;
+    }
+    if (!layer_.prepare(plan.width, plan.height)) {
+        if (!layerRefused_) {
+            logWrite(LogPriority::Error, "engine",
+                     "cross-fade: no render texture; the scenes are drawn over each other");
+            layerRefused_ = true;
+        }
+        drawBatches(plan.batches[i]);
+        return;
+    }
+    layer_.bind();
+    glViewport(0, 0, plan.width, plan.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    blendOver();
+    drawBatches(plan.batches[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(plan.target));
+    glViewport(plan.left, plan.bottom, plan.width, plan.height);
+    composite(layer_.texture(), plan.screenQuad + i, group.opacity,
+              group.blend == GroupBlend::CrossFadeTo);
     blendOver();
 }
 

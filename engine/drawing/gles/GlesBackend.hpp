@@ -77,6 +77,22 @@ public:
     [[nodiscard]] bool usable() const { return !broken_; }
 
 private:
+    // The stages of render(), in order; the rule of each is written above it.
+    struct FramePlan;
+    bool skipsUnchanged(const DrawList& frame);
+    bool begin(const DrawList& frame, FramePlan& plan);
+    void batch(const DrawList& frame, FramePlan& plan);
+    void followFade(const FramePlan& plan);
+    void bindFrameState(FramePlan& plan);
+    void keepFirstScene(const DrawList& frame, FramePlan& plan);
+    void keepSecondScene(const DrawList& frame, FramePlan& plan);
+    void letterbox(FramePlan& plan);
+    void clearBelow(const FramePlan& plan);
+    void composeGroups(const FramePlan& plan);
+    void mixPictures(const FramePlan& plan);
+    void copyFirstPicture(const FramePlan& plan);
+    void layGroup(const FramePlan& plan, std::size_t i);
+
     bool prepare();
     // The frame's groups, cut to its quads.
     [[nodiscard]] static std::vector<DrawGroup> groupsOf(const DrawList& frame);

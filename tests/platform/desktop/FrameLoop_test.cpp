@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/drawing/gles/GlesBackend.hpp"
@@ -218,6 +219,28 @@ TEST_F(FrameLoopTest, AStillScreenIsDrawnOnceAndShownByItsLastSwap) {
     EXPECT_EQ(loop->backend().framesRendered(), 3u);
     ASSERT_TRUE(frame());
     EXPECT_EQ(loop->backend().framesRendered(), 3u);
+}
+
+// The handler comes once the frame is on screen: after its swap, after a frame left showing as
+// it was, and after the frame whose tick quits the loop.
+TEST_F(FrameLoopTest, TheShownHandlerRunsOnceEachFrameIsOnScreen) {
+    engine::ColorLayer* layer = engine::ColorLayer::create({10, 200, 30, 255});
+    scene->addChild(layer);
+    std::vector<std::pair<std::size_t, int>> shown; // frames drawn, and the window's green
+    loop->setShownHandler([&] {
+        unsigned char pixel[4] = {};
+        glReadPixels(45, 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        shown.emplace_back(loop->backend().framesRendered(), pixel[1]);
+    });
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame()); // unchanged: not drawn, still shown
+    layer->setColor({10, 100, 30});
+    loop->setTickHandler([&](double dt) {
+        (void)app->sceneRunner().tick(dt);
+        loop->quit();
+    });
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(shown, (std::vector<std::pair<std::size_t, int>>{{1, 200}, {1, 200}, {2, 100}}));
 }
 
 TEST(LetterboxedFrameLoopTest, DrawsTheFrameInTheLargestAreaOfItsShapeWithBarsBeside) {

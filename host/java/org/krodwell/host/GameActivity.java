@@ -245,6 +245,52 @@ public final class GameActivity {
         if (status == 2) {
             System.err.println(usage());
         }
-        System.exit(status);
+        System.exit(status == TODAYS_GAME ? startTodaysGame(args) : status);
+    }
+
+    // What runWindow returns when the player asked for Today's game (the scores card's line, or
+    // D): the window has closed, and the game starts again as a new run with --daily, whose
+    // replay is then that game's alone.
+    static final int TODAYS_GAME = 3;
+
+    // The program's words for the run of Today's game: the same, less a seed of their own and an
+    // earlier --daily, with --daily at the end.
+    static java.util.List<String> todaysGameArguments(String[] args) {
+        final java.util.List<String> out = new java.util.ArrayList<>();
+        for (int i = 0; i < args.length; ++i) {
+            if (args[i].equals("--seed")) {
+                ++i;
+            } else if (!args[i].equals("--daily")) {
+                out.add(args[i]);
+            }
+        }
+        out.add("--daily");
+        return out;
+    }
+
+    // This very Java with its own options, the data folder's lock handed over; its status is ours.
+    private static int startTodaysGame(String[] args) {
+        final ProcessHandle.Info self = ProcessHandle.current().info();
+        final String[] all = self.arguments().orElse(null);
+        if (self.command().isEmpty() || all == null || all.length < args.length) {
+            System.err.println("krodwell: Today's game cannot start: this Java does not tell its"
+                               + " command line; start it with krodwell --daily");
+            return 1;
+        }
+        final java.util.List<String> command = new java.util.ArrayList<>();
+        command.add(self.command().get());
+        command.addAll(java.util.Arrays.asList(all).subList(0, all.length - args.length));
+        command.addAll(todaysGameArguments(args));
+        try {
+            if (folderLock != null) {
+                folderLock.release();
+                folderLock = null;
+            }
+            return new ProcessBuilder(command).inheritIO().start().waitFor();
+        } catch (java.io.IOException | InterruptedException failed) {
+            System.err.println("krodwell: Today's game cannot start: "
+                               + HostLine.escape(String.valueOf(failed.getMessage())));
+            return 1;
+        }
     }
 }

@@ -1,5 +1,5 @@
-// A temporary folder of the tools' own (for the games' settings files), removed with everything
-// in it when the object that made it goes; empty when none could be made.
+// A temporary folder of a program's own (a game's settings file, a watched game's data folder),
+// removed with everything in it when the object that made it goes; empty when none could be made.
 #pragma once
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-namespace tools {
+namespace engine {
 
 class ScratchFolder {
 public:
@@ -39,4 +39,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace tools
+} // namespace engine

@@ -1,9 +1,9 @@
 // A strict reader of flat JSON objects (RFC 8259 grammar, without arrays and nested objects).
-#include "server/JsonReader.hpp"
+#include "drive/JsonReader.hpp"
 
 #include <charconv>
 
-namespace board {
+namespace drive {
 
 namespace {
 
@@ -326,4 +326,4 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-} // namespace board
+} // namespace drive

@@ -1,0 +1,139 @@
+// The hosts' one wiring of the game, headless: keys to the scores card, the extras or the phone's
+// keys; the back key to the scores card first; the script waiting under a modal card; the score
+// book kept at each game over; and the end of a run.
+#include "drive/GameHost.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runner/SceneRunner.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Main.hpp"
+#include "tests/engine/ResourceFixtures.hpp"
+#include "tools/sim/Session.hpp"
+
+namespace drive {
+namespace {
+
+using Kind = HostKey::Kind;
+
+TEST(PhoneKeys, WithoutTheExtrasTheKeysAreThePhonesSlotsConfirmAndBack) {
+    EXPECT_EQ(phoneKeyOf({Kind::Digit, 1})->game, GameKey::Answer1);
+    EXPECT_EQ(phoneKeyOf({Kind::Digit, 4})->game, GameKey::Answer4);
+    EXPECT_EQ(phoneKeyOf({Kind::Enter})->game, GameKey::Confirm);
+    for (const Kind back : {Kind::Backspace, Kind::Escape}) {
+        const auto key = phoneKeyOf({back});
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->back);
+        EXPECT_FALSE(key->game);
+    }
+    for (const HostKey none :
+         {HostKey{Kind::Digit, 0}, HostKey{Kind::Digit, 5}, HostKey{Kind::Minus},
+          HostKey{Kind::Pause}, HostKey{Kind::Mute}, HostKey{Kind::Other}}) {
+        EXPECT_FALSE(phoneKeyOf(none)) << static_cast<int>(none.kind) << " " << none.digit;
+    }
+}
+
+class GameHostTest : public ::testing::Test {
+protected:
+    std::unique_ptr<sim::Session> session(bool extras) {
+        sim::SessionConfig config;
+        config.windowWidth = 480;
+        config.windowHeight = 800;
+        config.resources = KRODWELL_RESOURCE_DIR;
+        config.settings = folder.path() / ("settings" + std::to_string(++made) + ".txt");
+        config.seed = 5;
+        config.extras = extras;
+        config.scoreBook = folder.path() / ("scores" + std::to_string(made) + ".txt");
+        config.wallClock = [this] { return now; };
+        auto s = std::make_unique<sim::Session>(config);
+        EXPECT_TRUE(s->launch());
+        s->advance(0.5);
+        EXPECT_NE(s->menu(), nullptr);
+        return s;
+    }
+    static void frames(sim::Session& s, int count) {
+        for (int i = 0; i < count; ++i) {
+            s.frame({1.0 / 60.0, {}, false});
+        }
+    }
+
+    engine::testing::TempFolder folder;
+    int made = 0;
+    std::time_t now = 1798113600; // 2026-12-24 12:00 UTC
+};
+
+// With the extras and without: the same rules of the scores card.
+class GameHostKeys : public GameHostTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameHostKeys, TheScoresCardTakesEveryKeyAndTheBackKeyClosesItBeforeTheGameSeesIt) {
+    auto s = session(GetParam());
+    GameHost& host = s->host();
+    host.showScores();
+    ASSERT_TRUE(host.cards().scoresUp());
+    EXPECT_TRUE(host.modalCardUp());
+    const std::size_t eventsBefore = s->events().size();
+    const std::size_t framesBefore = s->run().replay().frames.size();
+
+    // Enter would press play; under the card it does nothing, and the card stays.
+    host.key({Kind::Enter});
+    frames(*s, 30);
+    EXPECT_TRUE(host.cards().scoresUp());
+    EXPECT_NE(s->menu(), nullptr);
+
+    host.key({Kind::Escape});
+    const GameHost::FrameResult result = host.frame({1.0 / 60.0, {}, false});
+    EXPECT_TRUE(result.back);
+    EXPECT_TRUE(result.cardsTook);
+    EXPECT_FALSE(host.cards().scoresUp());
+    EXPECT_FALSE(s->finished()) << "the back key closed the card, it did not leave the menu";
+    EXPECT_EQ(s->events().size(), eventsBefore);
+    const std::vector<FrameInput> kept = s->run().replay().frames;
+    ASSERT_EQ(kept.size(), framesBefore + 31);
+    EXPECT_FALSE(kept.back().back) << "the card's back key is not in the replay";
+
+    // Down, Enter is the game's again: it plays.
+    host.key({Kind::Enter});
+    frames(*s, 60);
+    EXPECT_NE(s->game(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheExtras, GameHostKeys, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Extras" : "Phone"; });
+
+TEST_F(GameHostTest, TheScriptWaitsWhileAModalCardIsUpAndTheBookKeepsEachGameDated) {
+    auto s = session(true);
+    GameHost& host = s->host();
+    host.play({"RRW" + std::string(40, 'W'), 0.3, {PopupChoice::Close}, {}});
+    host.focusLost();
+    ASSERT_TRUE(host.extras()->paused());
+    EXPECT_TRUE(host.modalCardUp());
+    EXPECT_TRUE(host.scriptedFrame().touches.empty());
+    frames(*s, 120);
+    EXPECT_NE(s->menu(), nullptr) << "play is not pressed under the pause card";
+    EXPECT_FALSE(host.done());
+
+    host.key({Kind::Other}); // resumes
+    for (int i = 0; i < 100000 && !host.done(); ++i) {
+        s->frame({1.0 / 60.0, {}, false});
+    }
+    EXPECT_TRUE(host.scriptAtRest());
+    ASSERT_NE(host.book(), nullptr);
+    ASSERT_EQ(host.book()->best().size(), 1u);
+    EXPECT_EQ(host.book()->best()[0].score, 2);
+    EXPECT_EQ(host.book()->best()[0].date, formatDate(now));
+    EXPECT_EQ(host.book()->justPlayed(), 0u);
+    // The card shows the book.
+    host.showScores({"Today's board"});
+    const std::vector<std::string> text = host.cards().scoresText();
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text[1].substr(0, 9), " 1.    2 ");
+    EXPECT_NE(std::find(text.begin(), text.end(), "Today's board"), text.end());
+}
+
+} // namespace
+} // namespace drive
