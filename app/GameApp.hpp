@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] engine::GlContextAttributes glContextAttributes() const override;
     bool applicationDidFinishLaunching() override;
-    // Nothing to pause or save: every write of the store is already on disk.
+    // Nothing to pause or save: the store has saved what waited before this is called.
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 
