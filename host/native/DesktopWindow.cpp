@@ -402,6 +402,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     setup.extras = true;
     setup.autoplay = options->autoplay;
     setup.until = options->until;
+    if (watched) {
+        setup.watch = watched->frames;
+    }
     if (!dataFolder.empty()) {
         setup.scoreBook = dataFolder / drive::ScoreBook::kFileName;
     }
@@ -459,7 +462,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         };
     }
     drive::FrameInput pending;
-    std::size_t watchedFrame = 0;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
     });
@@ -470,8 +472,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         if (key.code == f11Key) {
             window.toggleFullscreen();
-        } else if (watched && watchedFrame < watched->frames.size()) {
-            // While a kept game plays, its own input is all the game gets.
         } else {
             host.key(hostKey(key.code));
         }
@@ -485,9 +485,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
-        if (watched && watchedFrame < watched->frames.size()) {
-            input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
-        }
         if (!raiseFile.empty() && --untilRaiseLook <= 0) {
             untilRaiseLook = kRaiseLook;
             std::error_code error;

@@ -351,7 +351,10 @@ private:
         setup.extras = options_.extras;
         setup.autoplay = options_.autoplay;
         setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
-        if (!watched_) {                      // somebody else's game goes in no book
+        if (watched_) {
+            setup.watch = watched_->frames;
+        }
+        if (!watched_) { // somebody else's game goes in no book
             setup.scoreBook =
                 std::filesystem::path(web::WebStorage::kFolder) / drive::ScoreBook::kFileName;
         }
@@ -452,9 +455,6 @@ private:
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
-            if (watched_) {
-                continue; // while a kept game plays, its own input is all the game gets
-            }
             host_->key(key);
         }
         if (starter_ && game_->screenState == 2) {
@@ -464,13 +464,9 @@ private:
             input.touches.insert(input.touches.end(), pressed.touches.begin(),
                                  pressed.touches.end());
         }
-        if (watched_) {
-            if (watchedFrame_ >= watched_->frames.size()) {
-                end(false); // the kept game is over: its last frame stays in sight
-                return;
-            }
-            // The kept game's own input, steps and all: none of the player's.
-            input = watched_->frames[watchedFrame_++];
+        if (host_->watchOver()) {
+            end(false); // the kept game is over: its last frame stays in sight
+            return;
         }
         boardFrame(input.dt);
         surface_->makeCurrent();
@@ -589,7 +585,6 @@ private:
     std::unique_ptr<drive::GameHost> host_;
     std::optional<drive::ScriptedPlayer> starter_; // presses play for today's game
     std::optional<drive::Replay> watched_;         // a kept game, played as it was
-    std::size_t watchedFrame_ = 0;
     std::unique_ptr<web::PageBoard> board_;
     std::optional<drive::DailyBoard> daily_;
     bool testFrames_ = false;

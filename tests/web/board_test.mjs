@@ -106,6 +106,8 @@ test('two players\' games on the page go to its board, and the card ranks them w
   assert.equal(entries.length, 2);
   assert.deepEqual(entries.map((e) => e.score), [...scores].sort((a, b) => b - a));
   assert.deepEqual(entries.map((e) => e.rank), [1, 2]);
+  // Each page asked for its game's ticket at the start: neither is listed as played offline.
+  assert.deepEqual(entries.map((e) => e.offline), [false, false]);
 
   // The first player's card: the book's row, then today's board with the player's own rank.
   const {page, problems} = await openPage(first, 'step=manual');
