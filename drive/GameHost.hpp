@@ -53,6 +53,9 @@ struct HostSetup {
     bool scriptPlays = true;
     // Virtual seconds at which the run is done.
     std::optional<double> until;
+    // The first game starts at once (today's game): the menu's play button is pressed as a
+    // finger would, once it has settled, unless a card is up; the rest is the player's.
+    bool pressPlay = false;
     // The score book's file; none when empty. Each game over adds to it, dated by `wallClock`.
     std::filesystem::path scoreBook;
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
@@ -124,6 +127,7 @@ private:
     std::optional<HostCards> cards_;
     std::unique_ptr<Extras> extras_;
     std::optional<ScriptedPlayer> player_;
+    std::optional<ScriptedPlayer> starter_; // presses play for `pressPlay`, then goes
     std::optional<ScoreBook> book_;
     KeyTouches keys_; // the phone's keys of a game without the extras
     bool backPending_ = false;
