@@ -46,7 +46,7 @@ GameHost::GameHost(GameApp& app, HostSetup setup) : app_(app), setup_(std::move(
     if (setup_.extras) {
         extras_ = std::make_unique<Extras>(*run_);
     }
-    if (setup_.pressPlay && !setup_.autoplay) {
+    if (setup_.pressPlay && !setup_.autoplay && !setup_.watch) {
         starter_.emplace(*run_, Script{}); // no answers: it presses play, and nothing else
     }
 }
@@ -68,6 +68,9 @@ bool GameHost::launch(bool firstRunCard) {
 }
 
 void GameHost::key(HostKey key) {
+    if (watching()) {
+        return; // while a kept game plays, its own input is all the game gets
+    }
     // Today's game, where the host offers it: from the menu, the pop-up or the scores card.
     if (key.kind == HostKey::Kind::Today && cards_->onTodaysGame &&
         (cards_->scoresUp() || app_.screenState != 2)) {
@@ -116,6 +119,9 @@ FrameInput GameHost::scriptedFrame() {
 
 GameHost::FrameResult GameHost::frame(FrameInput input) {
     run_->seams().install(); // the cards and the key touches reach this run's nodes
+    if (watching()) {
+        input = (*setup_.watch)[watched_++]; // the kept game's own, steps and all
+    }
     input.back = input.back || std::exchange(backPending_, false);
     if (!extras_) {
         keys_.addTouches(run_->runner(), input.touches);

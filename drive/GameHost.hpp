@@ -56,6 +56,9 @@ struct HostSetup {
     // The first game starts at once (today's game): the menu's play button is pressed as a
     // finger would, once it has settled, unless a card is up; the rest is the player's.
     bool pressPlay = false;
+    // A kept game's frames to play as they were (a replay's): while any is left, each frame is
+    // the next of them, whatever the window gives, and no key acts.
+    std::optional<std::vector<FrameInput>> watch;
     // The score book's file; none when empty. Each game over adds to it, dated by `wallClock`.
     std::filesystem::path scoreBook;
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
@@ -90,6 +93,11 @@ public:
     };
     // One frame of input from the host's window, with its time step.
     FrameResult frame(FrameInput input);
+
+    // A kept game's frames are left to play.
+    [[nodiscard]] bool watching() const { return setup_.watch && watched_ < setup_.watch->size(); }
+    // A kept game was given and all its frames are played.
+    [[nodiscard]] bool watchOver() const { return setup_.watch && !watching(); }
 
     // Whether a modal card is up (the scores card, help, pause, the turn card, any other on the
     // overlay): its touches are its own, and the scripted player waits.
@@ -129,7 +137,8 @@ private:
     std::optional<ScriptedPlayer> player_;
     std::optional<ScriptedPlayer> starter_; // presses play for `pressPlay`, then goes
     std::optional<ScoreBook> book_;
-    KeyTouches keys_; // the phone's keys of a game without the extras
+    KeyTouches keys_;         // the phone's keys of a game without the extras
+    std::size_t watched_ = 0; // the next kept frame
     bool backPending_ = false;
     bool firstFrame_ = true;
     bool scriptAtRest_ = false;

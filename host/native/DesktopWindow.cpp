@@ -403,6 +403,9 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     setup.autoplay = options->autoplay;
     setup.until = options->until;
     setup.pressPlay = options->daily; // today's game starts at once
+    if (watched) {
+        setup.watch = watched->frames;
+    }
     if (!dataFolder.empty()) {
         setup.scoreBook = dataFolder / drive::ScoreBook::kFileName;
     }
@@ -460,7 +463,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         };
     }
     drive::FrameInput pending;
-    std::size_t watchedFrame = 0;
     loop.setTouchHandler([&pending](const desktop::TouchEvent& touch) {
         pending.touches.push_back({touch.phase, touch.id, touch.point});
     });
@@ -471,8 +473,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         }
         if (key.code == f11Key) {
             window.toggleFullscreen();
-        } else if (watched && watchedFrame < watched->frames.size()) {
-            // While a kept game plays, its own input is all the game gets.
         } else {
             host.key(hostKey(key.code));
         }
@@ -486,9 +486,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         drive::FrameInput input = std::move(pending);
         pending = {};
         input.dt = dt;
-        if (watched && watchedFrame < watched->frames.size()) {
-            input = watched->frames[watchedFrame++]; // the kept game's own, not the player's
-        }
         if (!raiseFile.empty() && --untilRaiseLook <= 0) {
             untilRaiseLook = kRaiseLook;
             std::error_code error;

@@ -352,7 +352,10 @@ private:
         setup.autoplay = options_.autoplay;
         setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
         setup.pressPlay = options_.daily;     // today's game starts at once
-        if (!watched_) {                      // somebody else's game goes in no book
+        if (watched_) {
+            setup.watch = watched_->frames;
+        }
+        if (!watched_) { // somebody else's game goes in no book
             setup.scoreBook =
                 std::filesystem::path(web::WebStorage::kFolder) / drive::ScoreBook::kFileName;
         }
@@ -449,18 +452,11 @@ private:
         drive::FrameInput input = input_->takeFrame();
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
-            if (watched_) {
-                continue; // while a kept game plays, its own input is all the game gets
-            }
             host_->key(key);
         }
-        if (watched_) {
-            if (watchedFrame_ >= watched_->frames.size()) {
-                end(false); // the kept game is over: its last frame stays in sight
-                return;
-            }
-            // The kept game's own input, steps and all: none of the player's.
-            input = watched_->frames[watchedFrame_++];
+        if (host_->watchOver()) {
+            end(false); // the kept game is over: its last frame stays in sight
+            return;
         }
         boardFrame(input.dt);
         surface_->makeCurrent();
@@ -578,7 +574,6 @@ private:
     // The game, its cards, book (in the data folder, read once it is in) and script.
     std::unique_ptr<drive::GameHost> host_;
     std::optional<drive::Replay> watched_; // a kept game, played as it was
-    std::size_t watchedFrame_ = 0;
     std::unique_ptr<web::PageBoard> board_;
     std::optional<drive::DailyBoard> daily_;
     bool testFrames_ = false;

@@ -3,6 +3,8 @@
 // book kept at each game over; and the end of a run.
 #include "drive/GameHost.hpp"
 
+#include "drive/GameEvent.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +163,55 @@ TEST_F(GameHostTest, TodaysGameIsStartedByAPressOfPlayAndThenLeftToThePlayer) {
     EXPECT_EQ(pressed, 2u) << "one press: down and up";
     frames(*s, 600);
     EXPECT_EQ(touches(), pressed) << "the game's answers are the player's";
+}
+
+// A kept game plays as it was, whatever the window and the keys give meanwhile, and says when
+// its frames are all played.
+TEST_P(GameHostKeys, AWatchedGameTakesNoInputButItsOwn) {
+    std::vector<FrameInput> kept;
+    std::string lines;
+    {
+        auto s = session(GetParam());
+        s->host().play({"RRWRW" + std::string(30, 'W'), 0.4, {PopupChoice::Close}, {}});
+        while (!s->host().done()) {
+            s->frame({1.0 / 60.0, {}, false});
+        }
+        kept = s->run().replay().frames;
+        for (const Event& event : s->events()) {
+            lines += toJsonLine(event) + "\n";
+        }
+    }
+    sim::SessionConfig config;
+    config.windowWidth = 480;
+    config.windowHeight = 800;
+    config.resources = KRODWELL_RESOURCE_DIR;
+    config.settings = folder.path() / "watch.txt";
+    config.seed = 5;
+    config.extras = GetParam();
+    config.watch = kept;
+    sim::Session watch(config);
+    ASSERT_TRUE(watch.launch());
+    GameHost& host = watch.host();
+    FrameInput stray;
+    stray.dt = 0.5; // the window's own frames: none of it counts
+    stray.touches = {{engine::TouchPhase::Began, 0, {240, 400}},
+                     {engine::TouchPhase::Ended, 0, {240, 400}}};
+    stray.back = true;
+    std::size_t frames = 0;
+    while (host.watching()) {
+        EXPECT_FALSE(host.watchOver());
+        host.key({Kind::Enter});
+        host.key({Kind::Escape});
+        watch.frame(stray);
+        ++frames;
+    }
+    EXPECT_EQ(frames, kept.size());
+    EXPECT_TRUE(host.watchOver());
+    std::string watched;
+    for (const Event& event : watch.events()) {
+        watched += toJsonLine(event) + "\n";
+    }
+    EXPECT_EQ(watched, lines);
 }
 
 } // namespace

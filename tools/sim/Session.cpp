@@ -19,6 +19,7 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
     drive::HostSetup setup;
     setup.seed = config_.seed;
     setup.extras = config_.extras;
+    setup.watch = config_.watch;
     setup.scoreBook = config_.scoreBook;
     setup.wallClock = config_.wallClock;
     setup.pressPlay = config_.pressPlay;

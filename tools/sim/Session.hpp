@@ -48,6 +48,8 @@ struct SessionConfig {
     // What the hosts add (typed answers, sound cues, cards, the new-best ribbon); a scripted run
     // is no new player, so the first-run card stays down.
     bool extras = false;
+    // A kept game's frames, played in place of whatever input the frames are given.
+    std::optional<std::vector<drive::FrameInput>> watch;
     // The hosts' score book, dated by `wallClock`; none when empty.
     std::filesystem::path scoreBook;
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };

@@ -53,6 +53,7 @@ int playReplay(const std::string& file, const ScratchFolder& scratch, bool extra
     config.settings = scratch.path() / "settings.txt";
     config.seed = replay->seed;
     config.extras = extras;
+    config.watch = replay->frames;
     if (const engine::Status stored = app::storeBestScore(config.settings, replay->best); !stored) {
         std::fprintf(stderr, "krodwell-sim: %s\n", stored.error().c_str());
         return 1;
@@ -68,8 +69,8 @@ int playReplay(const std::string& file, const ScratchFolder& scratch, bool extra
         std::fprintf(stderr, "krodwell-sim: %s\n", launched.error().c_str());
         return 1;
     }
-    for (const drive::FrameInput& frame : replay->frames) {
-        session.frame(frame);
+    while (session.host().watching()) {
+        session.frame({}); // the kept frame, as the host plays it
     }
     session.finish();
     return finishOutput(out);

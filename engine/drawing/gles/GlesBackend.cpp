@@ -371,85 +371,100 @@ void GlesBackend::clearBelow(const FramePlan& plan) {
     blendOver();
 }
 
-// Rule: each group onto what is below, as its blend says (DrawList.hpp): the two kept pictures
-// of a cross-fade mixed at once, or the first scene's picture copied with its stale boxes drawn
-// over it; then every other group straight, from its picture, or through the layer texture
-// when it is seen through.
+// Rule: each group onto what is below, as its blend says (DrawList.hpp), in order; the pictures
+// kept for the first groups stand in for their drawing.
 void GlesBackend::composeGroups(const FramePlan& plan) {
-    const std::vector<DrawGroup>& groups = plan.groups;
     std::size_t next = 0;
     if (plan.firstKept && plan.secondKept && plan.mixing) {
-        // Both scenes at once, blending off: every pixel is written, none read.
-        glDisable(GL_BLEND);
-        mix_.use(plan.designToClip);
-        mix_.setWeight(groups[1].opacity);
-        for (const auto& [unit, picture] : {std::pair{GL_TEXTURE1, scenes_[1].picture.texture()},
-                                            std::pair{GL_TEXTURE0, scenes_[0].picture.texture()}}) {
-            glActiveTexture(unit);
-            glBindTexture(GL_TEXTURE_2D, picture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
-        pointAttributesAt(plan.screenQuad);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        ++stats_.drawCalls;
-        program_.use(plan.designToClip);
-        glEnable(GL_BLEND);
+        mixPictures(plan);
         next = 2;
     } else if (plan.firstKept) {
-        // The picture holds the scene over black: copied as it is, alpha included.
-        drawBatches({Batch{scenes_[0].picture.texture(), plan.screenQuad, 1, false, true}});
-        if (!plan.staleBoxes.empty()) {
-            // The same drawing as a refresh of the picture gives there, straight on the target.
-            glEnable(GL_SCISSOR_TEST);
-            for (const PixelBox& box : plan.staleBoxes) {
-                glScissor(plan.left + box.x, plan.bottom + box.y, box.width, box.height);
-                if (!plan.covered[0]) {
-                    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                    glClear(GL_COLOR_BUFFER_BIT);
-                }
-                blendOver();
-                drawBatches(plan.batches[0]);
-            }
-            glDisable(GL_SCISSOR_TEST);
-        }
+        copyFirstPicture(plan);
         next = 1;
     }
-    for (std::size_t i = next; i < groups.size(); ++i) {
-        const DrawGroup& group = groups[i];
-        if (i == 1 && plan.secondKept) {
-            composite(scenes_[1].picture.texture(), plan.screenQuad + 1, group.opacity, true);
-            blendOver();
-            continue;
-        }
-        if (plan.straight(group)) {
-            drawBatches(plan.batches[i]);
-            continue;
-        }
-        if (group.opacity <= 0.0f) {
-            continue;
-        }
-        if (!layer_.prepare(plan.width, plan.height)) {
-            if (!layerRefused_) {
-                logWrite(LogPriority::Error, "engine",
-                         "cross-fade: no render texture; the scenes are drawn over each other");
-                layerRefused_ = true;
-            }
-            drawBatches(plan.batches[i]);
-            continue;
-        }
-        layer_.bind();
-        glViewport(0, 0, plan.width, plan.height);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        blendOver();
-        drawBatches(plan.batches[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(plan.target));
-        glViewport(plan.left, plan.bottom, plan.width, plan.height);
-        composite(layer_.texture(), plan.screenQuad + i, group.opacity,
-                  group.blend == GroupBlend::CrossFadeTo);
-        blendOver();
+    for (std::size_t i = next; i < plan.groups.size(); ++i) {
+        layGroup(plan, i);
     }
+    blendOver();
+}
+
+// Rule: both scenes of a cross-fade at once from their pictures, blending off: every pixel is
+// written, none read.
+void GlesBackend::mixPictures(const FramePlan& plan) {
+    glDisable(GL_BLEND);
+    mix_.use(plan.designToClip);
+    mix_.setWeight(plan.groups[1].opacity);
+    for (const auto& [unit, picture] : {std::pair{GL_TEXTURE1, scenes_[1].picture.texture()},
+                                        std::pair{GL_TEXTURE0, scenes_[0].picture.texture()}}) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    pointAttributesAt(plan.screenQuad);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    program_.use(plan.designToClip);
+    glEnable(GL_BLEND);
+}
+
+// Rule: the first scene's picture holds it over black and is copied as it is, alpha included;
+// where it is out of date, the scene is drawn over the copy as a refresh of the picture would
+// draw it there.
+void GlesBackend::copyFirstPicture(const FramePlan& plan) {
+    drawBatches({Batch{scenes_[0].picture.texture(), plan.screenQuad, 1, false, true}});
+    if (plan.staleBoxes.empty()) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : plan.staleBoxes) {
+        glScissor(plan.left + box.x, plan.bottom + box.y, box.width, box.height);
+        if (!plan.covered[0]) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        blendOver();
+        drawBatches(plan.batches[0]);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Rule: a group goes from its picture when it has one, straight when it is not seen through,
+// not at all when it is wholly transparent, and else through the layer texture, laid over with
+// its opacity (or mixed in, for a cross-fade's new scene).
+void GlesBackend::layGroup(const FramePlan& plan, std::size_t i) {
+    const DrawGroup& group = plan.groups[i];
+    if (i == 1 && plan.secondKept) {
+        composite(scenes_[1].picture.texture(), plan.screenQuad + 1, group.opacity, true);
+        blendOver();
+        return;
+    }
+    if (plan.straight(group)) {
+        drawBatches(plan.batches[i]);
+        return;
+    }
+    if (group.opacity <= 0.0f) {
+        return;
+    }
+    if (!layer_.prepare(plan.width, plan.height)) {
+        if (!layerRefused_) {
+            logWrite(LogPriority::Error, "engine",
+                     "cross-fade: no render texture; the scenes are drawn over each other");
+            layerRefused_ = true;
+        }
+        drawBatches(plan.batches[i]);
+        return;
+    }
+    layer_.bind();
+    glViewport(0, 0, plan.width, plan.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    blendOver();
+    drawBatches(plan.batches[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(plan.target));
+    glViewport(plan.left, plan.bottom, plan.width, plan.height);
+    composite(layer_.texture(), plan.screenQuad + i, group.opacity,
+              group.blend == GroupBlend::CrossFadeTo);
     blendOver();
 }
 

@@ -89,6 +89,9 @@ private:
     void letterbox(FramePlan& plan);
     void clearBelow(const FramePlan& plan);
     void composeGroups(const FramePlan& plan);
+    void mixPictures(const FramePlan& plan);
+    void copyFirstPicture(const FramePlan& plan);
+    void layGroup(const FramePlan& plan, std::size_t i);
 
     bool prepare();
     // The frame's groups, cut to its quads.
