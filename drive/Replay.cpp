@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/Arguments.hpp"
 #include "engine/core/NumberText.hpp"
 
 namespace drive {
@@ -38,11 +39,11 @@ std::string_view phaseName(engine::TouchPhase phase) {
 constexpr std::uint64_t kLargestFile = 1ull << 30;
 
 // A byte string as an error message shows it: printable ASCII as it is, anything else (a
-// terminal's control bytes, say) as \xHH, and at most 32 bytes of it.
+// terminal's control bytes, say) as \xHH, and at most as much of it as any message quotes.
 std::string shown(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
-    for (const char ch : text.substr(0, 32)) {
+    for (const char ch : text.substr(0, engine::cli::kShownBytes)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7f && c != '\\') {
             out += ch;
@@ -52,7 +53,7 @@ std::string shown(std::string_view text) {
             out += hex[c & 0x0f];
         }
     }
-    if (text.size() > 32) {
+    if (text.size() > engine::cli::kShownBytes) {
         out += "...";
     }
     return out;

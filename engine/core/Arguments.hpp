@@ -23,12 +23,15 @@ namespace engine::cli {
 
 inline constexpr int kUsageExit = 2;
 
+// How much of an outside value a message quotes: enough to tell it, never a whole pasted file.
+inline constexpr std::size_t kShownBytes = 80;
+
 // An argument as an error message shows it: in double quotes, printable ASCII as it is and any
-// other byte as \xHH, at most 64 bytes of it.
+// other byte as \xHH, at most kShownBytes of it ("..." inside the quotes when cut).
 [[nodiscard]] inline std::string shownArgument(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (const char ch : text.substr(0, 64)) {
+    for (const char ch : text.substr(0, kShownBytes)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
             out += ch;
@@ -38,7 +41,7 @@ inline constexpr int kUsageExit = 2;
             out += hex[c & 0x0f];
         }
     }
-    return out + (text.size() > 64 ? "...\"" : "\"");
+    return out + (text.size() > kShownBytes ? "...\"" : "\"");
 }
 
 // A whole number in plain decimal ("-" and digits, nothing else: no sign "+", no space, no

@@ -248,6 +248,52 @@ TEST_F(ExtrasTest, TheRestOfAnAnswerPressedByItsFirstKeyPressesNothingOnTheNextQ
     }
 }
 
+// Seed 13's fourteenth question "1-(2+9)=?" shows -7, -10, -11 and -14: "-" and "-1" still
+// match several, so only the third key presses one.
+TEST_F(ExtrasTest, AThreeCharacterAnswerIsPressedByItsLastKey) {
+    struct Case {
+        int last;    // typed after "-1"
+        int pressed; // the value
+        int slot;
+    };
+    const Case cases[] = {{0, -10, 1}, {1, -11, 2}, {4, -14, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        auto s = session(13);
+        ASSERT_TRUE(s->launch());
+        intoTheGame(*s);
+        // The first thirteen answered right, by their values.
+        for (int n = 1; n < 14; ++n) {
+            const auto steps = of(*s, Event::Kind::Step);
+            ASSERT_EQ(steps.size(), static_cast<std::size_t>(n));
+            for (const char ch : std::to_string(steps.back()->step.rightAnswer)) {
+                s->extras()->key(ch == '-' ? HostKey{Kind::Minus} : digit(ch - '0'));
+            }
+            s->extras()->key({Kind::Enter});
+            for (int i = 0; i < 120 && of(*s, Event::Kind::Step).size() == steps.size(); ++i) {
+                frames(*s, 1);
+            }
+            frames(*s, 30); // the new question settled: its keys are its own
+        }
+        const auto steps = of(*s, Event::Kind::Step);
+        ASSERT_EQ(steps.size(), 14u);
+        ASSERT_EQ(steps.back()->step.answers, (std::array<int, 4>{-7, -10, -11, -14}));
+        const std::size_t answered = of(*s, Event::Kind::Answer).size();
+        s->extras()->key({Kind::Minus});
+        s->extras()->key(digit(1));
+        frames(*s, 3);
+        EXPECT_EQ(s->extras()->typed(), "-1");
+        EXPECT_EQ(of(*s, Event::Kind::Answer).size(), answered);
+        s->extras()->key(digit(c.last));
+        frames(*s, 3);
+        const auto answers = of(*s, Event::Kind::Answer);
+        ASSERT_EQ(answers.size(), answered + 1);
+        EXPECT_EQ(answers.back()->answer.value, c.pressed);
+        EXPECT_EQ(answers.back()->answer.slot, c.slot);
+        EXPECT_TRUE(s->extras()->typed().empty());
+    }
+}
+
 // A wrong answer shows the right one's green twin over its blue button while the panel slides
 // away; the next step comes when it always does.
 TEST_F(ExtrasTest, AWrongAnswerShowsTheRightTwinDuringTheSlide) {
@@ -502,6 +548,49 @@ TEST_F(ExtrasTest, TheRibbonAndTheNewBestOnTheTopBarComeOnlyWithANewBest) {
         EXPECT_EQ(cues, (std::vector<std::string>{"press", "right", "right", "bite", "bite", "bite",
                                                   "bite", last}));
     }
+}
+
+// The pop-up scales in after the game over; the ribbon comes in the first frame it has settled,
+// never sooner, and stands on its top edge as it is from then on, left of the close button.
+TEST_F(ExtrasTest, TheRibbonComesOnTheSettledPopUp) {
+    auto s = session(9, "1");
+    ASSERT_TRUE(s->launch());
+    ScriptedPlayer player(s->run(), {"RR", 0.5, {}, {}});
+    const auto box = [](const engine::Node& node) {
+        const engine::Size size = node.contentSize();
+        const engine::Vec2 a = node.convertToWorldSpace({0, 0});
+        const engine::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+        return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                    std::max(a.y, b.y)};
+    };
+    std::vector<std::array<float, 4>> popups; // each frame's, from the game over on
+    std::optional<double> shownAt;
+    std::optional<engine::Vec2> placed;
+    for (int i = 0; i < 10000 && !shownAt; ++i) {
+        s->frame(player.atRest() ? FrameInput{} : player.nextFrame());
+        if (of(*s, Event::Kind::GameOver).empty()) {
+            continue;
+        }
+        popups.push_back(box(*s->game()->getChildByTag(GameScene::kTagPopup)));
+        if (s->extras()->newBestShown()) {
+            shownAt = s->time();
+            placed = s->extras()->ribbon()->position();
+        }
+    }
+    ASSERT_TRUE(shownAt);
+    const double over = of(*s, Event::Kind::GameOver)[0]->t;
+    EXPECT_GE(*shownAt, over + 0.3 - 1e-9);
+    EXPECT_LT(*shownAt, over + 0.3 + 1.0 / 60.0);
+    frames(*s, 60);
+    const engine::Node* popup = s->game()->getChildByTag(GameScene::kTagPopup);
+    const auto settled = box(*popup);
+    ASSERT_GE(popups.size(), 2u);
+    EXPECT_EQ(popups.back(), settled) << "the ribbon came on a pop-up still scaling in";
+    EXPECT_NE(popups[popups.size() - 2], settled) << "the ribbon came a frame late";
+    EXPECT_NEAR(placed->y, settled[3], 0.5f);
+    EXPECT_GT(placed->x, settled[0]);
+    EXPECT_LT(placed->x, box(*sim::nthButton(*popup, 1))[0]);
+    EXPECT_EQ(s->extras()->ribbon()->position(), *placed);
 }
 
 TEST_F(ExtrasTest, WithLessMotionTheRibbonAppearsAtItsSizeAndTheGameIsTheSame) {

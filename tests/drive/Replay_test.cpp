@@ -78,6 +78,8 @@ TEST(Replay, FaultsAreToldInPlainWordsAndBinaryBytesAreEscaped) {
         {"krodwell-replay \x1b[2J\x07\n", "f.replay:1: version \\x1b[2J\\x07 is not known"},
         {std::string(kGood).replace(std::string(kGood).find("back 3"), 6, "\x9b\xff 3"),
          "f.replay:11: unknown line \"\\x9b\\xff\""},
+        {"krodwell-replay " + std::string(200, '7') + "\n",
+         "f.replay:1: version " + std::string(80, '7') + "... is not known"},
     };
     for (const auto& [text, message] : cases) {
         const auto replay = parseReplay(text, "f.replay");

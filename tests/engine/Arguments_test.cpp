@@ -132,6 +132,13 @@ TEST(ArgumentReader, NamesTheBadArgumentAndWhy) {
         {{"--bogus=1"}, "unknown option \"--bogus\""},
         {{"--help=1"}, "unknown option \"--help\""},
         {{"-x=1"}, "unknown option \"-x=1\""},
+        // A pasted file comes back as its first 80 bytes; 80 bytes come back whole.
+        {{"--size", std::string(100000, '9')},
+         "--size wants WxH, each from 16 to 4096, not \"" + std::string(80, '9') + "...\""},
+        {{"--size", std::string(80, '7')},
+         "--size wants WxH, each from 16 to 4096, not \"" + std::string(80, '7') + "\""},
+        {{"--size", std::string(79, 'x') + "\x7f"},
+         "--size wants WxH, each from 16 to 4096, not \"" + std::string(79, 'x') + "\\x7f\""},
     };
     for (const auto& [args, message] : cases) {
         const auto read = readArguments(args, options);

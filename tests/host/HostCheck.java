@@ -51,6 +51,13 @@ public final class HostCheck {
                     "a\\\\b\\u0000\\u001b[2J\\u007f\\u200e\\u2028\\ud800x", "non-printables");
         expectEqual(HostLine.escape("caf\u00e9 \ud83c\udf4e \ufffd"), "caf\u00e9 \ud83c\udf4e \ufffd",
                     "printable text stays");
+        // A refusal quotes 80 bytes of a value at most, whole characters only.
+        expectEqual(HostLine.quoted("x".repeat(100000)), "\"" + "x".repeat(80) + "...\"", "cut");
+        expectEqual(HostLine.quoted("x".repeat(80)), "\"" + "x".repeat(80) + "\"", "80 bytes whole");
+        expectEqual(HostLine.quoted("\u00e9".repeat(41)), "\"" + "\u00e9".repeat(40) + "...\"",
+                    "two bytes a character");
+        expectEqual(HostLine.quoted("x" + "\ud83c\udf4e".repeat(20)),
+                    "\"x" + "\ud83c\udf4e".repeat(19) + "...\"", "no half of a character");
 
         // Links.
         for (String good : new String[] {"https://www.facebook.com/krodwell.game", "http://example.org/a?b=1&c=2",
@@ -90,6 +97,8 @@ public final class HostCheck {
         expectRefused(new String[] {"--window", "480x800\n"}, "\\u000a");
         expectRefused(new String[] {"--fullscreen"}, "unknown argument");
         expectRefused(new String[] {"--bogus=1"}, "unknown argument");
+        expectRefused(new String[] {"--window", "9".repeat(100000)}, "9".repeat(80) + "...\" is not");
+        expectRefused(new String[] {"--" + "b".repeat(100000)}, "b".repeat(78) + "...\"");
         // The natives' options in either form, handed on as given.
         final java.util.List<String> natives = new java.util.ArrayList<>();
         WindowSize.fromArguments(new String[] {"--seed=7", "--fast", "--think", "0.5"}, natives);

@@ -122,7 +122,7 @@ TEST(PageOptions, RefusesBadValuesByName) {
         // Outside bytes come back cut short and with no raw control byte.
         {"seed=" + std::string(100000, '9'),
          "seed wants a whole number of seconds from 0 to 2147483647, not \"" +
-             std::string(64, '9') + "...\""},
+             std::string(80, '9') + "...\""},
         {"then=retry%00%0A%1B", "then wants retry or close, or a comma list of them, not "
                                 "\"retry\\x00\\x0a\\x1b\""},
     };

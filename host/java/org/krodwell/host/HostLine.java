@@ -49,6 +49,26 @@ final class HostLine {
         return out.toString();
     }
 
+    // How much of an outside value a refusal quotes, in UTF-8 bytes, as the natives' messages do.
+    static final int SHOWN_BYTES = 80;
+
+    // A value as a refusal quotes it: in double quotes, escaped, at most SHOWN_BYTES bytes of it
+    // (never half a character) and "..." inside the quotes when cut.
+    static String quoted(String text) {
+        int bytes = 0;
+        int end = 0;
+        while (end < text.length()) {
+            final int code = text.codePointAt(end);
+            final int size = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+            if (bytes + size > SHOWN_BYTES) {
+                break;
+            }
+            bytes += size;
+            end += Character.charCount(code);
+        }
+        return "\"" + escape(text.substring(0, end)) + (end < text.length() ? "..." : "") + "\"";
+    }
+
     private static boolean printable(int code) {
         switch (Character.getType(code)) {
         case Character.CONTROL:

@@ -49,8 +49,7 @@ final class WindowSize {
             } else if (arg.startsWith("--window=")) {
                 size = parse(arg.substring("--window=".length()));
             } else {
-                throw new IllegalArgumentException(
-                    "unknown argument \"" + HostLine.escape(arg) + "\"");
+                throw new IllegalArgumentException("unknown argument " + HostLine.quoted(arg));
             }
         }
         return size;
@@ -61,7 +60,7 @@ final class WindowSize {
     }
 
     static WindowSize parse(String text) {
-        final String shown = "\"" + HostLine.escape(text) + "\"";
+        final String shown = HostLine.quoted(text);
         if (!text.matches("[0-9]{1,5}x[0-9]{1,5}")) {
             throw new IllegalArgumentException(
                 "--window " + shown + " is not WIDTHxHEIGHT, such as 480x800");
