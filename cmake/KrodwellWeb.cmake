@@ -19,8 +19,9 @@ add_library(pugixml::pugixml ALIAS krodwell_pugixml)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # Linked at -O3, this emscripten (3.1.6) leaves a program with an import it never defines
-# ("function import requires a callable"); -O2 links it whole.
-add_link_options(-O2)
+# ("function import requires a callable"). The web preset compiles to bitcode (-flto) for size,
+# and the link optimises the whole program for size as well.
+add_link_options(-Oz -flto)
 
 if(NOT EXISTS "${KRODWELL_ARTGEN}")
     message(FATAL_ERROR "krodwell: no art generator at \"${KRODWELL_ARTGEN}\"; build the game "

@@ -130,7 +130,8 @@ try {
     await browser.close();
     let bytes = 0;
     let brotli = 0;
-    for (const file of [...fetched.keys()].sort()) {
+    // Only the site's own files: the page also asks its scores board (api/...), which is no file.
+    for (const file of [...fetched.keys()].filter((f) => existsSync(path.join(site, f))).sort()) {
       const size = sizeOf(file);
       bytes += size.bytes;
       brotli += size.brotli;
