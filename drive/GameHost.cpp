@@ -46,6 +46,9 @@ GameHost::GameHost(GameApp& app, HostSetup setup) : app_(app), setup_(std::move(
     if (setup_.extras) {
         extras_ = std::make_unique<Extras>(*run_);
     }
+    if (setup_.pressPlay && !setup_.autoplay && !setup_.watch) {
+        starter_.emplace(*run_, Script{}); // no answers: it presses play, and nothing else
+    }
 }
 
 void GameHost::play(Script script) {
@@ -127,6 +130,12 @@ GameHost::FrameResult GameHost::frame(FrameInput input) {
         const FrameInput scripted = scriptedFrame();
         input.touches.insert(input.touches.end(), scripted.touches.begin(), scripted.touches.end());
         input.back = input.back || scripted.back;
+    }
+    if (starter_ && app_.screenState == 2) {
+        starter_.reset(); // the game is on
+    } else if (starter_ && !modalCardUp()) {
+        const FrameInput pressed = starter_->nextFrame();
+        input.touches.insert(input.touches.end(), pressed.touches.begin(), pressed.touches.end());
     }
     FrameResult result;
     result.back = input.back;

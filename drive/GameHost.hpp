@@ -53,6 +53,9 @@ struct HostSetup {
     bool scriptPlays = true;
     // Virtual seconds at which the run is done.
     std::optional<double> until;
+    // The first game starts at once (today's game): the menu's play button is pressed as a
+    // finger would, once it has settled, unless a card is up; the rest is the player's.
+    bool pressPlay = false;
     // A kept game's frames to play as they were (a replay's): while any is left, each frame is
     // the next of them, whatever the window gives, and no key acts.
     std::optional<std::vector<FrameInput>> watch;
@@ -132,6 +135,7 @@ private:
     std::optional<HostCards> cards_;
     std::unique_ptr<Extras> extras_;
     std::optional<ScriptedPlayer> player_;
+    std::optional<ScriptedPlayer> starter_; // presses play for `pressPlay`, then goes
     std::optional<ScoreBook> book_;
     KeyTouches keys_;         // the phone's keys of a game without the extras
     std::size_t watched_ = 0; // the next kept frame

@@ -402,6 +402,7 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
     setup.extras = true;
     setup.autoplay = options->autoplay;
     setup.until = options->until;
+    setup.pressPlay = options->daily; // today's game starts at once
     if (watched) {
         setup.watch = watched->frames;
     }

@@ -352,6 +352,7 @@ private:
         setup.extras = options_.extras;
         setup.autoplay = options_.autoplay;
         setup.scriptPlays = !options_.manual; // a manual test makes real input of its touches
+        setup.pressPlay = options_.daily;     // today's game starts at once
         if (watched_) {
             setup.watch = watched_->frames;
         }
@@ -392,10 +393,6 @@ private:
                 speak(text->c_str());
             }
         });
-        if (!options_.autoplay && options_.daily) {
-            // Today's game starts at once: a press of the menu's play button, as a finger's.
-            starter_.emplace(run, drive::Script{});
-        }
         if (options_.extras) {
             // The sounds are made here rather than downloaded: the art generator's very bytes.
             const std::filesystem::path sounds = game_->fileLookup().resourceRoot() / "sounds";
@@ -478,13 +475,6 @@ private:
         input.dt = dt;
         for (const drive::HostKey key : input_->takeKeys()) {
             host_->key(key);
-        }
-        if (starter_ && game_->screenState == 2) {
-            starter_.reset(); // today's game is on: the rest is the player's
-        } else if (starter_ && !host_->modalCardUp()) {
-            const drive::FrameInput pressed = starter_->nextFrame();
-            input.touches.insert(input.touches.end(), pressed.touches.begin(),
-                                 pressed.touches.end());
         }
         if (host_->watchOver()) {
             end(false); // the kept game is over: its last frame stays in sight
@@ -605,8 +595,7 @@ private:
     engine::gles::GlesBackend* backend_ = nullptr;
     // The game, its cards, book (in the data folder, read once it is in) and script.
     std::unique_ptr<drive::GameHost> host_;
-    std::optional<drive::ScriptedPlayer> starter_; // presses play for today's game
-    std::optional<drive::Replay> watched_;         // a kept game, played as it was
+    std::optional<drive::Replay> watched_; // a kept game, played as it was
     std::unique_ptr<web::PageBoard> board_;
     std::optional<drive::DailyBoard> daily_;
     bool testFrames_ = false;

@@ -42,7 +42,7 @@ TEST(PhoneKeys, WithoutTheExtrasTheKeysAreThePhonesSlotsConfirmAndBack) {
 
 class GameHostTest : public ::testing::Test {
 protected:
-    std::unique_ptr<sim::Session> session(bool extras) {
+    std::unique_ptr<sim::Session> session(bool extras, bool pressPlay = false) {
         sim::SessionConfig config;
         config.windowWidth = 480;
         config.windowHeight = 800;
@@ -52,10 +52,13 @@ protected:
         config.extras = extras;
         config.scoreBook = folder.path() / ("scores" + std::to_string(made) + ".txt");
         config.wallClock = [this] { return now; };
+        config.pressPlay = pressPlay;
         auto s = std::make_unique<sim::Session>(config);
         EXPECT_TRUE(s->launch());
-        s->advance(0.5);
-        EXPECT_NE(s->menu(), nullptr);
+        if (!pressPlay) {
+            s->advance(0.5);
+            EXPECT_NE(s->menu(), nullptr);
+        }
         return s;
     }
     static void frames(sim::Session& s, int count) {
@@ -135,6 +138,31 @@ TEST_F(GameHostTest, TheScriptWaitsWhileAModalCardIsUpAndTheBookKeepsEachGameDat
     ASSERT_GE(text.size(), 3u);
     EXPECT_EQ(text[1].substr(0, 9), " 1.    2 ");
     EXPECT_NE(std::find(text.begin(), text.end(), "Today's board"), text.end());
+}
+
+// Today's game starts at once: play is pressed as a finger would, not under a card, and
+// nothing more is pressed for the player.
+TEST_F(GameHostTest, TodaysGameIsStartedByAPressOfPlayAndThenLeftToThePlayer) {
+    auto s = session(true, true);
+    GameHost& host = s->host();
+    host.focusLost();
+    ASSERT_TRUE(host.modalCardUp());
+    frames(*s, 120);
+    EXPECT_NE(s->menu(), nullptr) << "play is not pressed under the pause card";
+    host.key({Kind::Other}); // the card goes
+    frames(*s, 120);
+    ASSERT_NE(s->game(), nullptr) << "today's game started";
+    const auto touches = [&] {
+        std::size_t n = 0;
+        for (const FrameInput& frame : host.run().replay().frames) {
+            n += frame.touches.size();
+        }
+        return n;
+    };
+    const std::size_t pressed = touches();
+    EXPECT_EQ(pressed, 2u) << "one press: down and up";
+    frames(*s, 600);
+    EXPECT_EQ(touches(), pressed) << "the game's answers are the player's";
 }
 
 // A kept game plays as it was, whatever the window and the keys give meanwhile, and says when

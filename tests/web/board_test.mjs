@@ -1,8 +1,8 @@
 // The page served by its scores board (krodwell-board --site, on 127.0.0.1), in headless
-// Chromium: seeded games of two players go to the board from the page and its card shows them
-// ranked; a game played while the board cannot be reached waits in the page's queue and goes
-// once on the next visit; and ?watch=ID plays a kept game to the events krodwell-sim --replay
-// gives for it.
+// Chromium: games of two players go to the board from the page and its card shows them ranked;
+// D on the card starts Today's game; a game played while the board cannot be reached waits in
+// the page's queue and goes once on the next visit; and ?watch=ID plays a kept game to the
+// events krodwell-sim --replay gives for it.
 //
 // The games are today's, whose board the card shows: the same questions for both players.
 //
@@ -135,6 +135,15 @@ test('two players\' games on the page go to its board, and the card ranks them w
   assert.deepEqual(rows, [...entries.map((e) => `${e.rank}.  ${e.score}  ${e.name}`),
                           `You: #${mine + 1}, ${scores[0]} (${entries[mine].name})`]);
   assert.equal(card[1], 'Today\'s game (D)');
+  // D on the card: Today's game, a visit of its own that starts the game at once (once a new
+  // player's help card is down).
+  await page.keyboard.press('d');
+  await stepFrames(page, 1);
+  await page.waitForFunction(() => location.search === '?daily' && window.Module &&
+                                   Module.krodwellReady, {timeout: 60000});
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => document.getElementById('events').textContent
+                                       .includes('"event": "step"'), {timeout: 60000});
   assert.deepEqual(problems, []);
 
   // The best game of the day, watched: the same events as the simulator gives for its replay.

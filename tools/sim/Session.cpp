@@ -22,6 +22,7 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
     setup.watch = config_.watch;
     setup.scoreBook = config_.scoreBook;
     setup.wallClock = config_.wallClock;
+    setup.pressPlay = config_.pressPlay;
     host_ = std::make_unique<drive::GameHost>(*app_, std::move(setup));
     run().addListener([this](const Event& event) {
         if (onEvent) {

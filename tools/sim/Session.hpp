@@ -53,6 +53,8 @@ struct SessionConfig {
     // The hosts' score book, dated by `wallClock`; none when empty.
     std::filesystem::path scoreBook;
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
+    // The first game starts at once, as today's game does on the hosts.
+    bool pressPlay = false;
 };
 
 class Session final {
