@@ -1004,12 +1004,28 @@ test('entries whose timestamps are no dates are read in and replaced by sound on
   assert.ok(repaired[book].date > 0, 'the book, written at the game over, replaced');
   assert.deepEqual(said, []);
 
-  // No room left for this page: the game plays on, and the write back's refusal is told once.
-  const devtools = await page.createCDPSession();
+  await context.close();
+
+  // No room for this page from its first visit on: the game plays on, and the write back's
+  // refusal is told once.
+  const full = await browser.createBrowserContext();
+  const fullPage = await full.newPage();
+  await fullPage.setViewport({width: 320, height: 480});
+  const devtools = await fullPage.createCDPSession();
   await devtools.send('Storage.overrideQuotaForOrigin',
                       {origin: new URL(address).origin, quotaSize: 1});
-  assert.deepEqual(await play(), again);
-  assert.equal(said.length, 1, said.join('\n'));
-  assert.match(said[0], /^W\/storage: the browser refused to keep the data \(.*Quota.*\): this visit's best score stays in memory$/);
-  await context.close();
+  const refused = nextSaid(fullPage, 'W/storage');
+  const fullSaid = [];
+  fullPage.on('console', (message) => {
+    if (message.text().startsWith('W/storage')) {
+      fullSaid.push(message.text());
+    }
+  });
+  await fullPage.goto(`${address}?seed=7&window=320x480&autoplay=RRWR&then=retry,close&fast`);
+  await fullPage.waitForFunction(() => document.title === 'done', {timeout: 120000});
+  assert.deepEqual(await eventLines(fullPage), expected);
+  await refused; // the page may be done before its line has come this far
+  assert.equal(fullSaid.length, 1, fullSaid.join('\n'));
+  assert.match(fullSaid[0], /^W\/storage: the browser refused to keep the data \(.*Quota.*\): this visit's best score stays in memory$/);
+  await full.close();
 });
