@@ -12,6 +12,52 @@ web::WebStorage* openStorage = nullptr; // the one the script answers to
 constexpr std::string_view kTag = "storage";
 constexpr int kPatience = 30; // seconds a write back may take before it is told as failed
 
+// IDBFS compares the entries' timestamps as dates, and one that is none (a number or a text put
+// there by another program, or an invalid date) throws inside it at every write back, which then
+// never answers: each such entry is given a sound date (the epoch) in place, its contents kept,
+// so that it is read in and the next write back replaces it whole.
+// clang-format off
+EM_JS(void, defineRepair, (), {
+    Module.krodwellRepairEntries = (path, then) => {
+        let told = false;
+        const tell = (error) => {
+            if (!told) {
+                told = true;
+                then(error);
+            }
+        };
+        IDBFS.getDB(path, (error, db) => {
+            if (error) {
+                tell(error);
+                return;
+            }
+            try {
+                const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+                const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+                store.openCursor().onsuccess = (event) => {
+                    const cursor = event.target.result;
+                    if (!cursor) {
+                        return;
+                    }
+                    const entry = cursor.value;
+                    const time = entry !== null && typeof entry === 'object' ? entry.timestamp
+                                                                           : undefined;
+                    if (time !== undefined && !(time instanceof Date && !isNaN(time.getTime()))) {
+                        entry.timestamp = new Date(0);
+                        cursor.update(entry);
+                    }
+                    cursor.continue();
+                };
+                transaction.oncomplete = () => tell(null);
+                transaction.onabort = () => tell(transaction.error || 'the repair was undone');
+            } catch (e) {
+                tell(e);
+            }
+        });
+    };
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, mountAndRead, (const char* folder), {
     const path = UTF8ToString(folder);
@@ -34,35 +80,59 @@ EM_JS(void, mountAndRead, (const char* folder), {
         done(false, String(e));
         return;
     }
-    FS.syncfs(true, (error) => done(!error, error ? String(error) : ""));
+    // Entries repaired first, so that what they hold is read in too.
+    Module.krodwellRepairEntries(path, (error) => {
+        if (error) {
+            done(false, String(error));
+            return;
+        }
+        FS.syncfs(true, (error) => done(!error, error ? String(error) : ""));
+    });
 });
 // clang-format on
 
 // clang-format off
-EM_JS(void, writeBack, (int patience), {
-    // One answer for each write: from its callback, from a throw inside IDBFS (a damaged entry),
-    // or, when neither comes in time, a word that it went unanswered.
+EM_JS(void, writeBack, (const char* folder, int patience), {
+    // One answer for each write: from its callback, from a write the database refused or undid
+    // (a full quota undoes the whole transaction, which IDBFS does not listen for), from a throw
+    // inside IDBFS, or, when none comes in time, a word that it went unanswered.
+    const path = UTF8ToString(folder);
     let answered = false;
+    let database = null;
+    const refused = (event) => answer(event.target.error || 'IndexedDB refused a write');
     const answer = (error) => {
         if (answered) {
             return;
         }
         answered = true;
+        clearTimeout(timer);
+        if (database) {
+            database.removeEventListener('error', refused);
+            database.removeEventListener('abort', refused);
+        }
         const text = allocateUTF8(error ? String(error) : "");
         _krodwell_storage_saved(error ? 0 : 1, text);
         _free(text);
     };
     const timer = setTimeout(() => answer('no answer from IndexedDB in ' + patience + ' s'),
                              patience * 1000);
-    try {
-        FS.syncfs(false, (error) => {
-            clearTimeout(timer);
+    Module.krodwellRepairEntries(path, (error) => {
+        if (error) {
             answer(error);
-        });
-    } catch (e) {
-        clearTimeout(timer);
-        answer(e);
-    }
+            return;
+        }
+        database = IDBFS.dbs[path] || null;
+        if (database) {
+            // Events of the requests and transactions come up to their database.
+            database.addEventListener('error', refused);
+            database.addEventListener('abort', refused);
+        }
+        try {
+            FS.syncfs(false, (error) => answer(error));
+        } catch (e) {
+            answer(e);
+        }
+    });
 });
 // clang-format on
 
@@ -89,6 +159,7 @@ namespace web {
 void WebStorage::open(std::function<void()> ready) {
     ready_ = std::move(ready);
     openStorage = this;
+    defineRepair();
     mountAndRead(kFolder);
 }
 
@@ -115,7 +186,7 @@ void WebStorage::save() {
         return;
     }
     saving_ = true;
-    writeBack(kPatience);
+    writeBack(kFolder, kPatience);
 }
 
 void WebStorage::afterSaves(std::function<void()> then) {

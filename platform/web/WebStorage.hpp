@@ -1,6 +1,7 @@
 // The page's data folder: IndexedDB behind emscripten's IDBFS, read in before the game starts and
 // written back after every save. Where the browser keeps nothing (private mode, storage refused,
-// a full quota) the game plays with defaults in memory, said in one log line.
+// a full quota) the game plays with defaults in memory, said in one log line. Entries whose
+// timestamps IDBFS cannot compare are given sound ones before each read and write back.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@ public:
 
     // Mounts the folder and reads it in; `ready` runs once, when the files are there.
     void open(std::function<void()> ready);
-    // Writes the folder back; a failure is logged once.
+    // Writes the folder back; a failure (refused, undone, thrown or unanswered) is logged once.
     void save();
     [[nodiscard]] bool kept() const { return kept_; }
     // Runs `then` once every save asked for so far has ended (at once when none is under way).

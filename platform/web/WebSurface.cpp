@@ -4,9 +4,12 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "drive/SceneBars.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/runner/Letterbox.hpp"
 
 namespace web {
@@ -14,6 +17,9 @@ namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// Phones' browsers give no canvas past 4096 x 4096 pixels, and a software renderer spends
+// seconds on one frame of that size already: no frame is larger, whatever the context allows.
+constexpr double kLargestArea = 4096.0 * 4096.0;
 
 // clang-format off
 EM_JS(double, windowInnerWidth, (), { return window.innerWidth; });
@@ -51,6 +57,57 @@ EM_JS(void, finishDrawing, (), {
 });
 // clang-format on
 
+// The largest sides the context draws: its viewport, its renderbuffers and its textures (the
+// kept scene pictures are the frame's size), and the drawing buffer it gave the canvas, which
+// a browser may make smaller than asked without a word.
+// clang-format off
+EM_JS(void, drawableSides, (int* sides), {
+    const gl = GLctx;
+    const viewport = gl.getParameter(gl.MAX_VIEWPORT_DIMS) || [0, 0];
+    const most = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE) || 0,
+                          gl.getParameter(gl.MAX_RENDERBUFFER_SIZE) || 0);
+    const canvas = gl.canvas;
+    const given = (asked, drawn) => drawn < asked ? drawn : Infinity;
+    HEAP32[sides >> 2] = Math.min(viewport[0], most, given(canvas.width, gl.drawingBufferWidth));
+    HEAP32[(sides >> 2) + 1] =
+        Math.min(viewport[1], most, given(canvas.height, gl.drawingBufferHeight));
+});
+// clang-format on
+
+// A context given back starts with no extension enabled and no error kept from before.
+// clang-format off
+EM_JS(void, contextBack, (int handle), {
+    const context = GL.contexts[handle];
+    if (context && typeof GL.initExtensions === 'function') {
+        context.initExtensionsDone = false;
+        GL.initExtensions(context);
+    }
+    GL.lastError = 0;
+    if (context) {
+        context.GLctx.getError();
+    }
+});
+// clang-format on
+
+// `wanted` scaled down, keeping its shape, to the sides and kLargestArea; whole pixels, at least
+// one a side.
+engine::Size fitDrawable(engine::Size wanted, engine::Size sides) {
+    const double width = wanted.width;
+    const double height = wanted.height;
+    const double scale = std::min({1.0, sides.width / width, sides.height / height,
+                                   std::sqrt(kLargestArea / (width * height))});
+    if (scale >= 1.0) {
+        return wanted;
+    }
+    return {static_cast<float>(std::max(1.0, std::floor(width * scale))),
+            static_cast<float>(std::max(1.0, std::floor(height * scale)))};
+}
+
+std::string sizeText(engine::Size size) {
+    return std::to_string(static_cast<long>(size.width)) + "x" +
+           std::to_string(static_cast<long>(size.height));
+}
+
 } // namespace
 
 engine::Result<std::unique_ptr<WebSurface>> WebSurface::open(const SurfaceOptions& options) {
@@ -76,10 +133,20 @@ engine::Result<std::unique_ptr<WebSurface>> WebSurface::open(const SurfaceOption
     }
     surface->context_ = static_cast<int>(context);
     surface->makeCurrent();
+    int sides[2] = {0, 0};
+    drawableSides(sides);
+    if (sides[0] < 1 || sides[1] < 1) {
+        return engine::Failure{"this browser's WebGL context draws nothing (its largest sides " +
+                               std::to_string(sides[0]) + "x" + std::to_string(sides[1]) + ")"};
+    }
+    surface->drawable_ = engine::Size{static_cast<float>(sides[0]), static_cast<float>(sides[1])};
+    (void)surface->layout(); // within them now
     return surface;
 }
 
 WebSurface::~WebSurface() {
+    (void)emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    (void)emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, nullptr);
     if (context_ > 0) {
         emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
     }
@@ -106,6 +173,19 @@ bool WebSurface::layout() {
         pixels = {std::max(1.0f, std::round(css_.width * static_cast<float>(ratio))),
                   std::max(1.0f, std::round(css_.height * static_cast<float>(ratio)))};
     }
+    if (drawable_) {
+        const engine::Size fitted = fitDrawable(pixels, *drawable_);
+        if (fitted != pixels && !cappedSaid_) {
+            cappedSaid_ = true;
+            engine::logWrite(engine::LogPriority::Warn, "web",
+                             std::string(options_.pixels ? "?window=" : "the window's ") +
+                                 sizeText(pixels) + " is larger than this browser can draw " +
+                                 "(sides up to " + sizeText(*drawable_) +
+                                 ", 4096x4096 pixels in all): the game draws at " +
+                                 sizeText(fitted));
+        }
+        pixels = fitted;
+    }
     if (pixels == pixels_) {
         return false;
     }
@@ -127,6 +207,24 @@ void WebSurface::makeCurrent() const {
         (void)emscripten_webgl_make_context_current(
             static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
     }
+}
+
+void WebSurface::watchContext(std::function<void(bool lost)> changed) {
+    contextChanged_ = std::move(changed);
+    const auto told = [](int type, const void*, void* data) -> EM_BOOL {
+        auto* surface = static_cast<WebSurface*>(data);
+        const bool lost = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
+        if (!lost) {
+            surface->makeCurrent();
+            contextBack(surface->context_);
+        }
+        if (surface->contextChanged_) {
+            surface->contextChanged_(lost);
+        }
+        return EM_TRUE; // for a loss: the browser may give the context back
+    };
+    (void)emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, told);
+    (void)emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, told);
 }
 
 void WebSurface::finish() const {

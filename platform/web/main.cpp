@@ -229,7 +229,7 @@ public:
     // Runs `count` frames of 1/60 s now (?step=manual); how many ran.
     int step(int count) {
         int ran = 0;
-        for (; ran < count && host_ && !host_->run().finished(); ++ran) {
+        for (; ran < count && host_ && !host_->run().finished() && !contextLost_; ++ran) {
             frame(kFrame);
         }
         return ran;
@@ -310,6 +310,7 @@ private:
 
     engine::Status setUp() {
         input_ = std::make_unique<web::WebInput>(*surface_);
+        surface_->watchContext([this](bool lost) { contextChanged(lost); });
         input_->onVisibility = [this](bool visible) {
             if (!visible && host_) {
                 host_->focusLost(); // paused until a click or a key
@@ -415,8 +416,8 @@ private:
     }
 
     void browserFrame() {
-        if (background_) {
-            return; // no tick while the tab is hidden
+        if (background_ || contextLost_) {
+            return; // no tick while the tab is hidden or the game cannot be seen
         }
         frame(timer_.tick(emscripten_get_now() / 1000.0));
     }
@@ -434,6 +435,27 @@ private:
             backend_->invalidate();
             timer_.restart(); // the time spent hidden is not the game's
         }
+    }
+
+    // Without its context the canvas shows nothing: the game waits rather than play on unseen.
+    void contextChanged(bool lost) {
+        if (lost == contextLost_) {
+            return;
+        }
+        contextLost_ = lost;
+        if (lost) {
+            engine::logWrite(engine::LogPriority::Warn, kTag,
+                             "the drawing context was lost: the game waits until the browser "
+                             "gives it back");
+            if (host_) {
+                host_->focusLost(); // with the extras, paused until a click or a key
+            }
+            return;
+        }
+        backend_->contextLost(); // the textures and the kept scene pictures, made again
+        timer_.restart();        // the time without a picture is not the game's
+        engine::logWrite(engine::LogPriority::Info, kTag,
+                         "the drawing context is back: every picture is made again");
     }
 
     void frame(double dt) {
@@ -575,6 +597,7 @@ private:
     std::string advice_ = "[]";
     std::string view_;
     bool background_ = false;
+    bool contextLost_ = false;
     bool backFromHistory_ = false;
     // What the frames cost (input, tick and drawing; the browser's compositing not included).
     long frames_ = 0;

@@ -4,7 +4,9 @@
 // with fast frames; the best score across a reload; the scores card of the games played; the
 // menu's pixels against the native screenshot tool's; the letterbox; and with the extras on (as
 // for a player), sounds through WebAudio at their lines, pause, typed answers and the help card,
-// and the cards' words for a phone; and art that cannot be fetched, or comes damaged, said so.
+// and the cards' words for a phone; art that cannot be fetched, or comes damaged, said so; and
+// the answers meant at ratio 2 and between bars, a lost and restored context, a ?window= past
+// what the browser draws, and storage damaged, unanswered or full.
 //
 // Environment: KRODWELL_SITE (the built site), KRODWELL_SIM, KRODWELL_SCREENSHOT,
 // KRODWELL_RESOURCES, KRODWELL_PUPPETEER (puppeteer-core's folder), KRODWELL_ROOT.
@@ -57,14 +59,16 @@ async function openPage(context, query, viewport) {
   const page = await context.newPage();
   await page.setViewport(viewport);
   const problems = [];
+  const said = []; // every console line
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
+    said.push(message.text());
     if (message.text().startsWith('E/')) {
       problems.push(message.text());
     }
   });
   await page.goto(`${address}?${query}`);
-  return {page, problems};
+  return {page, problems, said};
 }
 
 async function eventLines(page) {
@@ -782,4 +786,246 @@ test('a write back that IndexedDB never answers (it throws inside, as a damaged 
   assert.equal(said.length, 1, said.join('\n'));
   assert.match(said[0], /^W\/storage: the browser refused to keep the data \(.+\): this visit's best score stays in memory$/);
   await context.close();
+});
+
+// A screenshot's mean difference from another, per channel, in 0 to 255.
+function meanDifference(a, b) {
+  let difference = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    difference += Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) +
+                  Math.abs(a.data[i + 2] - b.data[i + 2]);
+  }
+  return difference / (a.data.length / 4 * 3);
+}
+
+test('the game presses the answers meant at device-pixel ratio 2 and in windows not of the ' +
+     'game\'s shape, where the canvas stands in bars', async () => {
+  const cases = [
+    // Bars at the sides: the canvas's origin is 120 px from the window's.
+    {viewport: {width: 600, height: 640}, frame: [360, 640], box: [120, 0], press: byMouse},
+    // Twice the pixels of its CSS size, with bars above and below, pressed by a finger.
+    {viewport: {width: 360, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true},
+     frame: [720, 1280], box: [0, 80], press: byFinger},
+    {viewport: {width: 500, height: 640, deviceScaleFactor: 2}, frame: [720, 1280],
+     box: [70, 0], press: byMouse},
+  ];
+  for (const {viewport, frame, box, press} of cases) {
+    const context = await browser.createBrowserContext();
+    const {page, problems} = await openPage(
+        context, 'seed=77&autoplay=RWRRW&think=0.5&then=close&step=manual', viewport);
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    const canvas = await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return {pixels: [c.width, c.height], box: [r.left, r.top]};
+    });
+    assert.deepEqual(canvas, {pixels: frame, box}, JSON.stringify(viewport));
+    await playByHand(page, press);
+    const expected = simLines(['--seed', '77', '--window', frame.join('x'), '--answers', 'RWRRW',
+                               '--think', '0.5', '--then', 'close']);
+    assert.deepEqual(withoutExit(await eventLines(page)), withoutExit(expected),
+                     JSON.stringify(viewport));
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+// The next console line with `text` in it, once the page says it (a page that says nothing of
+// the kind fails the test in a minute rather than holding it).
+const nextSaid = (page, text) => new Promise((resolve, reject) => {
+  const silent = setTimeout(() => reject(new Error(`the page never said "${text}"`)), 60000);
+  const listen = (message) => {
+    if (message.text().includes(text)) {
+      clearTimeout(silent);
+      page.off('console', listen);
+      resolve(message.text());
+    }
+  };
+  page.on('console', listen);
+});
+
+test('a lost drawing context pauses the game; given back, every picture is drawn again and ' +
+     'the game goes on to krodwell-sim\'s lines', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems} = await openPage(
+      context, 'seed=5&window=360x640&autoplay=RRRRWRRRWW&think=0.7&step=manual',
+      {width: 360, height: 640});
+  const said = [];
+  // The extension, asked for while there is a context (a lost one gives none).
+  const loseContext = (lose) => page.evaluate((lose) => {
+    window.loser ??= document.getElementById('canvas').getContext('webgl')
+                         .getExtension('WEBGL_lose_context');
+    lose ? loser.loseContext() : loser.restoreContext();
+  }, lose);
+  let losses = 0;
+  await playByHand(page, byMouse, async (presses) => {
+    if (presses !== 3 && presses !== 7) {
+      return; // on a step, and on the next one after a bite
+    }
+    ++losses;
+    const shown = decodePng(await page.screenshot());
+    const lines = await eventLines(page);
+    const lost = nextSaid(page, 'drawing context');
+    await loseContext(true);
+    said.push(await lost);
+    // Ten seconds of frames asked for: none runs, so nothing moves on.
+    assert.equal(await stepFrames(page, 600), 0);
+    assert.deepEqual(await eventLines(page), lines);
+    const back = nextSaid(page, 'drawing context');
+    await loseContext(false);
+    said.push(await back);
+    assert.equal(await stepFrames(page, 1), 1);
+    // The picture of before the loss, a frame on: every texture and kept scene made again.
+    const difference = meanDifference(shown, decodePng(await page.screenshot()));
+    assert.ok(difference < 2, `mean difference after the context came back: ${difference}`);
+  });
+  assert.equal(losses, 2);
+  const expected = simLines(['--seed', '5', '--window', '360x640', '--answers', 'RRRRWRRRWW',
+                             '--think', '0.7']);
+  assert.deepEqual(withoutExit(await eventLines(page)), withoutExit(expected));
+  const pair = ['W/web: the drawing context was lost: the game waits until the browser gives it back',
+                'I/web: the drawing context is back: every picture is made again'];
+  assert.deepEqual(said, [...pair, ...pair]);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a ?window= larger than the browser draws is cut down to it, keeping its shape, and said ' +
+     'in one line', async () => {
+  for (const asked of ['8192x8192', '16384x9000']) {
+    const context = await browser.createBrowserContext();
+    const {page, problems, said} = await openPage(context, `window=${asked}&step=manual`,
+                                                  {width: 360, height: 640});
+    await page.waitForFunction(() => window.Module && Module.krodwellReady, {timeout: 60000});
+    const lines = said.filter((line) => line.includes('?window='));
+    assert.equal(lines.length, 1, said.join('\n'));
+    const line = lines[0];
+    const drawn = await page.$eval('#canvas', (c) => {
+      const gl = c.getContext('webgl');
+      return {pixels: [c.width, c.height], buffer: [gl.drawingBufferWidth, gl.drawingBufferHeight],
+              sides: [...gl.getParameter(gl.MAX_VIEWPORT_DIMS)]};
+    });
+    const [width, height] = drawn.pixels;
+    const sides = drawn.sides.join('x');
+    assert.equal(line, `W/web: ?window=${asked} is larger than this browser can draw (sides up ` +
+                       `to ${sides}, 4096x4096 pixels in all): the game draws at ${width}x${height}`);
+    // Every pixel of the frame is in the drawing buffer, and the frame keeps the shape asked.
+    assert.deepEqual(drawn.buffer, drawn.pixels);
+    assert.ok(width * height <= 4096 * 4096 && width > 4000, `${width}x${height}`);
+    const [w, h] = asked.split('x').map(Number);
+    assert.ok(Math.abs(width / height - w / h) < 1 / height, `${width}x${height}`);
+    assert.equal(await stepFrames(page, 2), 2);
+    assert.ok((await pageView(page)).menu.length > 0);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+// The page's IndexedDB entries, by path: their timestamps as the page's script sees them.
+const storedTimes = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/krodwell');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const all = {};
+    const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+    store.openCursor().onsuccess = (event) => {
+      const cursor = event.target.result;
+      if (!cursor) {
+        open.result.close();
+        resolve(all);
+        return;
+      }
+      const time = cursor.value.timestamp;
+      all[cursor.key] = time instanceof Date && !isNaN(time.getTime()) ? {date: time.getTime()}
+                                                                       : {other: String(time)};
+      cursor.continue();
+    };
+  };
+}));
+
+test('entries whose timestamps are no dates are read in and replaced by sound ones at the next ' +
+     'save; a full quota is told in one W/storage line', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 320, height: 480});
+  const said = [];
+  page.on('console', (message) => {
+    if (message.text().startsWith('W/storage')) {
+      said.push(message.text());
+    }
+  });
+  const play = async () => {
+    await page.goto(`${address}?seed=7&window=320x480&autoplay=RRWR&then=retry,close&fast`);
+    await page.waitForFunction(() => document.title === 'done', {timeout: 120000});
+    return eventLines(page);
+  };
+  const expected = simLines(['--seed', '7', '--window', '320x480', '--answers', 'RRWR',
+                             '--then', 'retry,close']);
+  assert.deepEqual(await play(), expected);
+  const best = JSON.parse(expected.at(-1)).best;
+  const book = '/krodwell/scores.txt';
+  const settings = '/krodwell/settings.txt';
+  // Damaged as another program could leave them: a date that is none (IDBFS would not read the
+  // entry in), and a number (IDBFS would throw at every write back).
+  const damage = {[settings]: 'NaN', [book]: 1700000000000};
+  await page.evaluate((damage) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/krodwell');
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const [path, time] of Object.entries(damage)) {
+        store.get(path).onsuccess = (event) => {
+          const entry = event.target.result;
+          entry.timestamp = time === 'NaN' ? new Date(NaN) : time;
+          store.put(entry, path);
+        };
+      }
+      transaction.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), damage);
+  const damaged = await storedTimes(page);
+  assert.deepEqual(damaged[settings], {other: 'Invalid Date'});
+  assert.deepEqual(damaged[book], {other: '1700000000000'});
+
+  // Read in all the same (the best score is there), and written back whole.
+  const again = await play();
+  assert.deepEqual(again.at(-1), expected.at(-1));
+  assert.equal(JSON.parse(again.at(-1)).best, best);
+  // The same games, where the best kept makes no new one.
+  assert.deepEqual(again, expected.filter((line) => !line.includes('submitScore')));
+  const repaired = await storedTimes(page);
+  assert.deepEqual(Object.keys(repaired).sort(), Object.keys(damaged).sort());
+  for (const [path, time] of Object.entries(repaired)) {
+    assert.ok(time.date !== undefined, `${path}: ${JSON.stringify(time)}`);
+  }
+  assert.ok(repaired[book].date > 0, 'the book, written at the game over, replaced');
+  assert.deepEqual(said, []);
+
+  await context.close();
+
+  // No room for this page from its first visit on: the game plays on, and the write back's
+  // refusal is told once.
+  const full = await browser.createBrowserContext();
+  const fullPage = await full.newPage();
+  await fullPage.setViewport({width: 320, height: 480});
+  const devtools = await fullPage.createCDPSession();
+  await devtools.send('Storage.overrideQuotaForOrigin',
+                      {origin: new URL(address).origin, quotaSize: 1});
+  const refused = nextSaid(fullPage, 'W/storage');
+  const fullSaid = [];
+  fullPage.on('console', (message) => {
+    if (message.text().startsWith('W/storage')) {
+      fullSaid.push(message.text());
+    }
+  });
+  await fullPage.goto(`${address}?seed=7&window=320x480&autoplay=RRWR&then=retry,close&fast`);
+  await fullPage.waitForFunction(() => document.title === 'done', {timeout: 120000});
+  assert.deepEqual(await eventLines(fullPage), expected);
+  await refused; // the page may be done before its line has come this far
+  assert.equal(fullSaid.length, 1, fullSaid.join('\n'));
+  assert.match(fullSaid[0], /^W\/storage: the browser refused to keep the data \(.*Quota.*\): this visit's best score stays in memory$/);
+  await full.close();
 });
