@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/GameApp.hpp"
+#include "drive/Replay.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/runner/SceneRunner.hpp"
 
@@ -40,6 +41,14 @@ GameHost::GameHost(GameApp& app, HostSetup setup) : app_(app), setup_(std::move(
             (void)book_->add(score, formatDate(setup_.wallClock())); // a failed save is logged
         });
     }
+    // Before the hosts' own listeners: a host that saves its storage at a game over carries the
+    // streak too.
+    run_->afterGameOver([this](int score) {
+        if (daily_) {
+            daily_->gameOver(run_->lastSeed(), score,
+                             [this] { return formatReplay(run_->replay()); });
+        }
+    });
     if (setup_.autoplay) {
         play(*setup_.autoplay);
     }
@@ -58,6 +67,8 @@ void GameHost::play(Script script) {
 GameHost::~GameHost() = default;
 
 bool GameHost::launch(bool firstRunCard) {
+    daily_.emplace(app_.settings(), setup_.board, setup_.wallClock);
+    daily_->launched(setup_.todaysSeed);
     if (!run_->launch()) {
         return false;
     }
@@ -119,6 +130,9 @@ FrameInput GameHost::scriptedFrame() {
 
 GameHost::FrameResult GameHost::frame(FrameInput input) {
     run_->seams().install(); // the cards and the key touches reach this run's nodes
+    if (daily_) {
+        daily_->cardFrame(input.dt, *cards_); // today's board on the card as it comes in
+    }
     if (watching()) {
         input = (*setup_.watch)[watched_++]; // the kept game's own, steps and all
     }
@@ -169,12 +183,16 @@ bool GameHost::done() const {
            (setup_.until && run_->time() + ScriptedPlayer::kSlack >= *setup_.until);
 }
 
-void GameHost::showScores(const std::vector<std::string>& more) {
+void GameHost::showScores() {
     run_->seams().install();
+    const std::vector<std::string> more = daily_ ? daily_->cardLines() : std::vector<std::string>{};
     if (book_) {
         cards_->showScores(book_->best(), more, book_->justPlayed());
     } else {
         cards_->showScores({}, more);
+    }
+    if (daily_) {
+        daily_->cardShown();
     }
 }
 

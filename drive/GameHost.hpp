@@ -1,7 +1,8 @@
 // The game as every host runs it: the run, what the hosts add (Extras), the scores card and
-// notices, the scripted player, the score book and what happens at a game over, behind one frame
-// entry. A host (the desktop window, the page, the simulator) hands it its input, its clock, its
-// storage and its sound sink, and draws its window; the rules of a frame live here once.
+// notices, the scripted player, the score book, today's game and the scores board, and what
+// happens at a game over, behind one frame entry. A host (the desktop window, the page, the
+// simulator) hands it its input, its clock, its storage, its sound sink and its link to a board,
+// and draws its window; the rules of a frame live here once.
 //
 // A frame goes: the scripted player's touches (unless a modal card is up), the touches to the
 // cards while one is modal, the back key to the scores card first, then the frame to the extras
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "drive/BoardConnection.hpp"
+#include "drive/DailyBoard.hpp"
 #include "drive/Extras.hpp"
 #include "drive/FrameInput.hpp"
 #include "drive/GameRun.hpp"
@@ -62,6 +65,12 @@ struct HostSetup {
     // The score book's file; none when empty. Each game over adds to it, dated by `wallClock`.
     std::filesystem::path scoreBook;
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
+    // The seed of today's game when the run's first game is one; its streak is kept when it
+    // ends. Later games of the run are free games.
+    std::optional<std::int64_t> todaysSeed;
+    // The platform's link to a scores board, which every finished game goes to and whose
+    // lines the scores card shows; none when null. It must outlive the host.
+    BoardConnection* board = nullptr;
     // The log's tag of the host's "first frame drawn" line; no line when empty.
     std::string logTag;
 };
@@ -74,8 +83,9 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Launches the game; then the extras read their settings and, when `firstRunCard`, show the
-    // help card to a new player. False when the launch failed.
+    // Launches the game (today's ticket and board are asked for first); then the extras read
+    // their settings and, when `firstRunCard`, show the help card to a new player. False when
+    // the launch failed.
     [[nodiscard]] bool launch(bool firstRunCard);
 
     // From now on a script plays (in place of the setup's, if any).
@@ -110,8 +120,9 @@ public:
     // The run is over, the script at rest, or the virtual time reached `until`.
     [[nodiscard]] bool done() const;
 
-    // The scores card with the book's games and `more` under them.
-    void showScores(const std::vector<std::string>& more = {});
+    // The scores card with the book's games and, under them, the streak and today's board,
+    // which is asked for again as the card comes up and while it stays.
+    void showScores();
 
     [[nodiscard]] GameRun& run() { return *run_; }
     [[nodiscard]] const GameRun& run() const { return *run_; }
@@ -137,8 +148,9 @@ private:
     std::optional<ScriptedPlayer> player_;
     std::optional<ScriptedPlayer> starter_; // presses play for `pressPlay`, then goes
     std::optional<ScoreBook> book_;
-    KeyTouches keys_;         // the phone's keys of a game without the extras
-    std::size_t watched_ = 0; // the next kept frame
+    std::optional<DailyBoard> daily_; // made at the launch, when the settings are in place
+    KeyTouches keys_;                 // the phone's keys of a game without the extras
+    std::size_t watched_ = 0;         // the next kept frame
     bool backPending_ = false;
     bool firstFrame_ = true;
     bool scriptAtRest_ = false;

@@ -9,7 +9,7 @@ DesktopServices::DesktopServices(drive::GameHost& host, Clipboard clipboard)
     : host_(host), clipboard_(std::move(clipboard)) {}
 
 void DesktopServices::showScores() {
-    host_.showScores(moreScoreLines ? moreScoreLines() : std::vector<std::string>{});
+    host_.showScores();
 }
 
 std::string shareText(const std::string& bestScore) {

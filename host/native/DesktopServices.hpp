@@ -26,8 +26,6 @@ public:
 
     // The engine's thread:
     void showScores();
-    // Lines the scores card shows under the best games (the streak, today's board).
-    std::function<std::vector<std::string>()> moreScoreLines;
     // Puts the share text for the best score on the clipboard: true when it is there; the
     // notice says either way.
     bool share(const std::string& bestScore, std::string& why);

@@ -22,7 +22,6 @@
 #include "app/ScoreStore.hpp"
 #include "app/Utf16.hpp"
 #include "drive/BoardQueue.hpp"
-#include "drive/DailyBoard.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Extras.hpp"
 #include "drive/GameHost.hpp"
@@ -395,8 +394,23 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         watched ? watched->seed : (options->daily ? todaysSeed : options->seed);
     const std::filesystem::path replayFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / kReplayFile;
+    // The scores board: --board URL, kept for later runs, or the one kept.
+    engine::SettingsStore& settings = game->settings();
+    if (!options->board.empty()) {
+        (void)settings.setString(kBoardKey, options->board);
+    }
+    const std::string boardUrl = settings.getString(kBoardKey);
+    std::unique_ptr<host::BoardLink> board;
+    if (!boardUrl.empty() && !dataFolder.empty()) {
+        board =
+            std::make_unique<host::BoardLink>(boardUrl, dataFolder, drive::boardToken(settings));
+    }
     drive::HostSetup setup;
     setup.seed = seed;
+    setup.board = board.get();
+    if (options->daily) {
+        setup.todaysSeed = todaysSeed;
+    }
     setup.logTag = std::string(logTag);
     // Beyond the phone's game: typed answers, sounds, the help and pause cards, the ribbon.
     setup.extras = true;
@@ -430,27 +444,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
         return copied.ok();
     });
     const ServicesInPlace inPlace(desktop);
-    // The scores board: --board URL, kept for later runs, or the one kept.
-    engine::SettingsStore& settings = game->settings();
-    if (!options->board.empty()) {
-        (void)settings.setString(kBoardKey, options->board);
-    }
-    const std::string boardUrl = settings.getString(kBoardKey);
-    std::unique_ptr<host::BoardLink> board;
-    if (!boardUrl.empty() && !dataFolder.empty()) {
-        board =
-            std::make_unique<host::BoardLink>(boardUrl, dataFolder, drive::boardToken(settings));
-    }
-    drive::DailyBoard daily(settings, board.get(), [] { return std::time(nullptr); });
-    daily.launched(options->daily ? std::optional<std::int64_t>(todaysSeed) : std::nullopt);
-    run.afterGameOver([&](int score) {
-        daily.gameOver(run.lastSeed(), score, [&run] { return drive::formatReplay(run.replay()); });
-    });
-    // Asked for as the card comes up: today's board is asked for again then too.
-    desktop.moreScoreLines = [&daily] {
-        daily.cardShown();
-        return daily.cardLines();
-    };
     audio::SoundPlayer sounds(game->fileLookup().resourceRoot() / "sounds");
     host.extras()->onCue = [&sounds](drive::Cue cue) { sounds.play(drive::cueName(cue)); };
 
@@ -497,7 +490,6 @@ Java_org_krodwell_host_GameActivity_runWindow(JNIEnv* env, jclass activity, jint
             }
         }
         desktop.frame();
-        daily.cardFrame(dt, desktop.cards()); // today's board on the card as it comes in
         (void)host.frame(std::move(input));
         if (host.done()) {
             loop.quit();

@@ -18,7 +18,6 @@
 #include "app/GameApp.hpp"
 #include "app/ScoreStore.hpp"
 #include "app/ScreenTier.hpp"
-#include "drive/DailyBoard.hpp"
 #include "drive/DailyGame.hpp"
 #include "drive/Day.hpp"
 #include "drive/GameHost.hpp"
@@ -200,10 +199,7 @@ public:
                 return; // a kept game's touches were never the card's
             }
             if (host_) {
-                host_->showScores(daily_ ? daily_->cardLines() : std::vector<std::string>{});
-                if (daily_) {
-                    daily_->cardShown();
-                }
+                host_->showScores();
             }
         });
         web::SurfaceOptions surfaceOptions;
@@ -346,8 +342,15 @@ private:
         const std::int64_t todaysSeed = drive::todaysSeed(std::time(nullptr));
         const std::optional<std::int64_t> seed =
             watched_ ? watched_->seed : (options_.daily ? todaysSeed : options_.seed);
+        if (!watched_) { // somebody else's game goes to no board
+            board_ = std::make_unique<web::PageBoard>(game_->settings(), storage_);
+        }
         drive::HostSetup setup;
         setup.seed = seed;
+        setup.board = board_.get();
+        if (options_.daily && !watched_) {
+            setup.todaysSeed = todaysSeed;
+        }
         setup.logTag = std::string(kTag);
         setup.extras = options_.extras;
         setup.autoplay = options_.autoplay;
@@ -368,23 +371,17 @@ private:
         // known, so its memory does not grow with play.
         testFrames_ = options_.seed || options_.autoplay || options_.manual;
         if (!watched_) {
-            board_ = std::make_unique<web::PageBoard>(game_->settings(), storage_);
-            daily_.emplace(game_->settings(), board_.get(), [] { return std::time(nullptr); });
-            daily_->launched(options_.daily ? seed : std::nullopt);
             host_->cards().onTodaysGame = [this] { startTodaysGame(); };
         }
         run.setKeepFrames(testFrames_ || board_);
         run.addListener(
             [](const drive::Event& event) { showEventLine(drive::toJsonLine(event).c_str()); });
-        // After the book's entry of the game and the game's own save of a new best, which the
-        // sync then carries too.
-        run.afterGameOver([this](int score) {
-            if (watched_) {
-                return; // somebody else's game
+        // After the book's entry of the game, the game's own save of a new best and the
+        // streak, which the sync then carries too.
+        run.afterGameOver([this](int) {
+            if (!watched_) { // somebody else's game changed nothing here
+                storage_.save();
             }
-            daily_->gameOver(host_->run().lastSeed(), score,
-                             [this] { return drive::formatReplay(host_->run().replay()); });
-            storage_.save();
         });
         const web::AnswerKeys keys =
             options_.extras ? web::AnswerKeys::Typed : web::AnswerKeys::Slots;
@@ -480,7 +477,7 @@ private:
             end(false); // the kept game is over: its last frame stays in sight
             return;
         }
-        boardFrame(input.dt);
+        boardFrame();
         surface_->makeCurrent();
         const double started = emscripten_get_now();
         const drive::GameHost::FrameResult done = host_->frame(std::move(input));
@@ -540,16 +537,11 @@ private:
         advice_ += "]";
     }
 
-    // Today's board on the card while it is up, drawn again as it comes in; and no frames kept
-    // for a board that is not there.
-    void boardFrame(double dt) {
-        if (!board_) {
-            return;
-        }
-        if (board_->answered() && !board_->boardHere() && !testFrames_) {
+    // No frames kept for a board that is not there.
+    void boardFrame() {
+        if (board_ && board_->answered() && !board_->boardHere() && !testFrames_) {
             host_->run().setKeepFrames(false);
         }
-        daily_->cardFrame(dt, host_->cards());
     }
 
     void startTodaysGame() {
@@ -593,11 +585,11 @@ private:
     std::unique_ptr<web::WebSurface> surface_;
     std::unique_ptr<web::WebInput> input_;
     engine::gles::GlesBackend* backend_ = nullptr;
-    // The game, its cards, book (in the data folder, read once it is in) and script.
+    std::unique_ptr<web::PageBoard> board_; // before the host, which reaches it to the end
+    // The game, its cards, book (in the data folder, read once it is in), script and today's
+    // game.
     std::unique_ptr<drive::GameHost> host_;
     std::optional<drive::Replay> watched_; // a kept game, played as it was
-    std::unique_ptr<web::PageBoard> board_;
-    std::optional<drive::DailyBoard> daily_;
     bool testFrames_ = false;
     bool leaving_ = false;
     std::unique_ptr<web::PageExtras> extras_; // the page's side of the host's extras

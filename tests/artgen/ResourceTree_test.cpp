@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,14 +49,15 @@ int runGenerator(const std::vector<std::string>& args, const fs::path& errors = 
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    const std::string errorFile = errors.empty() ? "/dev/null" : errors.string();
     const pid_t pid = ::fork();
     if (pid < 0) {
         return -1;
     }
     if (pid == 0) {
-        const int out = ::open("/dev/null", O_WRONLY);
-        const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Unwanted output goes to files of memory, never to a device of the machine.
+        const int out = ::memfd_create("artgen-out", 0);
+        const int err = errors.empty() ? ::memfd_create("artgen-errors", 0)
+                                       : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(126);
         }

@@ -1,9 +1,12 @@
 // The hosts' one wiring of the game, headless: keys to the scores card, the extras or the phone's
 // keys; the back key to the scores card first; the script waiting under a modal card; the score
-// book kept at each game over; and the end of a run.
+// book kept at each game over; today's game and the scores board; and the end of a run.
 #include "drive/GameHost.hpp"
 
+#include "drive/DailyGame.hpp"
+#include "drive/Day.hpp"
 #include "drive/GameEvent.hpp"
+#include "drive/JsonReader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.hpp"
 #include "engine/runner/SceneRunner.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Main.hpp"
@@ -22,6 +26,20 @@ namespace drive {
 namespace {
 
 using Kind = HostKey::Kind;
+
+class RecordedBoard final : public BoardConnection {
+public:
+    void askTicket() override { ++tickets; }
+    std::string ticket() override { return "ab12"; }
+    void submit(const std::string& body) override { bodies.push_back(body); }
+    void refreshBoard(std::int64_t day) override { refreshed.push_back(day); }
+    std::vector<std::string> boardLines() override { return lines; }
+
+    int tickets = 0;
+    std::vector<std::string> bodies;
+    std::vector<std::int64_t> refreshed;
+    std::vector<std::string> lines;
+};
 
 TEST(PhoneKeys, WithoutTheExtrasTheKeysAreThePhonesSlotsConfirmAndBack) {
     EXPECT_EQ(phoneKeyOf({Kind::Digit, 1})->game, GameKey::Answer1);
@@ -42,7 +60,9 @@ TEST(PhoneKeys, WithoutTheExtrasTheKeysAreThePhonesSlotsConfirmAndBack) {
 
 class GameHostTest : public ::testing::Test {
 protected:
-    std::unique_ptr<sim::Session> session(bool extras, bool pressPlay = false) {
+    // With a board, the run's first game is today's.
+    std::unique_ptr<sim::Session> session(bool extras, bool pressPlay = false,
+                                          BoardConnection* board = nullptr) {
         sim::SessionConfig config;
         config.windowWidth = 480;
         config.windowHeight = 800;
@@ -53,6 +73,11 @@ protected:
         config.scoreBook = folder.path() / ("scores" + std::to_string(made) + ".txt");
         config.wallClock = [this] { return now; };
         config.pressPlay = pressPlay;
+        if (board != nullptr) {
+            config.seed = todaysSeed(now);
+            config.todaysSeed = config.seed;
+            config.board = board;
+        }
         auto s = std::make_unique<sim::Session>(config);
         EXPECT_TRUE(s->launch());
         if (!pressPlay) {
@@ -133,11 +158,53 @@ TEST_F(GameHostTest, TheScriptWaitsWhileAModalCardIsUpAndTheBookKeepsEachGameDat
     EXPECT_EQ(host.book()->best()[0].date, formatDate(now));
     EXPECT_EQ(host.book()->justPlayed(), 0u);
     // The card shows the book.
-    host.showScores({"Today's board"});
+    host.showScores();
     const std::vector<std::string> text = host.cards().scoresText();
-    ASSERT_GE(text.size(), 3u);
+    ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text[1].substr(0, 9), " 1.    2 ");
-    EXPECT_NE(std::find(text.begin(), text.end(), "Today's board"), text.end());
+}
+
+// Today's game with a board: the launch asks for its ticket and the day's board; the game goes
+// out as today's and keeps the streak; the scores card shows the streak, then today's board as
+// it comes in, and asks for it again while it stays up.
+TEST_F(GameHostTest, TodaysGameGoesToTheBoardAndTheScoresCardFollowsTheBoard) {
+    RecordedBoard board;
+    auto s = session(true, false, &board);
+    GameHost& host = s->host();
+    const std::int64_t today = dayOf(static_cast<std::int64_t>(now));
+    EXPECT_EQ(board.tickets, 1);
+    EXPECT_EQ(board.refreshed, std::vector<std::int64_t>{today});
+    host.play({"RRW" + std::string(40, 'W'), 0.3, {PopupChoice::Close}, {}});
+    for (int i = 0; i < 100000 && !host.done(); ++i) {
+        s->frame({1.0 / 60.0, {}, false});
+    }
+    ASSERT_TRUE(host.scriptAtRest());
+    ASSERT_EQ(board.bodies.size(), 1u);
+    const auto body = parseFlatJson(board.bodies[0]);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(std::get<std::string>(body->at("mode")), "daily");
+    EXPECT_EQ(std::get<std::string>(body->at("ticket")), "ab12");
+    EXPECT_EQ(std::get<std::int64_t>(body->at("score")), 2);
+    const std::string replay = std::get<std::string>(body->at("replay"));
+    EXPECT_TRUE(replay.find("seed " + std::to_string(todaysSeed(now)) + "\n") != std::string::npos)
+        << "the replay of today's game";
+    EXPECT_EQ(loadStreak(s->app().settings()).days, 1);
+
+    const auto shows = [&](const std::string& line) {
+        const std::vector<std::string> text = host.cards().scoresText();
+        return std::find(text.begin(), text.end(), line) != text.end();
+    };
+    const std::size_t asked = board.refreshed.size();
+    host.showScores();
+    EXPECT_TRUE(shows("Today's game streak: 1 day"));
+    EXPECT_FALSE(shows("Today's board")) << "none came yet";
+    EXPECT_EQ(board.refreshed.size(), asked + 1) << "asked for as the card comes up";
+    board.lines = {"1.    2  Brave Otter"};
+    frames(*s, 1);
+    EXPECT_TRUE(shows("Today's board"));
+    EXPECT_TRUE(shows("1.    2  Brave Otter"));
+    frames(*s, static_cast<int>(DailyBoard::kRefreshSeconds * 60) + 2);
+    EXPECT_EQ(board.refreshed.size(), asked + 2) << "asked for again while the card stays";
 }
 
 // Today's game starts at once: play is pressed as a finger would, not under a card, and

@@ -23,6 +23,8 @@ Session::Session(SessionConfig config) : config_(std::move(config)) {
     setup.scoreBook = config_.scoreBook;
     setup.wallClock = config_.wallClock;
     setup.pressPlay = config_.pressPlay;
+    setup.todaysSeed = config_.todaysSeed;
+    setup.board = config_.board;
     host_ = std::make_unique<drive::GameHost>(*app_, std::move(setup));
     run().addListener([this](const Event& event) {
         if (onEvent) {

@@ -55,6 +55,10 @@ struct SessionConfig {
     std::function<std::time_t()> wallClock = [] { return std::time(nullptr); };
     // The first game starts at once, as today's game does on the hosts.
     bool pressPlay = false;
+    // As the hosts have them: the seed of today's game when the first game is one, and a
+    // scores board (none when null; it must outlive the session).
+    std::optional<std::int64_t> todaysSeed;
+    drive::BoardConnection* board = nullptr;
 };
 
 class Session final {
