@@ -19,7 +19,6 @@
 #include "app/ScoreStore.hpp"
 #include "app/ScreenTier.hpp"
 #include "drive/DailyGame.hpp"
-#include "drive/Day.hpp"
 #include "drive/GameHost.hpp"
 #include "drive/Json.hpp"
 #include "drive/Replay.hpp"

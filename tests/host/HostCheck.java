@@ -87,6 +87,7 @@ public final class HostCheck {
         expect(joined.width == 100 && joined.height == 8192, "--window=100x8192");
         expectRefused(new String[] {"--window"}, "needs a size");
         expectRefused(new String[] {"--window", "0x800"}, "from 100 to 8192");
+        expectRefused(new String[] {"--window", "0480x0800"}, "is not WIDTHxHEIGHT");
         expectRefused(new String[] {"--window", "99x800"}, "from 100 to 8192");
         expectRefused(new String[] {"--window", "480x8193"}, "from 100 to 8192");
         expectRefused(new String[] {"--window", "99999x99999"}, "from 100 to 8192");

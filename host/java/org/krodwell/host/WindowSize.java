@@ -61,7 +61,8 @@ final class WindowSize {
 
     static WindowSize parse(String text) {
         final String shown = HostLine.quoted(text);
-        if (!text.matches("[0-9]{1,5}x[0-9]{1,5}")) {
+        // Plain decimal sides, no leading zeros: the rule of the game's own size reader.
+        if (!text.matches("(0|[1-9][0-9]{0,4})x(0|[1-9][0-9]{0,4})")) {
             throw new IllegalArgumentException(
                 "--window " + shown + " is not WIDTHxHEIGHT, such as 480x800");
         }
