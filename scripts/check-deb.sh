@@ -27,8 +27,12 @@ mkdir -p "$deb/src"
 # The committed tree and what is changed in it, never build/.
 src=$deb/src/krodwell-$version
 mkdir -p "$src"
-git ls-files -z --cached --others --exclude-standard | grep -zv '^build/' |
-    tar -c --null -T - | tar -x -C "$src"
+# Without git (a bare machine given the tree), every file but build/ and .git/.
+if command -v git >/dev/null && git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard
+else
+    find . \( -path ./build -o -path ./.git \) -prune -o -type f -printf '%P\0'
+fi | grep -zv '^build/' | tar -c --null -T - | tar -x -C "$src"
 (cd "$src" && DEB_BUILD_OPTIONS="parallel=${KRODWELL_JOBS:-$(nproc)}" \
     dpkg-buildpackage -us -uc -b >"$deb/build.log" 2>&1) || {
     tail -c 3000 "$deb/build.log" >&2
