@@ -31,9 +31,10 @@ KRODWELL_TEST_PACKAGES+=(postgresql)
 KRODWELL_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libpugixml-dev:arm64 libgtest-dev:arm64
     libgmock-dev:arm64)
 
-# The Debian package check (scripts/check-deb.sh): debhelper and lintian, and debootstrap for the
+# The Debian package check (scripts/check-deb.sh): build-essential (which dpkg-buildpackage asks
+# for, and which apt without recommends does not bring), debhelper and lintian, and debootstrap for the
 # clean chroot it installs the package into.
-KRODWELL_DEB_PACKAGES=(debhelper dpkg-dev fakeroot lintian debootstrap help2man appstream
+KRODWELL_DEB_PACKAGES=(build-essential debhelper dpkg-dev fakeroot lintian debootstrap help2man appstream
     desktop-file-utils)
 
 # The browser build and its checks: emscripten (with node) for the page and the core's tests under
