@@ -3,23 +3,14 @@
 // taken keeps to the options' ranges.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/support/Refusal.hpp"
 #include "host/native/HostOptions.hpp"
 
-namespace {
-
-[[noreturn]] void fail(const char* what, std::string_view text) {
-    std::fprintf(stderr, "%s\n--- input ---\n%.*s\n", what, static_cast<int>(text.size()),
-                 text.data());
-    std::abort();
-}
-
-} // namespace
+using fuzzing::fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -31,16 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto options = host::parseHostOptions(args);
     if (!options) {
-        const std::string& message = options.error();
-        if (message.empty() || message.size() > 400) {
-            fail("a refusal of no length or past its bound", bytes);
-        }
-        for (const char c : message) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7f) {
-                fail("a raw control byte in a refusal", bytes);
-            }
-        }
+        fuzzing::checkRefusal(options.error(), bytes);
         return 0;
     }
     if (options->seed && (*options->seed < 0 || *options->seed > 2147483647)) {
